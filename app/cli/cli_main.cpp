@@ -1,0 +1,142 @@
+// datalogger-cli: the data logger's companion program without a window.
+#include <QCoreApplication>
+#include <QDir>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "app/cli/cli_options.h"
+#include "app/cli/cli_ui.h"
+#include "files/settings.h"
+#include "model/logger_clock.h"
+
+namespace dl::cli {
+namespace {
+
+const char* kUsage =
+    "Usage: datalogger-cli [--settings FILE] [--port N | --device PATH | --auto]\n"
+    "                      [--date-order Y-M-D|D-M-Y|M-D-Y] COMMAND [ARGS]\n"
+    "\n"
+    "Commands:\n"
+    "  show FILE              print the records of a data file, one line per record:\n"
+    "                         number, date, time and every channel of the model,\n"
+    "                         separated by tabs (error readings as E-codes)\n"
+    "  export FILE -o OUT     write the records of a data file as CSV (\"-o -\": stdout)\n"
+    "  ports                  probe COM1..COM16: port, device, available or unavailable\n"
+    "  info                   connect to the logger and print its description, model,\n"
+    "                         version and temperature unit\n"
+    "  download -o FILE       connect, download every record and write a data file\n"
+    "                         (\"-o -\": stdout); a short download is still written\n"
+    "  set-id ID              write a new ID (up to 10 characters) into the logger\n"
+    "  sync-clock             set the logger's clock to this computer's clock\n"
+    "\n"
+    "Options:\n"
+    "  --settings FILE        settings file (default: local.ini beside the program;\n"
+    "                         a missing file is not an error, and it is never written)\n"
+    "  --date-order ORDER     date order of dates read and written, overriding the settings\n"
+    "  --port N               serial port 1..16 (default: COMPortNo of the settings);\n"
+    "                         on Linux COM<n> = <device> in [COMPort] maps a port\n"
+    "  --device PATH          open this serial device directly\n"
+    "  --auto                 search every port for the logger\n"
+    "  -h, --help             show this help\n"
+    "\n"
+    "Exit status: 0 success, 1 a failed file or logger operation, 2 a usage error.\n";
+
+bool parseDateOrder(const std::string& text, int& out) {
+  if (text == "Y-M-D") out = kYearMonthDay;
+  else if (text == "D-M-Y") out = kDayMonthYear;
+  else if (text == "M-D-Y") out = kMonthDayYear;
+  else return false;
+  return true;
+}
+
+bool parsePort(const std::string& text, int& out) {
+  if (text.empty() || text.size() > 2) return false;
+  int v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    v = v * 10 + (c - '0');
+  }
+  if (v < 1 || v > kPortCount) return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+int usageError(const std::string& message) {
+  std::fprintf(stderr, "datalogger-cli: %s\nTry 'datalogger-cli --help'.\n", message.c_str());
+  return kExitUsage;
+}
+
+int run(int argc, char** argv) {
+  Context ctx;
+  Options& o = ctx.options;
+  int linkChoices = 0;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= argc) return false;
+      out = argv[++i];
+      return true;
+    };
+    if (a == "-h" || a == "--help") {
+      std::fputs(kUsage, stdout);
+      return kExitOk;
+    } else if (a == "--settings") {
+      if (!value(o.settingsFile)) return usageError("--settings needs a file");
+    } else if (a == "--date-order") {
+      std::string v;
+      if (!value(v) || !parseDateOrder(v, o.dateOrderOverride))
+        return usageError("--date-order needs Y-M-D, D-M-Y or M-D-Y");
+    } else if (a == "--port") {
+      std::string v;
+      if (!value(v) || !parsePort(v, o.port)) return usageError("--port needs a number from 1 to 16");
+      ++linkChoices;
+    } else if (a == "--device") {
+      if (!value(o.device) || o.device.empty()) return usageError("--device needs a path");
+      ++linkChoices;
+    } else if (a == "--auto") {
+      o.autoPort = true;
+      ++linkChoices;
+    } else if (a == "-o") {
+      if (!value(o.output) || o.output.empty()) return usageError("-o needs a file (or -)");
+    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+      return usageError("unknown option " + a);
+    } else if (o.command.empty()) {
+      o.command = a;
+    } else {
+      o.args.push_back(a);
+    }
+  }
+  if (linkChoices > 1) return usageError("choose one of --port, --device and --auto");
+  if (o.command.empty()) return usageError("no command given");
+
+  static const std::map<std::string, int (*)(Context&)> commands = {
+      {"show", cmdShow},       {"export", cmdExport},     {"ports", cmdPorts},
+      {"info", cmdInfo},       {"download", cmdDownload}, {"set-id", cmdSetId},
+      {"sync-clock", cmdSyncClock},
+  };
+  auto it = commands.find(o.command);
+  if (it == commands.end()) return usageError("unknown command " + o.command);
+
+  // Settings: a missing file is fine here, and this tool never writes one.
+  ctx.settings.iniPathName =
+      o.settingsFile.empty()
+          ? QDir(QCoreApplication::applicationDirPath()).filePath("local.ini").toStdString()
+          : o.settingsFile;
+  {
+    CliUi quietUi;
+    load_iniFile(ctx.settings, IniMode::Read, quietUi, /*quiet=*/true);
+  }
+  if (o.dateOrderOverride >= 0) ctx.settings.sLocal.dateFormat = static_cast<uint8_t>(o.dateOrderOverride);
+  return it->second(ctx);
+}
+
+}  // namespace dl::cli
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  return dl::cli::run(argc, argv);
+}

@@ -1,0 +1,45 @@
+// Command line of datalogger-cli.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "files/settings.h"
+#include "model/record_store.h"
+
+namespace dl::cli {
+
+// Exit statuses.
+constexpr int kExitOk = 0;
+constexpr int kExitFailure = 1;
+constexpr int kExitUsage = 2;
+
+struct Options {
+  std::string settingsFile;   // --settings FILE; empty: local.ini beside the program
+  int dateOrderOverride = -1; // --date-order; -1: the settings' order
+  int port = 0;               // --port N (1..16); 0: the settings' COMPortNo
+  std::string device;         // --device PATH
+  bool autoPort = false;      // --auto
+  std::string output;         // -o OUT ("-" is stdout)
+  std::string command;
+  std::vector<std::string> args;  // the command's own arguments
+};
+
+// Everything a command works on.
+struct Context {
+  Options options;
+  Settings settings;
+};
+
+int cmdShow(Context& ctx);
+int cmdExport(Context& ctx);
+int cmdPorts(Context& ctx);
+int cmdInfo(Context& ctx);
+int cmdDownload(Context& ctx);
+int cmdSetId(Context& ctx);
+int cmdSyncClock(Context& ctx);
+
+// Prints "datalogger-cli: <message>" and the usage hint to stderr; returns kExitUsage.
+int usageError(const std::string& message);
+
+}  // namespace dl::cli

@@ -1,0 +1,44 @@
+// The logger's compact clock value (seconds since 2000-01-01 00:00:00, local time,
+// unsigned 32-bit held in signed fields) and its conversions to and from text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace dl {
+
+// Date orders of the settings' "Date Format".
+enum DateOrder : uint8_t { kMonthDayYear = 0, kDayMonthYear = 1, kYearMonthDay = 2 };
+
+// Last second a value decodes to faithfully: 2100-12-31 23:59:59.
+constexpr uint32_t kClockDecodeLimit = 3187295999u;
+
+// Date and time text of one value: 10 and 8 characters plus terminator.
+struct ClockText {
+  char date[12] = {};
+  char time[12] = {};
+};
+
+// Parses date text (in the given order) and time text into a clock value.
+// Returns 0, -1 for a bad date, -2 for a bad time; `out` is written only on success.
+int rtc2CRtc(std::string_view date, std::string_view time, int dateFormat, int32_t& out);
+// Day number from 2000-01-01 as day 1; 0 for a year before 2000.
+uint32_t bRtc2Days(int year, int month, int day);
+// Splits a clock value into calendar fields.
+void cRtc2BRtc(uint32_t value, int& year, int& month, int& day, int& hour, int& minute,
+               int& second);
+// Formats a clock value as date text in the given order and time text.
+void cRtc2Rtc(uint32_t value, int dateFormat, char* date, char* time);
+ClockText cRtc2Rtc(uint32_t value, int dateFormat);
+// Rearranges a month-day-year text "MM-DD-YYYY" into the given order.
+std::string dateStr(int dateFormat, std::string_view monthDayYear);
+// The PC's local date as "MM-DD-YYYY" and time as "HH:MM:SS".
+std::string pcDateText();
+std::string pcTimeText();
+// Today's date in the given order.
+std::string dateStr(int dateFormat);
+// 1 when the text is at most 10 characters, all decimal digits; else 0.
+int isNumStr(std::string_view text);
+
+}  // namespace dl

@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "model/logger_clock.h"
+
+namespace dl {
+namespace {
+
+struct ParseCase {
+  const char* date;
+  const char* time;
+  int order;
+  int result;
+  uint32_t value;
+};
+
+TEST(LoggerClock, ParsesAndRejects) {
+  const ParseCase cases[] = {
+      {"2000-01-01", "00:00:00", kYearMonthDay, 0, 0},
+      {"2000-03-01", "00:00:00", kYearMonthDay, 0, 5184000},
+      {"2004-02-29", "12:30:15", kYearMonthDay, 0, 131373015},
+      {"2011-10-25", "12:00:00", kYearMonthDay, 0, 372859200},
+      {"25-10-2011", "12:00:00", kDayMonthYear, 0, 372859200},
+      {"10-25-2011", "12:00:00", kMonthDayYear, 0, 372859200},
+      {"2099-12-31", "23:59:59", kYearMonthDay, 0, 3155759999u},
+      {"2000-02-29", "00:00:00", kYearMonthDay, 0, 5097600},
+      {"--2011--10-25-extra", "::12:00:00", kYearMonthDay, 0, 372859200},
+      {"2001-02-29", "00:00:00", kYearMonthDay, -1, 0},
+      {"1999-12-31", "00:00:00", kYearMonthDay, -1, 0},
+      {"2100-01-01", "00:00:00", kYearMonthDay, -1, 0},
+      {"2011-13-01", "00:00:00", kYearMonthDay, -1, 0},
+      {"2011-10-00", "00:00:00", kYearMonthDay, -1, 0},
+      {"2011-10", "00:00:00", kYearMonthDay, -1, 0},
+      {"2011-+10-01", "00:00:00", kYearMonthDay, -1, 0},
+      {"99999999999-10-01", "00:00:00", kYearMonthDay, -1, 0},
+      {"2011-10-25", "24:00:00", kYearMonthDay, -2, 0},
+      {"2011-10-25", "23:59:60", kYearMonthDay, -2, 0},
+      {"2011-10-25", "23:60:00", kYearMonthDay, -2, 0},
+      {"2011-10-25", "12:00", kYearMonthDay, -2, 0},
+      {"2011-10-25", "12:00:+5", kYearMonthDay, -2, 0},
+      {"2011-10-25", "", kYearMonthDay, -2, 0},
+      {"2011-10-25", "9999999999:00:00", kYearMonthDay, -2, 0},
+      {"", "00:00:00", kYearMonthDay, -1, 0},
+  };
+  for (const ParseCase& c : cases) {
+    int32_t out = 12345;
+    const int r = rtc2CRtc(c.date, c.time, c.order, out);
+    EXPECT_EQ(r, c.result) << c.date << " " << c.time;
+    EXPECT_EQ(static_cast<uint32_t>(out), c.result == 0 ? c.value : 12345u) << c.date << " " << c.time;
+  }
+}
+
+TEST(LoggerClock, FormatsInEveryDateOrder) {
+  struct Case { uint32_t value; int order; const char* date; const char* time; };
+  const Case cases[] = {
+      {0, kYearMonthDay, "2000-01-01", "00:00:00"},
+      {372859200, kYearMonthDay, "2011-10-25", "12:00:00"},
+      {372859200, kDayMonthYear, "25-10-2011", "12:00:00"},
+      {372859200, kMonthDayYear, "10-25-2011", "12:00:00"},
+      {31 * 86400 - 1 + 1, kYearMonthDay, "2000-02-01", "00:00:00"},
+      {59 * 86400 - 1 + 1, kYearMonthDay, "2000-02-29", "00:00:00"},
+      {3155759999u, kYearMonthDay, "2099-12-31", "23:59:59"},
+      {90, kYearMonthDay, "2000-01-01", "00:01:30"},
+      // The last decodable second, and values past it, which show as that second.
+      {3187295999u, kYearMonthDay, "2100-12-31", "23:59:59"},
+      {3187296000u, kYearMonthDay, "2100-12-31", "23:59:59"},
+      {0xFFFFFFFFu, kDayMonthYear, "31-12-2100", "23:59:59"},
+  };
+  for (const Case& c : cases) {
+    const ClockText t = cRtc2Rtc(c.value, c.order);
+    EXPECT_STREQ(t.date, c.date) << c.value;
+    EXPECT_STREQ(t.time, c.time) << c.value;
+  }
+}
+
+TEST(LoggerClock, RoundTripsEveryOrder) {
+  for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
+    for (uint32_t v = 0; v < 3155760000u; v += 7777777u) {
+      const ClockText t = cRtc2Rtc(v, order);
+      int32_t back = 0;
+      ASSERT_EQ(rtc2CRtc(t.date, t.time, order, back), 0) << t.date;
+      EXPECT_EQ(static_cast<uint32_t>(back), v) << t.date << " " << t.time;
+    }
+  }
+}
+
+TEST(LoggerClock, DayCountAndNumberText) {
+  EXPECT_EQ(bRtc2Days(2000, 1, 1), 1u);
+  EXPECT_EQ(bRtc2Days(2001, 1, 1), 367u);
+  EXPECT_EQ(bRtc2Days(1999, 12, 31), 0u);
+  EXPECT_EQ(isNumStr("12345678901"), 0);
+  EXPECT_EQ(isNumStr("2024"), 1);
+  EXPECT_EQ(isNumStr("+5"), 0);
+  EXPECT_EQ(isNumStr("1 2"), 0);
+  EXPECT_EQ(isNumStr(""), 1);
+}
+
+TEST(LoggerClock, TodayInEveryOrder) {
+  EXPECT_EQ(dateStr(kMonthDayYear, "03-15-2024"), "03-15-2024");
+  EXPECT_EQ(dateStr(kDayMonthYear, "03-15-2024"), "15-03-2024");
+  EXPECT_EQ(dateStr(kYearMonthDay, "03-15-2024"), "2024-03-15");
+  EXPECT_EQ(dateStr(kYearMonthDay).size(), 10u);
+}
+
+}  // namespace
+}  // namespace dl
