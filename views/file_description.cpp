@@ -1,0 +1,29 @@
+#include "views/file_description.h"
+
+#include <cstdio>
+
+#include "model/logger_clock.h"
+
+namespace dl {
+
+std::string fileDescriptionText(const RecordStore& store, int dateFormat) {
+  const uint32_t start = store.eLengthNum != 0 ? static_cast<uint32_t>(store.arrcRtc[0]) : 0u;
+  // The end is the computed time of the last record announced, not of the last held.
+  const uint32_t end =
+      store.eLengthNum != 0
+          ? start + static_cast<uint32_t>(store.eLengthNum - 1) * static_cast<uint32_t>(store.eSampleRate)
+          : 0u;
+  const ClockText s = cRtc2Rtc(start, dateFormat);
+  const ClockText e = cRtc2Rtc(end, dateFormat);
+  const ClockText rate = cRtc2Rtc(static_cast<uint32_t>(store.eSampleRate), dateFormat);
+  // IDs longer than the 18-character column (only a data file can carry one) push
+  // "Records:" to the right rather than being cut.
+  char buf[256];
+  std::snprintf(buf, sizeof buf,
+                "ID: %-18sRecords: %d\nStartTime: %s %s\nEndTime:   %s %s\nSampleRate:%11s%s",
+                store.eId.c_str(), static_cast<int>(store.eLengthNum), s.date, s.time, e.date, e.time,
+                "", rate.time);
+  return buf;
+}
+
+}  // namespace dl

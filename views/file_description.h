@@ -1,0 +1,14 @@
+// Text of the file description box: logger ID, record count, start and end time,
+// sample interval.
+#pragma once
+
+#include <string>
+
+#include "model/record_store.h"
+
+namespace dl {
+
+// The four lines, joined by "\n" (the last without a line end).
+std::string fileDescriptionText(const RecordStore& store, int dateFormat);
+
+}  // namespace dl
