@@ -3,8 +3,10 @@
 // owner's thread: the 100 ms tick, the receive notifications and the commands.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "files/settings.h"
 #include "link/link_state.h"
@@ -47,6 +49,15 @@ class Link {
 
   // At exit: closes the current port.
   void closePort();
+
+  // Opens port 1..16 with the fixed settings and makes it the current port, without
+  // probing the others (the command-line tool's --port and --device).
+  void openCMPort(int port);
+  // How the last conversation ended (None while one runs).
+  LinkOutcome lastOutcome() const;
+  // The PC's date ("MM-DD-YYYY") and time ("HH:MM:SS") the clock command sends;
+  // the system clock unless replaced (tests).
+  void setPcClock(std::function<std::pair<std::string, std::string>()> clock);
 
  private:
   struct Impl;

@@ -15,6 +15,17 @@ constexpr uint32_t LINK_SETTING = 0x400;
 constexpr uint32_t LINK_SETTING_BUSY = 0x401;
 constexpr uint32_t kPhaseMask = 0xF00;
 
+// How the last conversation ended; None while one runs or before the first.
+enum class LinkOutcome : uint8_t {
+  None,
+  Connected,
+  CannotConnect,
+  DownloadOk,
+  DownloadFailed,
+  SettingOk,
+  SettingFailed,
+};
+
 struct LinkState {
   uint32_t wState = LINK_IDLE;
   uint8_t sendCmdChar = 0;      // pending command letter; 0 when none
@@ -28,6 +39,8 @@ struct LinkState {
   std::array<uint8_t, 17> arrCOMPortAvail{};  // 1..16: could be opened at the last probe
   uint32_t rtcValue = 0;        // clock value last computed for the clock command
   char lpSetId[12] = "KX-007";  // ID to be written into the logger
+  bool storeOverflow = false;   // the logger announced more records than the store holds
+  LinkOutcome outcome = LinkOutcome::None;
 };
 
 }  // namespace dl

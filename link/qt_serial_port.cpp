@@ -1,0 +1,171 @@
+#include "link/qt_serial_port.h"
+
+#include <QSerialPort>
+#include <cerrno>
+#include <cstring>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace dl {
+
+namespace {
+constexpr qint64 kQueueBytes = 1024;
+bool validPort(int port) { return port >= 1 && port <= kPortCount; }
+}  // namespace
+
+QtSerialPort::QtSerialPort(const Settings& settings, QObject* parent)
+    : QObject(parent), settings_(settings) {
+  gapTimer_.setSingleShot(true);
+  gapTimer_.setInterval(kGapMs);
+  QObject::connect(&gapTimer_, &QTimer::timeout, this, [this] {
+    if (onReceiveGap) onReceiveGap();
+  });
+}
+
+QtSerialPort::~QtSerialPort() {
+  for (auto& p : ports_) {
+    if (p && p->isOpen()) p->close();
+  }
+}
+
+QSerialPort* QtSerialPort::open(int port) const {
+  if (!validPort(port)) return nullptr;
+  QSerialPort* p = ports_[static_cast<std::size_t>(port)].get();
+  return (p && p->isOpen()) ? p : nullptr;
+}
+
+void QtSerialPort::setFailure(int port, OpenFailure why, std::string text) {
+  failure_[static_cast<std::size_t>(port)] = why;
+  error_[static_cast<std::size_t>(port)] = std::move(text);
+}
+
+int QtSerialPort::OpenComConfig(int port) {
+  if (!validPort(port)) return -1;
+  const std::size_t i = static_cast<std::size_t>(port);
+  if (open(port)) return 0;  // already open: left open with its settings
+  const std::string device = portDevicePath(settings_, port);
+  if (device.empty()) {
+    setFailure(port, OpenFailure::NoSuchDevice, "no device");
+    return -1;
+  }
+#ifndef _WIN32
+  // Only a character device is a candidate serial port: a regular file, a pipe or a
+  // directory named in the settings is never opened.
+  struct stat info {};
+  if (::stat(device.c_str(), &info) != 0) {
+    if (errno == EACCES)
+      setFailure(port, OpenFailure::Permission, "permission denied");
+    else
+      setFailure(port, OpenFailure::NoSuchDevice, "no such device");
+    return -1;
+  }
+  if (!S_ISCHR(info.st_mode)) {
+    setFailure(port, OpenFailure::Other, "not a serial device");
+    return -1;
+  }
+  if (::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
+    setFailure(port, OpenFailure::Permission,
+               "permission denied (the user may need to join the dialout group)");
+    return -1;
+  }
+#endif
+
+  if (!ports_[i]) {
+    ports_[i] = std::make_unique<QSerialPort>();
+    QSerialPort* sp = ports_[i].get();
+    QObject::connect(sp, &QSerialPort::readyRead, this, [this] {
+      gapTimer_.start();
+      if (onBytesWaiting) onBytesWaiting();
+    });
+    QObject::connect(sp, &QSerialPort::errorOccurred, this, [this, port] { onError(port); });
+  }
+  QSerialPort* sp = ports_[i].get();
+  sp->setPortName(QString::fromStdString(device));
+  sp->setBaudRate(19200);
+  sp->setDataBits(QSerialPort::Data8);
+  sp->setParity(QSerialPort::NoParity);
+  sp->setStopBits(QSerialPort::OneStop);
+  sp->setFlowControl(QSerialPort::NoFlowControl);
+  sp->setReadBufferSize(kQueueBytes);
+  if (!sp->open(QIODevice::ReadWrite)) {
+    const QString why = sp->errorString();
+    switch (sp->error()) {
+      case QSerialPort::DeviceNotFoundError:
+        setFailure(port, OpenFailure::NoSuchDevice, "no such device");
+        break;
+      case QSerialPort::PermissionError:
+        if (why.contains(QLatin1String("lock"), Qt::CaseInsensitive))
+          setFailure(port, OpenFailure::Busy, "busy (in use by another program)");
+        else
+          setFailure(port, OpenFailure::Permission,
+                     "permission denied (the user may need to join the dialout group)");
+        break;
+      case QSerialPort::OpenError:
+        setFailure(port, OpenFailure::Busy, "busy (already open)");
+        break;
+      default:
+        setFailure(port, OpenFailure::Other, why.toStdString());
+        break;
+    }
+    sp->clearError();
+    return -1;
+  }
+  setFailure(port, OpenFailure::None, {});
+  return 0;
+}
+
+void QtSerialPort::onError(int port) {
+  QSerialPort* sp = ports_[static_cast<std::size_t>(port)].get();
+  if (!sp) return;
+  const QSerialPort::SerialPortError e = sp->error();
+  // A vanished device (or the far end of a pty closing) keeps reporting its error
+  // until the port is closed; the next status check reopens it.
+  if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && sp->isOpen()) sp->close();
+}
+
+void QtSerialPort::CloseCom(int port) {
+  if (QSerialPort* sp = open(port)) sp->close();
+}
+
+void QtSerialPort::FlushInQ(int port) {
+  if (QSerialPort* sp = open(port)) sp->clear(QSerialPort::Input);
+}
+
+void QtSerialPort::FlushOutQ(int port) {
+  if (QSerialPort* sp = open(port)) sp->clear(QSerialPort::Output);
+}
+
+int QtSerialPort::GetComStat(int port) { return open(port) ? 0 : -1; }
+
+int QtSerialPort::ComWrt(int port, const uint8_t* data, int count) {
+  QSerialPort* sp = open(port);
+  if (!sp || count < 0) return -1;
+  return static_cast<int>(sp->write(reinterpret_cast<const char*>(data), count));
+}
+
+int QtSerialPort::GetInQLen(int port) {
+  QSerialPort* sp = open(port);
+  return sp ? static_cast<int>(sp->bytesAvailable()) : 0;
+}
+
+int QtSerialPort::ComRd(int port, uint8_t* buffer, int count) {
+  QSerialPort* sp = open(port);
+  if (!sp || count <= 0) return 0;
+  const qint64 n = sp->read(reinterpret_cast<char*>(buffer), count);
+  return n > 0 ? static_cast<int>(n) : 0;
+}
+
+std::string QtSerialPort::deviceName(int port) const { return portDevicePath(settings_, port); }
+
+OpenFailure QtSerialPort::lastOpenFailure(int port) const {
+  return validPort(port) ? failure_[static_cast<std::size_t>(port)] : OpenFailure::NoSuchDevice;
+}
+
+std::string QtSerialPort::lastOpenError(int port) const {
+  return validPort(port) ? error_[static_cast<std::size_t>(port)] : std::string("no such port");
+}
+
+}  // namespace dl
