@@ -1,0 +1,163 @@
+#include <gtest/gtest.h>
+
+#include "link/download_decoder.h"
+#include "link_test_support.h"
+#include "model/units.h"
+
+namespace dl {
+namespace {
+
+using test::Bytes;
+
+class DownloadDecoder : public ::testing::Test {
+ protected:
+  std::unique_ptr<RecordStore> store = std::make_unique<RecordStore>();
+  LinkState st;
+  void begin(int model, int32_t count, int32_t start = 1000, int32_t rate = 60) {
+    store->currProductId = model;
+    store->eLengthNum = count;
+    store->eSampleRate = rate;
+    store->arrcRtc[0] = start;
+    store->loggedRecNo = 0;
+    store->allMinMax_Init();
+    st.sendCmdChar = 'd';
+  }
+};
+
+// Wire words of record r: distinct per record and word, so a misaligned decode shows.
+std::vector<int16_t> words(int model, int r) {
+  std::vector<int16_t> w;
+  for (int k = 0; k < arrCH_RECLen[model - 96]; ++k) w.push_back(static_cast<int16_t>(600 + 10 * r + k));
+  return w;
+}
+
+TEST_F(DownloadDecoder, EachModelStoresItsChannelsFromEveryRecordSlot) {
+  const struct {
+    int model;
+    std::vector<int> channels;  // channel of each wire word, -1 for a word not stored
+  } cases[] = {
+      {96, {Tair, CO, CO2}},
+      {97, {Tair, RH, CO, CO2}},
+      {98, {Tair, RH, CO2}},
+      {99, {Tair, RH, CO, CO2, -1}},  // the fifth word is passed over
+  };
+  for (const auto& c : cases) {
+    const int n = arrDownloadNum[c.model - 96];
+    begin(c.model, 1000);
+    std::vector<std::vector<int16_t>> recs;
+    for (int r = 0; r < n; ++r) recs.push_back(words(c.model, r));
+    Bytes block = test::downloadBlock(c.model, recs);
+    ASSERT_EQ(static_cast<int>(block.size()), downloadBlockLength(c.model));
+    EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::More);
+    ASSERT_EQ(store->loggedRecNo, n) << c.model;
+    for (int r = 0; r < n; ++r) {
+      for (std::size_t k = 0; k < c.channels.size(); ++k) {
+        if (c.channels[k] < 0) continue;
+        EXPECT_EQ(store->at(c.channels[k], r), 600 + 10 * r + static_cast<int>(k))
+            << "model " << c.model << " record " << r << " word " << k;
+      }
+    }
+    EXPECT_EQ(st.sendCmdChar, 'd');
+    EXPECT_EQ(st.genTimer, 20u);
+    EXPECT_EQ(st.sendCmdTimer, 5);
+  }
+}
+
+TEST_F(DownloadDecoder, DewPointAndWetBulbAreComputedForHumidityModelsOnly) {
+  begin(97, 3);
+  Bytes block = test::downloadBlock(97, {{720, 450, 2, 800}, {32731, 450, 2, 800}, {720, 32763, 2, 800}});
+  EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::CountReached);
+  const ComputedReadings ok = computeDewPointAndWetBulb(720, 450);
+  EXPECT_EQ(store->at(DP, 0), ok.dp);
+  EXPECT_EQ(store->at(WBT, 0), ok.wbt);
+  EXPECT_LT(store->at(DP, 0), 720);  // a plausible dew point below the air temperature
+  EXPECT_EQ(store->at(DP, 1), 32731);
+  EXPECT_EQ(store->at(WBT, 1), 32731);
+  EXPECT_EQ(store->at(DP, 2), 32763);
+  EXPECT_EQ(store->at(WBT, 2), 32763);
+
+  begin(96, 1);
+  store->at(DP, 0) = 1234;
+  block = test::downloadBlock(96, {{720, 5, 900}});
+  decodeDownloadBlock(*store, st, block.data());
+  EXPECT_EQ(store->at(DP, 0), 1234);  // no humidity channel: rows 2 and 3 untouched
+}
+
+TEST_F(DownloadDecoder, NegativeValuesAndTimestamps) {
+  begin(98, 5, 5000, 30);
+  Bytes block = test::downloadBlock(98, {{-200, 400, 500}, {-1, 400, 500}, {32767, 400, 500}});
+  EXPECT_EQ(block[1], 0xFF);
+  EXPECT_EQ(block[2], 0x38);
+  decodeDownloadBlock(*store, st, block.data());
+  EXPECT_EQ(store->at(Tair, 0), -200);
+  EXPECT_EQ(store->at(Tair, 1), -1);
+  EXPECT_EQ(store->at(Tair, 2), 32767);
+  EXPECT_EQ(store->arrcRtc[0], 5000);
+  EXPECT_EQ(store->arrcRtc[1], 5030);
+  EXPECT_EQ(store->arrcRtc[4], 5120);
+}
+
+TEST_F(DownloadDecoder, ClockValuesWrapAsUnsignedCounts) {
+  begin(97, 3, static_cast<int32_t>(0xFFFFFFF0u), 10);
+  Bytes block = test::downloadBlock(97, {words(97, 0), words(97, 1), words(97, 2)});
+  decodeDownloadBlock(*store, st, block.data());
+  EXPECT_EQ(static_cast<uint32_t>(store->arrcRtc[2]), 0x00000004u);
+}
+
+TEST_F(DownloadDecoder, CountReachedInsideABlockIgnoresTheRestAndClearsThePendingCommand) {
+  begin(97, 30);
+  std::vector<std::vector<int16_t>> recs;
+  for (int r = 0; r < 25; ++r) recs.push_back(words(97, r));
+  Bytes block = test::downloadBlock(97, recs);
+  EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::More);
+  st.sendCmdTimer = 2;
+  EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::CountReached);
+  EXPECT_EQ(store->loggedRecNo, 30);
+  EXPECT_EQ(store->at(Tair, 29), 600 + 10 * 4);
+  EXPECT_EQ(store->at(Tair, 30), 0);  // slot 5 of the second block was not stored
+  EXPECT_EQ(st.sendCmdChar, 0);
+  EXPECT_EQ(st.sendCmdTimer, 0);
+}
+
+TEST_F(DownloadDecoder, ExtremesLeaveErrorReadingsOut) {
+  begin(97, 3);
+  Bytes block = test::downloadBlock(97, {{650, 400, 1, 700}, {32763, 410, 2, 900}, {780, 420, 3, 800}});
+  decodeDownloadBlock(*store, st, block.data());
+  EXPECT_EQ(store->logMaxVal[Tair], 780);
+  EXPECT_EQ(store->logMinVal[Tair], 650);
+  EXPECT_EQ(store->logMaxVal[CO2], 900);
+}
+
+TEST_F(DownloadDecoder, NothingIsStoredForACountOfZeroOrBelow) {
+  for (int32_t count : {0, -1, -32768}) {
+    begin(97, count);
+    Bytes block = test::downloadBlock(97, {words(97, 0)});
+    EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::CountReached) << count;
+    EXPECT_EQ(store->loggedRecNo, 0);
+    EXPECT_EQ(store->at(Tair, 0), 0);
+  }
+}
+
+TEST_F(DownloadDecoder, TheStoreIsNeverWrittenBeyondItsCapacity) {
+  begin(96, 32767);
+  store->loggedRecNo = kStoreCapacity - 10;
+  std::vector<std::vector<int16_t>> recs;
+  for (int r = 0; r < 35; ++r) recs.push_back({700, 1, 800});
+  Bytes block = test::downloadBlock(96, recs);
+  EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::StoreFull);
+  EXPECT_EQ(store->loggedRecNo, kStoreCapacity);
+  EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::StoreFull);
+  EXPECT_EQ(store->loggedRecNo, kStoreCapacity);
+  EXPECT_EQ(st.sendCmdChar, 'd');  // not complete: the caller ends the download
+}
+
+TEST_F(DownloadDecoder, ExactlyFullStoreWithExactlyThatCountIsComplete) {
+  begin(97, kStoreCapacity);
+  store->loggedRecNo = kStoreCapacity - 25;
+  std::vector<std::vector<int16_t>> recs(25, words(97, 1));
+  Bytes block = test::downloadBlock(97, recs);
+  EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::CountReached);
+}
+
+}  // namespace
+}  // namespace dl
