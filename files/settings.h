@@ -30,10 +30,18 @@ struct Settings {
 
 enum class IniMode : uint8_t { Read = 0, WriteBack = 1 };
 
+class IniFile;
+
 // Reads the settings (Read) or writes a changed port number and sample rate back
 // (WriteBack, replacing the file atomically). Failures are shown as popups titled
 // with the file's path unless `quiet` is set.
+// Missing items leave their settings as they were; so does a "COMPortNo" or
+// "SampleRate" that is not a decimal number, and at write-back such an item is
+// rewritten with the value in memory. Paths are cut to kPathMax bytes.
 void load_iniFile(Settings& settings, IniMode mode, UiServices& ui, bool quiet = false);
+// The part of load_iniFile after the file was read: takes the settings from `ini`
+// (and puts changed values into it at WriteBack). True when `ini` was changed.
+bool applySettingsIni(IniFile& ini, Settings& settings, IniMode mode, UiServices& ui, bool quiet);
 
 // Device path of port 1..16 under these settings.
 std::string portDevicePath(const Settings& settings, int port);

@@ -1,0 +1,97 @@
+#include "files/atomic_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <random>
+
+namespace dl {
+
+namespace {
+
+void setError(std::string* error, const std::string& what, const std::string& path, int err) {
+  if (error) *error = what + " " + path + ": " + std::strerror(err);
+}
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string baseNameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Creates a new temporary file in `dir`, open for writing; -1 on failure (errno set).
+int createTemporary(const std::string& dir, const std::string& base, std::string& tmpPath) {
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tmp-%08x", static_cast<unsigned>(rd()));
+    tmpPath = dir + "/." + base + suffix;
+    // 0666 so that the umask decides the permissions of a new file, as for any other.
+    const int fd = ::open(tmpPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool writeAll(int fd, std::string_view content) {
+  const char* p = content.data();
+  std::size_t left = content.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool writeFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+  if (path.empty()) {
+    if (error) *error = "no file name given";
+    return false;
+  }
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    setError(error, "cannot write", path, EISDIR);
+    return false;
+  }
+
+  std::string tmpPath;
+  const int fd = createTemporary(directoryOf(path), baseNameOf(path), tmpPath);
+  if (fd < 0) {
+    setError(error, "cannot write", path, errno);
+    return false;
+  }
+  int err = 0;
+  if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) err = errno;
+  if (err == 0 && !writeAll(fd, content)) err = errno;
+  // The data must be on the disk before the rename makes it the file.
+  if (err == 0 && ::fsync(fd) != 0) err = errno;
+  if (::close(fd) != 0 && err == 0) err = errno;
+  if (err == 0 && ::rename(tmpPath.c_str(), path.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(tmpPath.c_str());
+    setError(error, "cannot write", path, err);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace dl
