@@ -1,0 +1,50 @@
+#include "views/table_text.h"
+
+#include <cstdio>
+
+#include "model/logger_clock.h"
+#include "model/units.h"
+
+namespace dl {
+
+int tableColumnChannel(int column) {
+  static constexpr int kChannelOfColumn[kTableColumns + 1] = {-1, -1, -1, -1, Tair, RH, DP, WBT, CO, CO2, Vel};
+  return column >= 1 && column <= kTableColumns ? kChannelOfColumn[column] : -1;
+}
+
+bool tableColumnFilled(int32_t model, int column) {
+  if (column >= 1 && column <= 3) return true;
+  const int ch = tableColumnChannel(column);
+  // Velocity has no place in any model's records.
+  if (ch < 0 || ch == Vel) return false;
+  // Every channel the model has, the computed dew point and wet bulb included.
+  return modelHasChannel(model, ch);
+}
+
+std::string tableCellText(const RecordStore& store, int dateFormat, int record, int column, bool* isError) {
+  if (isError) *isError = false;
+  if (record < 0 || record >= store.loggedRecNo || record >= kStoreCapacity) return {};
+  if (!tableColumnFilled(store.currProductId, column)) return {};
+  char buf[32];
+  if (column == 1) {
+    std::snprintf(buf, sizeof buf, "%i  ", static_cast<int>(store.xArrIdx[record]));
+    return buf;
+  }
+  if (column == 2 || column == 3) {
+    const ClockText t = cRtc2Rtc(static_cast<uint32_t>(store.arrcRtc[record]), dateFormat);
+    return column == 2 ? t.date : t.time;
+  }
+  const int ch = tableColumnChannel(column);
+  int32_t raw = store.at(ch, record);
+  if (isErrorReading(raw)) {
+    if (isError) *isError = true;
+    return errorCodeText(raw) + "  ";
+  }
+  const bool temperature = ch == Tair || ch == DP || ch == WBT;
+  if (temperature && store.isCelsius()) raw = intF2intC(raw);
+  const int32_t divisor = arrProduct[ch];
+  std::snprintf(buf, sizeof buf, divisor == 1 ? "%.0f  " : "%.1f  ", int2float(raw, static_cast<uint32_t>(divisor)));
+  return buf;
+}
+
+}  // namespace dl

@@ -1,0 +1,21 @@
+// Texts of the record table's cells. Plain C++: the window's table model and the
+// command-line tool's show both take them from here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/record_store.h"
+
+namespace dl {
+
+// Record table columns 1..10: 1 record number, 2 date, 3 time, 4 Tair, 5 RH, 6 DP, 7 WBT, 8 CO, 9 CO2, 10 Vel.
+constexpr int kTableColumns = 10;
+int tableColumnChannel(int column);            // channel of a value column, -1 for columns 1..3 and bad columns
+bool tableColumnFilled(int32_t model, int column); // columns 1..3 always; a value column when the model has its channel (Vel: none)
+// The cell's text exactly as the table shows it (with its two trailing blanks where the format has them);
+// *isError (if given) is set for an error reading. Empty for a column the model does not fill,
+// and for a record outside 0 .. loggedRecNo - 1.
+std::string tableCellText(const RecordStore& store, int dateFormat, int record, int column, bool* isError = nullptr);
+
+}  // namespace dl
