@@ -1,0 +1,322 @@
+// The link through the real serial layer, against the simulated logger on ptys.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <memory>
+
+#include "link/link.h"
+#include "link/qt_serial_port.h"
+#include "model/units.h"
+#include "tests/link/link_test_support.h"
+#include "tests/link_e2e/sim_process.h"
+#include "tools/logger-sim/sim_data.h"
+
+namespace dl {
+namespace {
+
+using test::SimProcess;
+
+// Every port leads nowhere until a test maps it: the machine's own serial devices
+// are never touched.
+void mapAllPortsNowhere(Settings& s) {
+  for (int n = 1; n <= kPortCount; ++n) s.comPortDevice[static_cast<std::size_t>(n)] = "/nonexistent/dl-test-port-" + std::to_string(n);
+}
+
+struct E2eLink {
+  std::unique_ptr<RecordStore> store = std::make_unique<RecordStore>();
+  Settings settings;
+  test::RecordingUi ui;
+  std::unique_ptr<QtSerialPort> port;
+  std::unique_ptr<Link> link;
+
+  E2eLink() {
+    mapAllPortsNowhere(settings);
+    settings.portNo = 3;
+    port = std::make_unique<QtSerialPort>(settings);
+    link = std::make_unique<Link>(*store, settings, *port, ui);
+  }
+  void mapPort(int n, const std::string& device) { settings.comPortDevice[static_cast<std::size_t>(n)] = device; }
+
+  // Ticks every `tickMs` until `done` holds or `limitMs` have passed.
+  bool runUntil(const std::function<bool()>& done, int tickMs = 100, int limitMs = 30000) {
+    if (done()) return true;
+    QEventLoop loop;
+    QTimer tick, deadline;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+      link->timeTickCallBack();
+      if (done()) loop.quit();
+    });
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { loop.quit(); });
+    tick.start(tickMs);
+    deadline.setSingleShot(true);
+    deadline.start(limitMs);
+    loop.exec();
+    return done();
+  }
+  bool idleWithOutcome() const { return link->state().wState == LINK_IDLE && link->lastOutcome() != LinkOutcome::None; }
+  LinkOutcome download(int tickMs = 100) {
+    link->cDownloadCallBack();
+    runUntil([&] { return idleWithOutcome(); }, tickMs);
+    return link->lastOutcome();
+  }
+};
+
+// The channel each wire word of a model lands in (-1: not stored).
+std::vector<int> wireChannels(int model) {
+  switch (model) {
+    case 96: return {Tair, CO, CO2};
+    case 97: return {Tair, RH, CO, CO2};
+    case 98: return {Tair, RH, CO2};
+    default: return {Tair, RH, CO, CO2, -1};
+  }
+}
+
+// Every record held against what the simulator sent.
+void expectRecordsAsSent(const RecordStore& store, const SimConfig& cfg, int count) {
+  const auto channels = wireChannels(cfg.model);
+  const uint32_t start = simStartClock(cfg);
+  for (int n = 0; n < count; ++n) {
+    const auto words = simRecordWords(cfg, n);
+    for (std::size_t k = 0; k < channels.size(); ++k) {
+      if (channels[k] < 0) continue;
+      ASSERT_EQ(store.at(channels[k], n), words[k]) << "model " << cfg.model << " record " << n << " word " << k;
+    }
+    if (cfg.model != 96) {
+      const ComputedReadings c = computeDewPointAndWetBulb(words[0], words[1]);
+      ASSERT_EQ(store.at(DP, n), c.dp) << n;
+      ASSERT_EQ(store.at(WBT, n), c.wbt) << n;
+    }
+    ASSERT_EQ(static_cast<uint32_t>(store.arrcRtc[static_cast<std::size_t>(n)]),
+              start + static_cast<uint32_t>(cfg.interval) * static_cast<uint32_t>(n))
+        << n;
+  }
+}
+
+class DownloadEachModel : public ::testing::TestWithParam<int> {};
+
+TEST_P(DownloadEachModel, EveryValueArrivesAsSent) {
+  SimConfig cfg;
+  cfg.model = GetParam();
+  cfg.records = 230;  // not a whole number of blocks: the last one is padded
+  cfg.seed = 7;
+  cfg.errors = true;
+  cfg.interval = 30;
+  cfg.unit = 'F';
+  SimProcess sim({"--model", QString::number(cfg.model), "--records", "230", "--seed", "7", "--errors",
+                  "--interval", "30", "--unit", "F", "--id", "E2E-LOG"});
+  ASSERT_FALSE(sim.device().empty());
+  E2eLink e;
+  e.mapPort(3, sim.device());
+  e.link->openCMPort(3);
+  ASSERT_EQ(e.download(), LinkOutcome::DownloadOk) << e.ui.statusText;
+  EXPECT_EQ(e.ui.statusText, "Download OK!");
+  EXPECT_EQ(e.store->currProductId, cfg.model);
+  EXPECT_EQ(e.store->eId, "E2E-LOG");
+  EXPECT_EQ(e.store->eVER, simVersionField(cfg).substr(0, simVersionField(cfg).find('\0')));
+  EXPECT_EQ(e.store->eUnit, 'F');
+  EXPECT_EQ(e.store->eSampleRate, 30);
+  ASSERT_EQ(e.store->loggedRecNo, 230);
+  expectRecordsAsSent(*e.store, cfg, 230);
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, DownloadEachModel, ::testing::Values(96, 97, 98, 99));
+
+TEST(LinkE2e, StrayBytesBeforeEveryReplyAreSkipped) {
+  SimConfig cfg;
+  cfg.records = 120;
+  SimProcess sim({"--records", "120", "--stray-bytes", "3"});
+  E2eLink e;
+  e.mapPort(3, sim.device());
+  e.link->openCMPort(3);
+  ASSERT_EQ(e.download(), LinkOutcome::DownloadOk);
+  ASSERT_EQ(e.store->loggedRecNo, 120);
+  expectRecordsAsSent(*e.store, cfg, 120);
+}
+
+TEST(LinkE2e, ACorruptedBlockEndsTheDownloadWithTheRecordsBeforeIt) {
+  SimConfig cfg;
+  cfg.records = 200;
+  SimProcess sim({"--records", "200", "--bad-checksum-block", "3"});
+  E2eLink e;
+  e.mapPort(3, sim.device());
+  e.link->openCMPort(3);
+  ASSERT_EQ(e.download(), LinkOutcome::DownloadFailed);
+  EXPECT_TRUE(e.ui.saw("popup Warning! Download failed!"));
+  ASSERT_EQ(e.store->loggedRecNo, 50);  // two good blocks of 25
+  expectRecordsAsSent(*e.store, cfg, 50);
+  EXPECT_TRUE(e.store->loggerDownloaded);
+}
+
+TEST(LinkE2e, AnUnpluggedStreamEndsByTimeOutKeepingTheRecords) {
+  SimConfig cfg;
+  cfg.records = 200;
+  SimProcess sim({"--records", "200", "--unplug-after", "2"});
+  E2eLink e;
+  e.mapPort(3, sim.device());
+  e.link->openCMPort(3);
+  // Not a test of the 8 s: a faster tick keeps it short.
+  ASSERT_EQ(e.download(10), LinkOutcome::DownloadFailed);
+  ASSERT_EQ(e.store->loggedRecNo, 50);
+  expectRecordsAsSent(*e.store, cfg, 50);
+}
+
+TEST(LinkE2e, QuitDuringAPacedDownloadEndsItPromptly) {
+  SimConfig cfg;
+  cfg.records = 2000;
+  SimProcess sim({"--records", "2000", "--pace"});
+  E2eLink e;
+  e.mapPort(3, sim.device());
+  e.link->openCMPort(3);
+  e.link->cDownloadCallBack();
+  ASSERT_TRUE(e.runUntil([&] { return e.store->loggedRecNo >= 100; }));
+  e.link->QuitDownloadCallBack();
+  QElapsedTimer t;
+  t.start();
+  ASSERT_TRUE(e.runUntil([&] { return e.idleWithOutcome(); }));
+  EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::DownloadFailed);
+  // Ended by the logger's "Q" reply, not by the 9 s time-out.
+  EXPECT_LT(t.elapsed(), 3000);
+  const int held = e.store->loggedRecNo;
+  EXPECT_LT(held, 2000);
+  EXPECT_EQ(held % 25, 0);
+  expectRecordsAsSent(*e.store, cfg, held);
+}
+
+TEST(LinkE2e, AutomaticSearchFindsTheLoggerOnTheThirdPort) {
+  SimProcess quiet1({"--silent"}), quiet2({"--silent"}), logger({"--id", "THIRD", "--records", "10"});
+  E2eLink e;
+  e.mapPort(3, quiet1.device());
+  e.mapPort(6, quiet2.device());
+  e.mapPort(11, logger.device());
+  e.link->AutoConnectCallBack();
+  for (int p = 1; p <= 16; ++p) EXPECT_EQ(e.ui.avail[p], (p == 3 || p == 6 || p == 11) ? 1 : 0) << p;
+  ASSERT_TRUE(e.runUntil([&] { return e.idleWithOutcome(); }));
+  EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::Connected);
+  EXPECT_EQ(e.settings.portNo, 11);
+  EXPECT_EQ(e.store->eId, "THIRD");
+  EXPECT_EQ(e.ui.checked[11], 1);
+  EXPECT_EQ(e.ui.checked[3], 0);
+  // The connection works on: a download on the port found.
+  EXPECT_EQ(e.download(), LinkOutcome::DownloadOk);
+  EXPECT_EQ(e.store->loggedRecNo, 10);
+}
+
+TEST(LinkE2e, SettingCommandsReachTheLogger) {
+  SimProcess sim({"--records", "5"});
+  E2eLink e;
+  e.mapPort(3, sim.device());
+  e.link->openCMPort(3);
+  e.link->LoggerSetting();
+  e.link->setIDCallBack("RENAMED");
+  ASSERT_TRUE(e.runUntil([&] { return e.link->lastOutcome() != LinkOutcome::None; }));
+  EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::SettingOk);
+  e.link->synPCTimeCallBack();
+  ASSERT_TRUE(e.runUntil([&] { return e.link->lastOutcome() != LinkOutcome::None; }));
+  EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::SettingOk);
+  e.link->cLogExitCallBack();
+  e.link->dataloggerInfoCallBack();
+  ASSERT_TRUE(e.runUntil([&] { return e.idleWithOutcome(); }));
+  EXPECT_EQ(e.store->eId, "RENAMED");
+}
+
+TEST(LinkE2e, APortOpenedAndClosedAgainAndAgainStaysUsable) {
+  SimProcess sim({"--records", "30"});
+  E2eLink e;
+  e.mapPort(3, sim.device());
+  for (int round = 0; round < 3; ++round) {
+    e.link->COMPortSelectCallBack(3);  // closes, probes every port, reopens
+    ASSERT_EQ(e.download(), LinkOutcome::DownloadOk) << round;
+    ASSERT_EQ(e.store->loggedRecNo, 30);
+    e.store->loggerDownloaded = false;
+    e.link->closePort();
+  }
+}
+
+TEST(QtSerialPortTest, OpenFailuresKeepTheirReason) {
+  QTemporaryDir dir;
+  const std::string plain = dir.filePath("not-a-tty").toStdString();
+  {
+    QFile f(QString::fromStdString(plain));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("hello");
+  }
+  SimProcess sim({});
+  Settings s;
+  mapAllPortsNowhere(s);
+  s.comPortDevice[1] = plain;
+  s.comPortDevice[2] = sim.device();
+  s.comPortDevice[3] = sim.device();
+  s.comPortDevice[4] = dir.path().toStdString();
+  QtSerialPort a(s), b(s);
+
+  EXPECT_LT(a.OpenComConfig(5), 0);
+  EXPECT_EQ(a.lastOpenFailure(5), OpenFailure::NoSuchDevice);
+  EXPECT_EQ(a.lastOpenError(5), "no such device");
+  EXPECT_LT(a.OpenComConfig(1), 0);  // a regular file is never opened
+  EXPECT_EQ(a.lastOpenFailure(1), OpenFailure::Other);
+  EXPECT_EQ(a.lastOpenError(1), "not a serial device");
+  {
+    QFile f(QString::fromStdString(plain));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("hello"));  // and left as it was
+  }
+  EXPECT_LT(a.OpenComConfig(4), 0);
+  EXPECT_EQ(a.lastOpenFailure(4), OpenFailure::Other);
+
+  ASSERT_EQ(a.OpenComConfig(2), 0);
+  EXPECT_EQ(a.OpenComConfig(2), 0);  // already open: stays open
+  EXPECT_EQ(a.GetComStat(2), 0);
+  EXPECT_LT(b.OpenComConfig(2), 0);  // held by the other
+  EXPECT_EQ(b.lastOpenFailure(2), OpenFailure::Busy);
+  a.CloseCom(2);
+  EXPECT_LT(a.GetComStat(2), 0);
+  EXPECT_EQ(b.OpenComConfig(2), 0);
+  EXPECT_EQ(b.lastOpenFailure(2), OpenFailure::None);
+  EXPECT_EQ(b.deviceName(2), sim.device());
+}
+
+TEST(QtSerialPortTest, TheGapNotificationFollowsTheLastByte) {
+  SimProcess sim({});
+  Settings s;
+  mapAllPortsNowhere(s);
+  s.comPortDevice[1] = sim.device();
+  QtSerialPort port(s);
+  ASSERT_EQ(port.OpenComConfig(1), 0);
+  int waiting = 0, gaps = 0;
+  QElapsedTimer sinceBytes;
+  qint64 gapAfter = -1;
+  port.onBytesWaiting = [&] {
+    ++waiting;
+    uint8_t buf[64];
+    while (port.GetInQLen(1) > 0) port.ComRd(1, buf, sizeof buf);
+    sinceBytes.start();
+  };
+  port.onReceiveGap = [&] {
+    ++gaps;
+    gapAfter = sinceBytes.elapsed();
+  };
+  const uint8_t info[2] = {0x69, 0x97};
+  ASSERT_EQ(port.ComWrt(1, info, 2), 2);
+  QEventLoop loop;
+  QTimer::singleShot(600, &loop, &QEventLoop::quit);
+  loop.exec();
+  EXPECT_GE(waiting, 1);
+  EXPECT_EQ(gaps, 1);
+  EXPECT_GE(gapAfter, 90);
+}
+
+}  // namespace
+}  // namespace dl
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
