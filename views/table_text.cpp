@@ -1,5 +1,6 @@
 #include "views/table_text.h"
 
+#include <charconv>
 #include <cstdio>
 
 #include "model/logger_clock.h"
@@ -43,8 +44,11 @@ std::string tableCellText(const RecordStore& store, int dateFormat, int record, 
   const bool temperature = ch == Tair || ch == DP || ch == WBT;
   if (temperature && store.isCelsius()) raw = intF2intC(raw);
   const int32_t divisor = arrProduct[ch];
-  std::snprintf(buf, sizeof buf, divisor == 1 ? "%.0f  " : "%.1f  ", int2float(raw, static_cast<uint32_t>(divisor)));
-  return buf;
+  // printf("%.1f") would follow the process locale (which Qt sets from the
+  // environment); the table always shows a decimal point.
+  const auto r = std::to_chars(buf, buf + sizeof buf, int2float(raw, static_cast<uint32_t>(divisor)),
+                               std::chars_format::fixed, divisor == 1 ? 0 : 1);
+  return std::string(buf, r.ptr) + "  ";
 }
 
 }  // namespace dl

@@ -1,0 +1,101 @@
+#include "views/table_text.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "model/logger_clock.h"
+
+namespace dl {
+namespace {
+
+class TableTextTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<RecordStore> store = std::make_unique<RecordStore>();
+
+  std::string cell(int column, int32_t raw, bool* isError = nullptr) {
+    store->at(tableColumnChannel(column), 0) = raw;
+    return tableCellText(*store, kYearMonthDay, 0, column, isError);
+  }
+  void holdOneRecord(int32_t model, char unit) {
+    store->currProductId = model;
+    store->eUnit = unit;
+    store->loggedRecNo = 1;
+  }
+};
+
+TEST_F(TableTextTest, ValueTexts) {
+  struct Case {
+    int column;
+    char unit;
+    int32_t raw;
+    const char* text;
+    bool error;
+  };
+  const Case cases[] = {
+      {4, 'F', 215, "21.5  ", false},       {4, 'C', 215, "-5.8  ", false},      {4, 'c', 320, "0.0  ", false},
+      {5, 'C', 456, "45.6  ", false},       {6, 'C', 502, "10.1  ", false},      {7, 'F', 586, "58.6  ", false},
+      {8, 'C', 1, "1  ", false},            {9, 'C', 850, "850  ", false},       {5, 'F', -32768, "-3276.8  ", false},
+      {4, 'F', 32763, "E04  ", true},       {4, 'C', 32667, "E100  ", true},     {4, 'C', 32666, "1797.0  ", false},
+      {5, 'F', 32666, "3266.6  ", false},   {9, 'F', 32765, "E02  ", true},      {6, 'C', 32731, "E36  ", true},
+  };
+  holdOneRecord(97, 'F');
+  for (const Case& c : cases) {
+    store->eUnit = c.unit;
+    bool isError = !c.error;
+    EXPECT_EQ(cell(c.column, c.raw, &isError), c.text) << "column " << c.column << " raw " << c.raw;
+    EXPECT_EQ(isError, c.error) << "column " << c.column << " raw " << c.raw;
+  }
+}
+
+TEST_F(TableTextTest, RecordNumberDateAndTime) {
+  holdOneRecord(96, 'C');
+  int32_t clock = 0;
+  ASSERT_EQ(rtc2CRtc("2008-05-17", "13:04:05", kYearMonthDay, clock), 0);
+  store->arrcRtc[0] = clock;
+  EXPECT_EQ(tableCellText(*store, kYearMonthDay, 0, 1), "1  ");
+  EXPECT_EQ(tableCellText(*store, kYearMonthDay, 0, 2), "2008-05-17");
+  EXPECT_EQ(tableCellText(*store, kDayMonthYear, 0, 2), "17-05-2008");
+  EXPECT_EQ(tableCellText(*store, kMonthDayYear, 0, 2), "05-17-2008");
+  EXPECT_EQ(tableCellText(*store, kMonthDayYear, 0, 3), "13:04:05");
+  store->loggedRecNo = kStoreCapacity;
+  EXPECT_EQ(tableCellText(*store, kYearMonthDay, kStoreCapacity - 1, 1), "32000  ");
+}
+
+TEST_F(TableTextTest, ColumnsFollowTheModelsChannels) {
+  // 1..3 always; then Tair, RH, DP, WBT, CO, CO2, Vel as the model has them.
+  const bool filled[4][kTableColumns] = {
+      {true, true, true, true, false, false, false, true, true, false},  // 96
+      {true, true, true, true, true, true, true, true, true, false},     // 97
+      {true, true, true, true, true, true, true, false, true, false},    // 98
+      {true, true, true, true, true, true, true, true, true, false},     // 99: RH, DP, WBT and CO too
+  };
+  for (int32_t model = 96; model <= 99; ++model) {
+    holdOneRecord(model, 'C');
+    for (int column = 1; column <= kTableColumns; ++column) {
+      const bool expected = filled[model - 96][column - 1];
+      EXPECT_EQ(tableColumnFilled(model, column), expected) << model << " column " << column;
+      EXPECT_EQ(tableCellText(*store, kYearMonthDay, 0, column).empty(), !expected) << model << " column " << column;
+    }
+  }
+  EXPECT_EQ(tableColumnChannel(1), -1);
+  EXPECT_EQ(tableColumnChannel(8), CO);
+  EXPECT_EQ(tableColumnChannel(10), Vel);
+  EXPECT_EQ(tableColumnChannel(0), -1);
+  EXPECT_EQ(tableColumnChannel(11), -1);
+  EXPECT_FALSE(tableColumnFilled(42, 4));
+  EXPECT_FALSE(tableColumnFilled(97, 0));
+}
+
+TEST_F(TableTextTest, RowsBeyondTheRecordsHeldAreBlank) {
+  holdOneRecord(97, 'C');
+  bool isError = true;
+  EXPECT_EQ(tableCellText(*store, kYearMonthDay, 1, 1, &isError), "");
+  EXPECT_FALSE(isError);
+  EXPECT_EQ(tableCellText(*store, kYearMonthDay, -1, 4), "");
+  store->loggedRecNo = 0;
+  EXPECT_EQ(tableCellText(*store, kYearMonthDay, 0, 1), "");
+}
+
+}  // namespace
+}  // namespace dl
