@@ -313,19 +313,28 @@ TEST(SimFaults, StrayBytesBeforeEveryReplyAndBlock) {
 }
 
 TEST(SimFaults, UnpluggedAfterSomeBlocks) {
-  SimProcess sim({"--unplug-after", "2"});
-  ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
-  port.send(kDownload);
-  EXPECT_EQ(port.readUntilQuiet(200ms).size(), 2 * 202u);
-  port.send(kQuit);
-  port.send(kInfo);
-  EXPECT_TRUE(port.readUntilQuiet(300ms).empty());
-  // Still dead after the port is opened again.
-  port.close();
-  Port again(sim.slavePath());
-  again.send(kInfo);
-  EXPECT_TRUE(again.readUntilQuiet(300ms).empty());
+  struct Case {
+    const char* after;
+    const char* records;
+    std::size_t blocks;
+  };
+  // In a longer stream, at its very end, and before the first block.
+  const Case cases[] = {{"2", "100", 2}, {"2", "50", 2}, {"0", "100", 0}};
+  for (const Case& c : cases) {
+    SimProcess sim({"--unplug-after", c.after, "--records", c.records});
+    ASSERT_TRUE(sim.started());
+    Port port(sim.slavePath());
+    port.send(kDownload);
+    EXPECT_EQ(port.readUntilQuiet(200ms).size(), c.blocks * 202u) << c.after << " " << c.records;
+    port.send(kQuit);
+    port.send(kInfo);
+    EXPECT_TRUE(port.readUntilQuiet(200ms).empty()) << c.after << " " << c.records;
+    // Still dead after the port is opened again.
+    port.close();
+    Port again(sim.slavePath());
+    again.send(kInfo);
+    EXPECT_TRUE(again.readUntilQuiet(200ms).empty()) << c.after << " " << c.records;
+  }
 }
 
 TEST(SimFaults, ReplyDelay) {

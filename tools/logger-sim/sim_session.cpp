@@ -16,6 +16,8 @@ constexpr uint64_t kBytesPerSecond = 1920;
 // gaps (the time to queue the next block) keep the schedule, so a stream takes
 // exactly its wire time.
 constexpr auto kWireIdle = 20ms;
+// Bytes handed to the terminal at a time on a paced wire (about 2 ms of it).
+constexpr uint64_t kPacedChunk = 4;
 
 uint64_t nanosSince(SimSession::Clock::time_point from, SimSession::Clock::time_point to) {
   if (to <= from) return 0;
@@ -132,7 +134,7 @@ void SimSession::nextBlock(Clock::time_point now) {
   const int total = simBlockCount(cfg_);
   while (streamBlock_ < total && streamBlock_ + 1 == cfg_.dropBlock) ++streamBlock_;
   const bool more = streamBlock_ < total;
-  if (more && cfg_.unplugAfter >= 0 && blocksSent_ >= cfg_.unplugAfter) {
+  if (cfg_.unplugAfter >= 0 && blocksSent_ >= cfg_.unplugAfter) {
     // Gone dead, as if the cable were pulled: nothing is answered any more.
     unplugged_ = true;
     streaming_ = false;
@@ -198,7 +200,10 @@ std::optional<SimSession::Clock::time_point> SimSession::wakeAt(Clock::time_poin
   if (!in_.empty()) consider(lastInput_ + kPartialFrameTimeout);
   if (!outputEmpty()) {
     if (cfg_.pace && sendable(now) == 0) {
-      const uint64_t nextEnd = (wireBytes_ + 1) * 1000000000ull;
+      // Wake for a few bytes at a time, as a UART with a small FIFO hands them on;
+      // the schedule itself stays exact.
+      const uint64_t chunk = std::min<uint64_t>(kPacedChunk, out_.size() - outPos_);
+      const uint64_t nextEnd = (wireBytes_ + chunk) * 1000000000ull;
       consider(wireStart_ + std::chrono::nanoseconds((nextEnd + kBytesPerSecond - 1) / kBytesPerSecond));
     } else {
       consider(now);
