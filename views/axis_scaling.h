@@ -1,0 +1,70 @@
+// The chart's y ranges, the two linear maps that put the gas and velocity readings
+// onto the chart's right axis, the mapped rows of the record store, and the maths
+// that keeps the gas and velocity axes in step with the right axis. Plain C++.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "model/record_store.h"
+
+namespace dl {
+
+// The four y ranges.
+enum ChartRange : int { kRangeTemperature = 0, kRangeHumidity = 1, kRangeGas = 2, kRangeVelocity = 3 };
+
+struct AxisScaling {
+  // Engineering units: degrees Fahrenheit, %, ppm, velocity units. The defaults are
+  // those of an empty store.
+  std::array<double, 4> chartYAxisMinVal{32.0, 0.0, 0.0, 0.0};
+  std::array<double, 4> chartYAxisMaxVal{122.0, 100.0, 1000.0, 10.0};
+  // mapped = coefA * gas + coefB; mapped = coefA_2 * velocity + coefB_2
+  double coefA = 0.1, coefB = 0.0;
+  double coefA_2 = 10.0, coefB_2 = 0.0;
+};
+
+// The channel switches as the chart reads them, indexed by channel (Tduct unused).
+using ChannelSwitches = std::array<bool, kChannelCount>;
+
+// The four ranges from the extremes of the switched-on channels.
+void computeChartRanges(const RecordStore& store, const ChannelSwitches& on, AxisScaling& s);
+// The two maps from the gas and velocity ranges onto the humidity range.
+void computeChartMaps(AxisScaling& s);
+// Rows 8..10 (CO, CO2, Vel mapped onto the right axis, in hundredths) for the
+// records held; error readings pass through unchanged.
+void writeMappedRows(RecordStore& store, const AxisScaling& s);
+// All three, in that order: run before every full redraw.
+void chartMinMax_Map_process(RecordStore& store, const ChannelSwitches& on, AxisScaling& s);
+
+struct AxisRange {
+  double lower = 0;
+  double upper = 0;
+  bool operator==(const AxisRange&) const = default;
+};
+
+// Gas and velocity axes following the chart's right axis, and back.
+AxisRange gasAxisFromChart(const AxisScaling& s, AxisRange chartRight);
+AxisRange chartFromGasAxis(const AxisScaling& s, AxisRange gas);
+AxisRange velAxisFromChart(const AxisScaling& s, AxisRange chartRight);
+AxisRange chartFromVelAxis(const AxisScaling& s, AxisRange vel);
+
+// The left axis range as shown: range 0, converted to Celsius for a Celsius unit.
+AxisRange temperatureAxisRange(const AxisScaling& s, char eUnit);
+
+// The x range of a full view: clock values of the first and last record in time
+// mode, record numbers 1..n otherwise, 1..1000 without records. False when the
+// range would be empty (a single record), in which case the axes are left alone.
+bool chartXRange(const RecordStore& store, bool timeMode, AxisRange& out);
+
+// The x-axis switch: converts the visible x range between record numbers and clock
+// values so that the same stretch of records stays in view. False (and `out`
+// untouched) when the result would be an empty range, e.g. a sample interval of 0.
+bool convertXRange(AxisRange in, bool toTime, int32_t sampleRate, int32_t firstClock,
+                   AxisRange& out);
+
+// The label naming the day the visible time axis begins on: "[date]" in time mode,
+// empty in record mode.
+std::string axisDateLabel(bool timeMode, double xLower, int dateFormat);
+
+}  // namespace dl
