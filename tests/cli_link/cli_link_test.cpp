@@ -1,0 +1,219 @@
+// datalogger-cli's link commands, run as a user runs them, against logger-sim.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <string>
+#include <vector>
+
+#include "tests/link_e2e/sim_process.h"
+
+namespace {
+
+using dl::test::SimProcess;
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+class CliLink : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  std::string ini;
+
+  // A settings file whose 16 ports lead nowhere except those given.
+  void writeSettings(int portNo, const std::vector<std::pair<int, std::string>>& devices) {
+    std::string text = "[General]\r\nDate Format = Y-M-D\r\n[COMPort]\r\nCOMPortNo = " + std::to_string(portNo) + "\r\n";
+    for (int n = 1; n <= 16; ++n) {
+      std::string dev = "/nonexistent/dl-cli-port-" + std::to_string(n);
+      for (const auto& [p, d] : devices)
+        if (p == n) dev = d;
+      text += "COM" + std::to_string(n) + " = " + dev + "\r\n";
+    }
+    text += "[DataLoggerSET]\r\nSampleRate = 2\r\n";
+    ini = dir.filePath("local.ini").toStdString();
+    QFile f(QString::fromStdString(ini));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text.data(), static_cast<qint64>(text.size()));
+  }
+  std::string readFile(const std::string& path) {
+    QFile f(QString::fromStdString(path));
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll().toStdString();
+  }
+  CliRun cli(QStringList args) {
+    QProcess p;
+    args.prepend(QString::fromStdString(ini));
+    args.prepend("--settings");
+    p.start(QStringLiteral(DATALOGGER_CLI_PATH), args);
+    p.closeWriteChannel();
+    CliRun r;
+    if (!p.waitForFinished(30000)) {
+      p.kill();
+      p.waitForFinished();
+      return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+  }
+};
+
+std::vector<std::string> lines(const std::string& text) {
+  std::vector<std::string> v;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string l = text.substr(at, end - at);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    v.push_back(l);
+    at = end + 1;
+  }
+  return v;
+}
+
+bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
+
+TEST_F(CliLink, PortsListsEveryPortWithItsDeviceAndWhy) {
+  SimProcess sim({});
+  writeSettings(4, {{4, sim.device()}});
+  CliRun r = cli({"ports"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto l = lines(r.out);
+  ASSERT_EQ(l.size(), 16u);
+  EXPECT_EQ(l[3], "COM4\t" + sim.device() + "\tavailable");
+  EXPECT_EQ(l[0], "COM1\t/nonexistent/dl-cli-port-1\tunavailable\tno such device");
+  EXPECT_EQ(l[15], "COM16\t/nonexistent/dl-cli-port-16\tunavailable\tno such device");
+  EXPECT_TRUE(contains(r.err, "COM Port Connected."));
+}
+
+TEST_F(CliLink, PortsWithNoUsablePortFails) {
+  writeSettings(4, {});
+  CliRun r = cli({"ports"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(lines(r.out).size(), 16u);
+  EXPECT_TRUE(contains(r.err, "Invalid port number!"));
+}
+
+TEST_F(CliLink, InfoPrintsTheDescriptionModelVersionAndUnit) {
+  SimProcess sim({"--model", "98", "--records", "60", "--unit", "F", "--interval", "10"});
+  writeSettings(4, {{4, sim.device()}});
+  const std::string before = readFile(ini);
+  CliRun r = cli({"info"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  auto l = lines(r.out);
+  ASSERT_EQ(l.size(), 7u) << r.out;
+  EXPECT_TRUE(contains(l[0], "SIM-001")) << l[0];
+  EXPECT_TRUE(contains(l[0], "60")) << l[0];
+  EXPECT_TRUE(contains(l[1], "2024-03-14 09:00:00")) << l[1];  // the settings' date order
+  EXPECT_EQ(l[4], "Model: 40363");
+  EXPECT_EQ(l[5], "Version: 40363V1.05");
+  EXPECT_EQ(l[6], "Unit: F");
+  EXPECT_EQ(r.err, "Datalogger Connected.\n");
+  EXPECT_EQ(readFile(ini), before);  // the settings file is never written
+}
+
+TEST_F(CliLink, PortAndDeviceOptionsChooseThePort) {
+  SimProcess sim({"--id", "CHOSEN"});
+  writeSettings(2, {{9, sim.device()}});
+  CliRun r = cli({"--port", "9", "info"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "CHOSEN"));
+
+  writeSettings(2, {});
+  r = cli({"--device", QString::fromStdString(sim.device()), "info"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "CHOSEN"));
+}
+
+TEST_F(CliLink, AutoSearchFindsTheLogger) {
+  SimProcess quiet({"--silent"}), sim({"--id", "FOUND"});
+  writeSettings(3, {{3, quiet.device()}, {7, sim.device()}});
+  CliRun r = cli({"--auto", "info"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "FOUND"));
+}
+
+TEST_F(CliLink, InfoWithoutALoggerFails) {
+  SimProcess sim({"--silent"});
+  writeSettings(4, {{4, sim.device()}});
+  CliRun r = cli({"info"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Cannot connect Datalogger!\n");
+}
+
+TEST_F(CliLink, DownloadWritesTheDataFile) {
+  SimProcess sim({"--records", "60"});
+  writeSettings(4, {{4, sim.device()}});
+  const std::string out = dir.filePath("data.txt").toStdString();
+  CliRun r = cli({"download", "-o", QString::fromStdString(out)});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "Download OK!\n");  // no progress bar: stderr is not a terminal
+  auto l = lines(readFile(out));
+  ASSERT_GE(l.size(), 66u);
+  EXPECT_TRUE(contains(readFile(out), "Total_Records= 60"));
+  EXPECT_TRUE(contains(l[6], "2024-03-14 09:00:00")) << l[6];
+  std::size_t records = 0;
+  for (std::size_t i = 6; i < l.size(); ++i) records += !l[i].empty();
+  EXPECT_EQ(records, 60u);
+
+  // "-o -": the same file on stdout.
+  r = cli({"download", "-o", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(r.out, "Total_Records= 60"));
+}
+
+TEST_F(CliLink, AFailedDownloadStillWritesTheRecordsHeld) {
+  SimProcess sim({"--records", "200", "--bad-checksum-block", "2"});
+  writeSettings(4, {{4, sim.device()}});
+  const std::string out = dir.filePath("short.txt").toStdString();
+  CliRun r = cli({"download", "-o", QString::fromStdString(out)});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_TRUE(contains(r.err, "Download failed!")) << r.err;
+  const std::string text = readFile(out);
+  EXPECT_TRUE(contains(text, "Total_Records= 200"));
+  auto l = lines(text);
+  std::size_t records = 0;
+  for (std::size_t i = 6; i < l.size(); ++i) records += !l[i].empty();
+  EXPECT_EQ(records, 25u);
+}
+
+TEST_F(CliLink, SetIdAndSyncClockReachTheLogger) {
+  SimProcess sim({});
+  writeSettings(4, {{4, sim.device()}});
+  CliRun r = cli({"set-id", "BENCH-7"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "Setting OK!\n");
+  r = cli({"sync-clock"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "Setting OK!\n");
+  r = cli({"info"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_TRUE(contains(lines(r.out)[0], "BENCH-7"));
+}
+
+TEST_F(CliLink, UsageErrors) {
+  writeSettings(4, {});
+  const std::vector<QStringList> cases = {
+      {"set-id"}, {"set-id", "A", "B"}, {"set-id", "ELEVENCHARS"}, {"download"}, {"info", "extra"}, {"ports", "x"},
+  };
+  for (const auto& args : cases) {
+    CliRun r = cli(args);
+    EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+    EXPECT_TRUE(contains(r.err, "datalogger-cli: ")) << r.err;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
