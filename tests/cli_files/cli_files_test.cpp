@@ -1,0 +1,123 @@
+// datalogger-cli show and export, run as the user runs them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "tests/files/test_files.h"
+
+namespace dl {
+namespace {
+
+using test::readText;
+using test::writeText;
+
+const std::string kExample = std::string(DL_FIXTURES) + "/example_97_celsius.txt";
+
+struct CliRun {
+  int status;
+  std::string out, err;
+};
+
+std::string shellQuoted(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+class CliFilesTest : public ::testing::Test {
+ protected:
+  test::ScratchDir dir;
+  // A settings file that does not exist: not an error, and never created.
+  std::string settings = dir.file("local.ini");
+
+  CliRun run(const std::vector<std::string>& args) {
+    std::string cmd = shellQuoted(DL_CLI) + " --settings " + shellQuoted(settings);
+    for (const std::string& a : args) cmd += " " + shellQuoted(a);
+    cmd += " >" + shellQuoted(dir.file("stdout")) + " 2>" + shellQuoted(dir.file("stderr"));
+    const int raw = std::system(cmd.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(dir.file("stdout")), readText(dir.file("stderr"))};
+  }
+};
+
+TEST_F(CliFilesTest, ShowPrintsTheTableTexts) {
+  const CliRun r = run({"--date-order", "Y-M-D", "show", kExample});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out,
+            "1\t2024-03-14\t09:00:00\t21.4\t48.2\t10.1\t14.8\t0\t612\n"
+            "2\t2024-03-14\t09:00:30\t21.5\t48.0\t10.1\t14.9\t0\t615\n"
+            "3\t2024-03-14\t09:01:00\t21.5\t47.9\t10.0\t14.8\t1\tE02\n");
+  EXPECT_EQ(r.err, "File Open OK.\n");
+  EXPECT_FALSE(test::ScratchDir::exists(settings));
+}
+
+TEST_F(CliFilesTest, ShowTakesTheDateOrderFromTheSettings) {
+  writeText(settings, "[General]\nDate Format = D-M-Y\n");
+  writeText(dir.file("a.txt"),
+            "   #96\r\nDate: x\r\nID= A\r\nSample_Rate= 00:00:01\r\nTotal_Records= 1\r\nUnit: F\r\n"
+            "    1  14-03-2024 09:00:00   70.5      3  E04 \r\n");
+  const std::string before = readText(settings);
+  CliRun r = run({"show", dir.file("a.txt")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "1\t14-03-2024\t09:00:00\t70.5\t3\tE04\n");
+  // The option wins over the settings: the date no longer parses.
+  r = run({"--date-order", "M-D-Y", "show", dir.file("a.txt")});
+  EXPECT_EQ(r.out, "1\t01-01-2000\t00:00:00\t70.5\t3\tE04\n");
+  EXPECT_EQ(readText(settings), before);
+}
+
+TEST_F(CliFilesTest, FailuresAndUsageErrors) {
+  writeText(dir.file("refused.txt"), "   #42\r\n");
+  writeText(dir.file("short.txt"),
+            "   #96\r\nDate: x\r\nID= A\r\nSample_Rate= 00:00:01\r\nTotal_Records= 2\r\nUnit: F\r\n"
+            "    1  2024-03-14 09:00:00   70.5      3  4 \r\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;
+    const char* errHas;
+  };
+  const Case cases[] = {
+      {{"show", dir.file("missing.txt")}, 1, "", "File Open Error!"},
+      {{"show", dir.file("refused.txt")}, 1, "", "File Open Error!"},
+      // The records read are shown, but the count check failed.
+      {{"--date-order", "Y-M-D", "show", dir.file("short.txt")}, 1, "1\t2024-03-14\t09:00:00\t70.5\t3\t4\n",
+       "File Open Error! \n"},
+      {{"show"}, 2, "", "show needs one data file"},
+      {{"show", kExample, kExample}, 2, "", "show needs one data file"},
+      {{"show", kExample, "-o", "x"}, 2, "", "-o"},
+      {{"export", kExample}, 2, "", "-o"},
+      {{"export", "-o", "-"}, 2, "", "export needs one data file"},
+      {{"export", dir.file("missing.txt"), "-o", "-"}, 1, "", "File Open Error!"},
+      {{"export", kExample, "-o", dir.path().string()}, 1, "", "cannot write"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = run(c.args);
+    std::string all;
+    for (const std::string& a : c.args) all += a + " ";
+    EXPECT_EQ(r.status, c.status) << all;
+    EXPECT_EQ(r.out, c.out) << all;
+    EXPECT_NE(r.err.find(c.errHas), std::string::npos) << all << "\n" << r.err;
+  }
+}
+
+TEST_F(CliFilesTest, ExportWritesCsv) {
+  const std::string csv =
+      "Record,Date time,Tair (C),RH (%),DP (C),WBT (C),CO (ppm),CO2 (ppm)\r\n"
+      "1,2024-03-14T09:00:00,21.4,48.2,10.1,14.8,0,612\r\n"
+      "2,2024-03-14T09:00:30,21.5,48.0,10.1,14.9,0,615\r\n"
+      "3,2024-03-14T09:01:00,21.5,47.9,10.0,14.8,1,E02\r\n";
+  CliRun r = run({"--date-order", "Y-M-D", "export", kExample, "-o", dir.file("out.csv")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "File Open OK.\n");
+  EXPECT_EQ(readText(dir.file("out.csv")), csv);
+  r = run({"--date-order", "Y-M-D", "export", kExample, "-o", "-"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, csv);
+}
+
+}  // namespace
+}  // namespace dl
