@@ -148,6 +148,16 @@ Bytes Port::readExactly(std::size_t n, std::chrono::milliseconds timeout) {
   return out;
 }
 
+Bytes Port::readAvailable() {
+  Bytes out;
+  uint8_t buf[4096];
+  for (;;) {
+    const ssize_t r = read(fd_, buf, sizeof(buf));
+    if (r <= 0) return out;
+    out.insert(out.end(), buf, buf + r);
+  }
+}
+
 Bytes Port::readUntilQuiet(std::chrono::milliseconds quiet, std::chrono::milliseconds limit) {
   Bytes out;
   const auto end = Clock::now() + limit;

@@ -50,6 +50,21 @@ class Port {
   void send(const Bytes& bytes);
   // Reads until `n` bytes have come or `timeout` has passed.
   Bytes readExactly(std::size_t n, std::chrono::milliseconds timeout = std::chrono::milliseconds(2000));
+  // Reads until `done` holds for what has come, or `timeout` has passed.
+  template <typename Pred>
+  Bytes readUntil(Pred done, std::chrono::milliseconds timeout = std::chrono::milliseconds(5000)) {
+    Bytes out;
+    const auto end = std::chrono::steady_clock::now() + timeout;
+    while (!done(out) && std::chrono::steady_clock::now() < end) {
+      const Bytes more = readExactly(1, std::chrono::milliseconds(50));
+      out.insert(out.end(), more.begin(), more.end());
+      const Bytes rest = readAvailable();
+      out.insert(out.end(), rest.begin(), rest.end());
+    }
+    return out;
+  }
+  // What has already come, without waiting.
+  Bytes readAvailable();
   // Reads until no byte has come for `quiet` (or `limit` has passed).
   Bytes readUntilQuiet(std::chrono::milliseconds quiet = std::chrono::milliseconds(150),
                        std::chrono::milliseconds limit = std::chrono::milliseconds(5000));

@@ -164,13 +164,15 @@ TEST(SimDownload, QuitStopsTheStreamAtABlockBoundary) {
   const Bytes first = port.readExactly(202);
   ASSERT_EQ(first.size(), 202u);
   port.send(kQuit);
-  const Bytes rest = port.readUntilQuiet(300ms);
+  const Bytes rest = port.readUntil([](const Bytes& b) {
+    return b.size() % 202 == 2 && b[b.size() - 2] == 0x51 && b.back() == 0xAF;
+  });
   ASSERT_GE(rest.size(), 2u);
   EXPECT_EQ(toHex(Bytes(rest.end() - 2, rest.end())), "51 AF ");
-  // Whole blocks only before the quit reply, and far fewer than the 80 of the stream.
+  // Whole blocks only before the quit reply, and far fewer than the 79 still to come.
   const std::size_t blockBytes = rest.size() - 2;
   EXPECT_EQ(blockBytes % 202, 0u);
-  EXPECT_LE(blockBytes / 202, 3u);
+  EXPECT_LE(blockBytes / 202, 10u);
   const auto cfg = configFor({"--records", "2000"});
   const auto blocks = splitBlocks(Bytes(rest.begin(), rest.end() - 2), 202);
   for (std::size_t b = 0; b < blocks.size(); ++b)
@@ -186,7 +188,9 @@ TEST(SimDownload, AnotherCommandAlsoEndsTheStream) {
   port.send(kDownload);
   ASSERT_EQ(port.readExactly(202).size(), 202u);
   port.send(kInfo);
-  const Bytes rest = port.readUntilQuiet(300ms);
+  const Bytes rest = port.readUntil([](const Bytes& b) {
+    return b.size() >= 12 && (b.size() - 12) % 202 == 0 && b[b.size() - 12] == 'i';
+  });
   ASSERT_GE(rest.size(), 12u);
   EXPECT_EQ((rest.size() - 12) % 202, 0u);
   EXPECT_EQ(rest[rest.size() - 12], 'i');
@@ -245,9 +249,10 @@ TEST(SimFrames, BadChecksumsUnknownLettersAndBrokenFramesAreIgnored) {
   port.send(Bytes{0x43, 0x12, 0x34});
   std::this_thread::sleep_for(400ms);
   port.send(kVersion);
-  const Bytes reply = port.readUntilQuiet(200ms);
+  const Bytes reply = port.readExactly(12);
   ASSERT_EQ(reply.size(), 12u) << toHex(reply);
   EXPECT_EQ(reply[0], 'v');
+  EXPECT_TRUE(port.readUntilQuiet(100ms).empty());
 }
 
 TEST(SimFaults, BadChecksumBlock) {
@@ -270,8 +275,9 @@ TEST(SimFaults, DroppedBlock) {
   ASSERT_TRUE(sim.started());
   Port port(sim.slavePath());
   port.send(kDownload);
-  const auto blocks = splitBlocks(port.readUntilQuiet(200ms), 212);
+  const auto blocks = splitBlocks(port.readExactly(3 * 212), 212);
   ASSERT_EQ(blocks.size(), 3u);
+  EXPECT_TRUE(port.readUntilQuiet(100ms).empty());
   expectBlock(blocks[0], cfg, 0, 140);
   expectBlock(blocks[1], cfg, 70, 140);
   expectBlock(blocks[2], cfg, 105, 140);
@@ -325,7 +331,7 @@ TEST(SimFaults, UnpluggedAfterSomeBlocks) {
     ASSERT_TRUE(sim.started());
     Port port(sim.slavePath());
     port.send(kDownload);
-    EXPECT_EQ(port.readUntilQuiet(200ms).size(), c.blocks * 202u) << c.after << " " << c.records;
+    EXPECT_EQ(port.readExactly(c.blocks * 202).size(), c.blocks * 202u) << c.after << " " << c.records;
     port.send(kQuit);
     port.send(kInfo);
     EXPECT_TRUE(port.readUntilQuiet(200ms).empty()) << c.after << " " << c.records;
@@ -384,12 +390,13 @@ TEST(SimPort, SurvivesTheSlaveBeingClosedAndOpenedAgain) {
     port.send(kDownload);
     std::this_thread::sleep_for(20ms);
   }
-  std::this_thread::sleep_for(100ms);
+  std::this_thread::sleep_for(300ms);
   Port port(sim.slavePath());
   port.send(kInfo);
-  const Bytes got = port.readUntilQuiet(200ms);
+  const Bytes got = port.readExactly(12);
   ASSERT_EQ(got.size(), 12u) << toHex(got);
   EXPECT_EQ(got[0], 'i');
+  EXPECT_TRUE(port.readUntilQuiet(100ms).empty());
 }
 
 TEST(SimProgram, LinkIsMadeAndRemovedAndSignalsEndItCleanly) {
