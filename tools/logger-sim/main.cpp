@@ -1,12 +1,25 @@
 // logger-sim: a simulated logger on a pseudo-terminal, for tests and for trying the
 // program without a logger at hand.
+#include <csignal>
 #include <cstdio>
 #include <string>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#include <unistd.h>
+#endif
 
 #include "tools/logger-sim/sim_data.h"
 #include "tools/logger-sim/sim_server.h"
 
 int main(int argc, char** argv) {
+#ifdef __linux__
+  // A simulator outliving the test or script that started it would hold the
+  // caller's output pipes open; end together with the parent.
+  const pid_t parent = getppid();
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() != parent) return 0;
+#endif
   dl::SimConfig cfg;
   std::string error;
   if (!dl::parseSimArgs(argc, argv, cfg, error)) {
