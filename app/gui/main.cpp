@@ -1,0 +1,80 @@
+// datalogger: the data logger's companion program with its main window.
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/gui/datalogger_app.h"
+#include "views/widgets/dialogs.h"
+
+namespace {
+
+const char* kUsage =
+    "Usage: datalogger [--settings FILE]\n"
+    "\n"
+    "The data logger's companion program: finds the logger on a serial port,\n"
+    "downloads its records, shows them as a chart and a table, saves, opens and\n"
+    "prints data files, and writes the logger's ID and clock.\n"
+    "\n"
+    "  --settings FILE   settings file to use instead of local.ini beside the program\n"
+    "  -h, --help        show this help\n";
+
+// Without any display Qt would stop with a platform plugin error; say what to do.
+bool displayAvailable() {
+#if defined(__linux__)
+  if (const char* p = std::getenv("QT_QPA_PLATFORM"); p && *p) return true;
+  const char* x = std::getenv("DISPLAY");
+  const char* w = std::getenv("WAYLAND_DISPLAY");
+  return (x && *x) || (w && *w);
+#else
+  return true;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string settingsFile;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+    if (std::strcmp(argv[i], "--settings") == 0 && i + 1 < argc) {
+      settingsFile = argv[++i];
+      continue;
+    }
+    // Qt's own options (-platform, -style, ...) are left to QApplication.
+    if (argv[i][0] == '-' && std::strncmp(argv[i], "--", 2) == 0) {
+      std::fprintf(stderr, "datalogger: unknown option %s\nTry 'datalogger --help'.\n", argv[i]);
+      return 2;
+    }
+  }
+  if (!displayAvailable()) {
+    std::fputs(
+        "datalogger: no display found (neither DISPLAY nor WAYLAND_DISPLAY is set).\n"
+        "Run it in a desktop session, or under a virtual X server, for example:\n"
+        "  xvfb-run -a datalogger\n",
+        stderr);
+    return 1;
+  }
+
+  QApplication app(argc, argv);
+  QApplication::setApplicationName(QStringLiteral("datalogger"));
+  const std::string iniPath = settingsFile.empty()
+                                  ? QDir(QCoreApplication::applicationDirPath()).filePath("local.ini").toStdString()
+                                  : settingsFile;
+
+  dl::QtDialogs dialogs;
+  dl::DataloggerApp program(iniPath, dialogs);
+  QObject::connect(&program, &dl::DataloggerApp::quitAccepted, &app, &QCoreApplication::quit,
+                   Qt::QueuedConnection);
+  program.startUp_Init();
+  program.show();
+  program.AutoConnectCallBack();
+  app.exec();
+  program.end_saveInformation();
+  return 0;
+}

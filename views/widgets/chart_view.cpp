@@ -1,0 +1,519 @@
+#include "views/widgets/chart_view.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numeric>
+
+#include "views/widgets/clock_axis_ticker.h"
+#include "views/widgets/cursor_readout_text.h"
+
+namespace dl {
+namespace {
+
+QColor rgb(uint32_t c) { return QColor::fromRgb(static_cast<QRgb>(c)); }
+
+constexpr int kClickSlack = 3;      // pixels a click may move and still be a click
+constexpr int kCursorWindow = 25;   // pixels either side searched for the nearest point
+
+}  // namespace
+
+ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
+  gasAxis_ = axisRect()->addAxis(QCPAxis::atRight);
+  velAxis_ = axisRect()->addAxis(QCPAxis::atRight);
+  yAxis2->setVisible(true);
+  yAxis2->grid()->setVisible(false);
+  gasAxis_->grid()->setVisible(false);
+  velAxis_->grid()->setVisible(false);
+  gasAxis_->setLabel(QStringLiteral("CO, CO2 (ppm)"));
+  velAxis_->setLabel(QStringLiteral("Vel (%1)").arg(QLatin1String(kVelocityUnit)));
+  for (QCPAxis* a : {xAxis, yAxis, yAxis2, gasAxis_, velAxis_}) {
+    a->setTickLabelPadding(3);
+    a->setLabelPadding(2);
+  }
+  xAxis->grid()->setSubGridVisible(false);
+
+  clockTicker_.reset(new ClockAxisTicker([this] { return dateFormat_(); }));
+  numberTicker_.reset(new QCPAxisTicker);
+  numberTicker_->setTickStepStrategy(QCPAxisTicker::tssReadability);
+  xAxis->setTicker(clockTicker_);
+
+  addLayer(QStringLiteral("cursor"));
+  cursorLayer_ = layer(QStringLiteral("cursor"));
+  cursorLayer_->setMode(QCPLayer::lmBuffered);
+  cursor_ = new QCPItemTracer(this);
+  cursor_->setLayer(cursorLayer_);
+  cursor_->setStyle(QCPItemTracer::tsCrosshair);
+  cursor_->setPen(QPen(Qt::black, 1, Qt::DashLine));
+  cursor_->setInterpolating(false);
+  cursor_->setVisible(false);
+  cursor_->setSelectable(false);
+
+  connect(yAxis2, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+          [this] { onRightAxisChanged(); });
+  connect(gasAxis_, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+          [this] { onGasAxisChanged(); });
+  connect(velAxis_, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+          [this] { onVelAxisChanged(); });
+  connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+          [this] { refreshAxisDateLabel(); });
+
+  setNoAntialiasingOnDrag(true);
+  setPlottingHint(QCP::phCacheLabels, true);
+  setFocusPolicy(Qt::ClickFocus);
+  setZoomStyle(0);
+
+  ++syncDepth_;
+  xAxis->setRange(1, 1000);
+  yAxis->setRange(0, 50);
+  yAxis2->setRange(0, 100);
+  gasAxis_->setRange(0, 1000);
+  velAxis_->setRange(0, 10);
+  --syncDepth_;
+}
+
+ChartView::~ChartView() = default;
+
+void ChartView::bind(const RecordStore* store, const AxisScaling* scaling, std::function<int()> dateFormat) {
+  store_ = store;
+  scaling_ = scaling;
+  dateFormat_ = std::move(dateFormat);
+}
+
+void ChartView::colourAxis(QCPAxis* axis, uint32_t c) {
+  const QColor colour = rgb(c);
+  axis->setBasePen(QPen(colour, 1));
+  axis->setTickPen(QPen(colour, 1));
+  axis->setSubTickPen(QPen(colour, 1));
+  axis->setTickLabelColor(colour);
+  axis->setLabelColor(colour);
+}
+
+void ChartView::colourAxes() {
+  colourAxis(yAxis, kLeftAxisColour);
+  colourAxis(yAxis2, kRightAxisColour);
+  colourAxis(gasAxis_, kGasAxisColour);
+  colourAxis(velAxis_, kVelocityAxisColour);
+}
+
+void ChartView::setRangeQuietly(QCPAxis* axis, AxisRange r) {
+  ++syncDepth_;
+  axis->setRange(r.lower, r.upper);
+  --syncDepth_;
+}
+
+void ChartView::setTimeTicker(bool timeMode) {
+  if (timeMode) xAxis->setTicker(clockTicker_);
+  else xAxis->setTicker(numberTicker_);
+}
+
+void ChartView::update_chart(bool rescale, bool timeMode, const ChannelSwitches& on) {
+  if (!store_ || !scaling_) return;
+  if (rescale) {
+    AxisRange xr;
+    if (!chartXRange(*store_, timeMode, xr)) return;  // a single record: leave the chart as it is
+    const AxisScaling& s = *scaling_;
+    setRangeQuietly(xAxis, xr);
+    setRangeQuietly(yAxis, temperatureAxisRange(s, store_->eUnit));
+    setRangeQuietly(yAxis2, {s.chartYAxisMinVal[kRangeHumidity], s.chartYAxisMaxVal[kRangeHumidity]});
+    setRangeQuietly(gasAxis_, {s.chartYAxisMinVal[kRangeGas], s.chartYAxisMaxVal[kRangeGas]});
+    setRangeQuietly(velAxis_, {s.chartYAxisMinVal[kRangeVelocity], s.chartYAxisMaxVal[kRangeVelocity]});
+  }
+  setTimeTicker(timeMode);
+  timeMode_ = timeMode;
+  clearPlots();
+  if (store_->loggedRecNo > 0) {
+    for (int ch : kSwitchedChannels) {
+      if (on[ch]) update_channel(ch);
+    }
+  }
+  update_GASyAxis(false);
+  update_VELyAxis(false);
+  refreshAxisDateLabel();
+  replot(rpQueuedReplot);
+}
+
+void ChartView::fullView() {
+  if (!store_ || !scaling_) return;
+  AxisRange xr;
+  if (chartXRange(*store_, timeMode_, xr)) setRangeQuietly(xAxis, xr);
+  const AxisScaling& s = *scaling_;
+  setRangeQuietly(yAxis, temperatureAxisRange(s, store_->eUnit));
+  setRangeQuietly(yAxis2, {s.chartYAxisMinVal[kRangeHumidity], s.chartYAxisMaxVal[kRangeHumidity]});
+  update_GASyAxis(false);
+  update_VELyAxis(false);
+  replot(rpQueuedReplot);
+}
+
+void ChartView::clearPlots() {
+  removeReadout();
+  for (QCPItemText*& label : labels_) {
+    if (label) removeItem(label);
+    label = nullptr;
+  }
+  clearGraphs();
+  arrPlotHandle.fill(nullptr);
+  markerGraphs_.fill(nullptr);
+  for (auto& p : pointRecord_) p.clear();
+  cursorGraph_ = nullptr;
+  cursorIndex_ = -1;
+  cursor_->setGraph(nullptr);
+  cursor_->setVisible(false);
+}
+
+void ChartView::update_channel(int channel) {
+  buildChannelCurve(*store_, *scaling_, channel, timeMode_, scratch_);
+  const int n = static_cast<int>(scratch_.x.size());
+  if (n == 0) return;
+  QCPAxis* valueAxis = channelOnRightAxis(channel) ? yAxis2 : yAxis;
+  const QColor colour = rgb(arrChannelColour[channel]);
+  const bool sorted = std::is_sorted(scratch_.x.begin(), scratch_.x.end());
+
+  if (!scratch_.markers.empty()) {
+    QVector<QCPGraphData> points;
+    points.reserve(static_cast<int>(scratch_.markers.size()));
+    for (int i : scratch_.markers) points.append(QCPGraphData(scratch_.x[i], scratch_.y[i]));
+    QCPGraph* m = addGraph(xAxis, valueAxis);
+    m->setLineStyle(QCPGraph::lsNone);
+    m->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, QColor(0xFF, 0, 0), 6));
+    m->setSelectable(QCP::stNone);
+    m->data()->set(points, sorted);
+    markerGraphs_[channel] = m;
+  }
+
+  QVector<QCPGraphData> points(n);
+  std::vector<int>& order = pointRecord_[channel];
+  if (sorted) {
+    for (int i = 0; i < n; ++i) points[i] = QCPGraphData(scratch_.x[i], scratch_.y[i]);
+  } else {
+    // Times out of order (possible in an edited data file): the graph needs them
+    // sorted, and the cursor needs to know which record each point is.
+    order.resize(n);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [this](int a, int b) { return scratch_.x[a] < scratch_.x[b]; });
+    for (int i = 0; i < n; ++i) points[i] = QCPGraphData(scratch_.x[order[i]], scratch_.y[order[i]]);
+  }
+  QCPGraph* g = addGraph(xAxis, valueAxis);
+  g->setName(QString::fromLatin1(arrCurveLabel[channel]));
+  g->setPen(QPen(colour, 1.5));
+  g->setLineStyle(QCPGraph::lsLine);
+  g->setSelectable(QCP::stNone);
+  g->data()->set(points, true);
+  arrPlotHandle[channel] = g;
+
+  auto* label = new QCPItemText(this);
+  label->setClipToAxisRect(true);
+  label->position->setAxes(xAxis, valueAxis);
+  label->position->setCoords(scratch_.x[0], scratch_.y[0]);
+  label->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
+  label->setText(QString::fromLatin1(arrCurveLabel[channel]));
+  QFont f = font();
+  f.setBold(true);
+  label->setFont(f);
+  label->setColor(colour);
+  label->setBrush(Qt::NoBrush);
+  label->setPen(Qt::NoPen);
+  label->setSelectable(false);
+  labels_[channel] = label;
+}
+
+void ChartView::update_GASyAxis(bool chartFollows) {
+  if (!scaling_) return;
+  if (!chartFollows) {
+    setRangeQuietly(gasAxis_, gasAxisFromChart(*scaling_, {yAxis2->range().lower, yAxis2->range().upper}));
+  } else {
+    setRangeQuietly(yAxis2, chartFromGasAxis(*scaling_, {gasAxis_->range().lower, gasAxis_->range().upper}));
+  }
+  refreshAxisDateLabel();
+}
+
+void ChartView::update_VELyAxis(bool chartFollows) {
+  if (!scaling_) return;
+  if (!chartFollows) {
+    setRangeQuietly(velAxis_, velAxisFromChart(*scaling_, {yAxis2->range().lower, yAxis2->range().upper}));
+  } else {
+    setRangeQuietly(yAxis2, chartFromVelAxis(*scaling_, {velAxis_->range().lower, velAxis_->range().upper}));
+  }
+  refreshAxisDateLabel();
+}
+
+void ChartView::onRightAxisChanged() {
+  if (syncDepth_ > 0) return;
+  update_GASyAxis(false);
+  update_VELyAxis(false);
+}
+
+void ChartView::onGasAxisChanged() {
+  if (syncDepth_ > 0) return;
+  update_GASyAxis(true);
+  update_VELyAxis(false);
+}
+
+void ChartView::onVelAxisChanged() {
+  if (syncDepth_ > 0) return;
+  update_VELyAxis(true);
+  update_GASyAxis(false);
+}
+
+void ChartView::refreshAxisDateLabel() {
+  const QString text = QString::fromStdString(dl::axisDateLabel(timeMode_, xAxis->range().lower, dateFormat_()));
+  if (text == axisDateLabel_) return;
+  axisDateLabel_ = text;
+  emit axisDateLabelChanged(text);
+}
+
+bool ChartView::switchXAxisMode(bool toTime, const ChannelSwitches& on) {
+  if (!store_) return false;
+  AxisRange out;
+  if (!convertXRange({xAxis->range().lower, xAxis->range().upper}, toTime, store_->eSampleRate,
+                     store_->arrcRtc[0], out)) {
+    return false;
+  }
+  setTimeTicker(toTime);
+  setRangeQuietly(xAxis, out);
+  update_chart(false, toTime, on);
+  return true;
+}
+
+void ChartView::applyPanelLayout(const PanelLayout& layout) {
+  yAxis2->setLabel(QString::fromStdString(layout.rightAxisName));
+  yAxis2->setTickLabels(layout.rightAxisLabels);
+  colourAxis(velAxis_, layout.velocityAxisDimmed ? 0xB0B0B0 : kVelocityAxisColour);
+  replot(rpQueuedReplot);
+}
+
+void ChartView::applyUnitLabels(const UnitLabels& labels) {
+  yAxis->setLabel(QString::fromStdString(labels.leftAxisName));
+  replot(rpQueuedReplot);
+}
+
+void ChartView::setZoomStyle(int style) {
+  zoomStyle_ = style;
+  const QList<QCPAxis*> horizontal{xAxis};
+  const QList<QCPAxis*> vertical{yAxis, yAxis2};
+  QCPAxisRect* r = axisRect();
+  r->setRangeDragAxes(horizontal, vertical);
+  switch (style) {
+    case 1:
+      setSelectionRectMode(QCP::srmZoom);
+      setInteractions(QCP::iRangeZoom);
+      r->setRangeZoom(Qt::Horizontal);
+      r->setRangeZoomAxes(horizontal, {});
+      break;
+    case 2:
+      setSelectionRectMode(QCP::srmZoom);
+      setInteractions(QCP::iRangeZoom);
+      r->setRangeZoom(Qt::Vertical);
+      r->setRangeZoomAxes({}, vertical);
+      break;
+    case 3:
+      setSelectionRectMode(QCP::srmNone);
+      setInteractions(QCP::iRangeDrag | QCP::iRangeZoom);
+      r->setRangeDrag(Qt::Horizontal | Qt::Vertical);
+      r->setRangeZoom(Qt::Horizontal | Qt::Vertical);
+      r->setRangeZoomAxes(horizontal, vertical);
+      break;
+    default:
+      zoomStyle_ = 0;
+      setSelectionRectMode(QCP::srmZoom);
+      setInteractions(QCP::iRangeZoom);
+      r->setRangeZoom(Qt::Horizontal | Qt::Vertical);
+      r->setRangeZoomAxes(horizontal, vertical);
+      break;
+  }
+  if (QCPSelectionRect* rect = selectionRect()) {
+    rect->setPen(QPen(QColor(0x30, 0x30, 0x30), 1, Qt::DashLine));
+    rect->setBrush(QColor(0x40, 0x70, 0xC0, 40));
+  }
+}
+
+QPointF ChartView::pointPixel(int channel, int index) const {
+  QCPGraph* g = arrPlotHandle[channel];
+  if (!g || index < 0 || index >= g->dataCount()) return {};
+  int at = index;
+  const std::vector<int>& order = pointRecord_[channel];
+  if (!order.empty()) at = static_cast<int>(std::find(order.begin(), order.end(), index) - order.begin());
+  const QCPGraphData& d = *(g->data()->constBegin() + at);
+  return g->coordsToPixels(d.key, d.value);
+}
+
+void ChartView::placeCursorAt(const QPointF& pixel) {
+  double best = std::numeric_limits<double>::max();
+  QCPGraph* bestGraph = nullptr;
+  int bestPoint = -1;
+  double lo = xAxis->pixelToCoord(pixel.x() - kCursorWindow);
+  double hi = xAxis->pixelToCoord(pixel.x() + kCursorWindow);
+  if (lo > hi) std::swap(lo, hi);
+  for (QCPGraph* g : arrPlotHandle) {
+    if (!g || !g->visible() || g->dataCount() == 0) continue;
+    const auto data = g->data();
+    const auto begin = data->constBegin();
+    auto first = data->findBegin(lo, true);
+    auto last = data->findEnd(hi, true);
+    for (auto it = first; it != last; ++it) {
+      const QPointF p = g->coordsToPixels(it->key, it->value);
+      const double d = (p.x() - pixel.x()) * (p.x() - pixel.x()) + (p.y() - pixel.y()) * (p.y() - pixel.y());
+      if (d < best) {
+        best = d;
+        bestGraph = g;
+        bestPoint = static_cast<int>(it - begin);
+      }
+    }
+  }
+  if (!bestGraph) return;
+  cursorGraph_ = bestGraph;
+  cursorIndex_ = bestPoint;
+  for (int ch = 0; ch < kChannelCount; ++ch) {
+    if (arrPlotHandle[ch] == bestGraph && !pointRecord_[ch].empty()) cursorIndex_ = pointRecord_[ch][bestPoint];
+  }
+  const QCPGraphData& d = *(bestGraph->data()->constBegin() + bestPoint);
+  cursor_->setGraph(bestGraph);
+  cursor_->setGraphKey(d.key);
+  cursor_->updatePosition();
+}
+
+void ChartView::removeReadout() {
+  if (plotText_) removeItem(plotText_);
+  plotText_ = nullptr;
+}
+
+void ChartView::cursorReadoutRefresh(bool readoutSwitchOn, bool chartActive) {
+  if (updateCursorTextCnt == 0) return;
+  --updateCursorTextCnt;
+  if (!chartActive || !readoutSwitchOn) {
+    cursor_->setVisible(false);
+    removeReadout();
+    cursorLayer_->replot();
+    return;
+  }
+  if (!cursorGraph_ || !store_) return;
+  cursor_->setPen(QPen(Qt::black, 1, Qt::DashLine));
+  cursor_->setVisible(true);
+  int channel = -1;
+  for (int ch = 0; ch < kChannelCount && channel < 0; ++ch) {
+    if (arrPlotHandle[ch] == cursorGraph_) channel = ch;
+  }
+  if (channel < 0) {
+    cursorLayer_->replot();
+    return;
+  }
+  const QString text =
+      QString::fromStdString(cursorReadoutText(*store_, channel, cursorIndex_, dateFormat_()));
+  removeReadout();
+  const QPointF pixel = cursorGraph_->coordsToPixels(cursor_->position->key(), cursor_->position->value());
+  plotText_ = new QCPItemText(this);
+  plotText_->setLayer(cursorLayer_);
+  plotText_->setClipToAxisRect(false);
+  plotText_->position->setAxes(cursorGraph_->keyAxis(), cursorGraph_->valueAxis());
+  plotText_->position->setCoords(cursor_->position->key(), cursor_->position->value());
+  // Keep the text inside the plot: to the left of points in the right half, below
+  // points near the top.
+  const QRect area = axisRect()->rect();
+  Qt::Alignment align = pixel.x() > area.center().x() ? Qt::AlignRight : Qt::AlignLeft;
+  align |= pixel.y() < area.top() + 40 ? Qt::AlignTop : Qt::AlignBottom;
+  plotText_->setPositionAlignment(align);
+  plotText_->setText(text);
+  plotText_->setFont(font());
+  plotText_->setColor(Qt::black);
+  plotText_->setBrush(QColor(0xFF, 0xFF, 0x00));
+  plotText_->setPen(QPen(Qt::black, 0.5));
+  plotText_->setPadding(QMargins(4, 2, 4, 2));
+  plotText_->setSelectable(false);
+  cursorLayer_->replot();
+}
+
+QCPAxis* ChartView::extraAxisAt(const QPointF& pos) const {
+  for (QCPAxis* a : {yAxis, yAxis2, gasAxis_, velAxis_, xAxis}) {
+    if (a->visible() && a->selectTest(pos, false) >= 0) return a;
+  }
+  return nullptr;
+}
+
+void ChartView::mousePressEvent(QMouseEvent* event) {
+  pressPos_ = event->pos();
+  pressed_ = true;
+  if (event->button() == Qt::LeftButton) {
+    updateCursorTextCnt = 3;
+    if (QCPAxis* a = extraAxisAt(event->position())) {
+      // Dragging an axis pans that axis alone; the others follow through the maps.
+      draggedAxis_ = a;
+      dragStartRange_ = a->range();
+      setFocus(Qt::MouseFocusReason);
+      event->accept();
+      return;
+    }
+  }
+  QCustomPlot::mousePressEvent(event);
+}
+
+void ChartView::mouseMoveEvent(QMouseEvent* event) {
+  if (draggedAxis_) {
+    const QRect area = axisRect()->rect();
+    const bool vertical = draggedAxis_->orientation() == Qt::Vertical;
+    const double frac = vertical ? (event->pos().y() - pressPos_.y()) / double(std::max(1, area.height()))
+                                 : (pressPos_.x() - event->pos().x()) / double(std::max(1, area.width()));
+    const double shift = frac * dragStartRange_.size();
+    draggedAxis_->setRange(dragStartRange_.lower + shift, dragStartRange_.upper + shift);
+    replot(rpQueuedReplot);
+    event->accept();
+    return;
+  }
+  QCustomPlot::mouseMoveEvent(event);
+}
+
+void ChartView::mouseReleaseEvent(QMouseEvent* event) {
+  pressed_ = false;
+  if (draggedAxis_) {
+    draggedAxis_ = nullptr;
+    updateCursorTextCnt = 3;
+    event->accept();
+    return;
+  }
+  QCustomPlot::mouseReleaseEvent(event);
+  if (event->button() == Qt::LeftButton) {
+    if ((event->pos() - pressPos_).manhattanLength() <= kClickSlack &&
+        axisRect()->rect().contains(event->pos())) {
+      placeCursorAt(event->position());
+    }
+    updateCursorTextCnt = 3;
+  }
+}
+
+void ChartView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    if (QCPAxis* a = extraAxisAt(event->position())) {
+      emit axisRangeEditRequested(a);
+      event->accept();
+      return;
+    }
+    if (axisRect()->rect().contains(event->pos())) {
+      fullView();
+      event->accept();
+      return;
+    }
+  }
+  QCustomPlot::mouseDoubleClickEvent(event);
+}
+
+void ChartView::wheelEvent(QWheelEvent* event) {
+  if (QCPAxis* a = extraAxisAt(event->position())) {
+    // The wheel over an axis zooms that axis alone, about the pointer.
+    const double steps = event->angleDelta().y() / 120.0;
+    const double factor = std::pow(0.85, steps);
+    const double centre = a->orientation() == Qt::Vertical ? a->pixelToCoord(event->position().y())
+                                                           : a->pixelToCoord(event->position().x());
+    a->scaleRange(factor, centre);
+    replot(rpQueuedReplot);
+    event->accept();
+    return;
+  }
+  QCustomPlot::wheelEvent(event);
+}
+
+void ChartView::resizeEvent(QResizeEvent* event) {
+  QCustomPlot::resizeEvent(event);
+  update_GASyAxis(true);
+  update_VELyAxis(false);
+}
+
+}  // namespace dl

@@ -1,0 +1,140 @@
+// The chart: one curve per switched-on channel against the temperature (left) and
+// humidity (right) axes, the gas and velocity scales as two further right axes kept
+// in step with the right axis, error markers, curve labels, the zoom styles and the
+// click-armed cursor readout.
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <array>
+#include <functional>
+#include <vector>
+
+#include "model/record_store.h"
+#include "views/axis_scaling.h"
+#include "views/panel_layout.h"
+#include "views/widgets/chart_curve.h"
+
+namespace dl {
+
+class ClockAxisTicker;
+
+class ChartView : public QCustomPlot {
+  Q_OBJECT
+
+ public:
+  ChartView(QWidget* parent = nullptr);
+  ~ChartView() override;
+
+  // What the chart draws from; set once before the first drawing.
+  void bind(const RecordStore* store, const AxisScaling* scaling, std::function<int()> dateFormat);
+
+  // Redraws the curves of the switched-on channels. With rescale, first sets the x
+  // range and every y range from the last computed scaling (unless the store holds
+  // a single record, which leaves the chart exactly as it is).
+  void update_chart(bool rescale, bool timeMode, const ChannelSwitches& on);
+  // Puts the axes back to the full view of the last drawing, without redrawing.
+  void fullView();
+
+  // Keep the gas and velocity axes in step with the right axis: chartFollows false
+  // moves the gas (velocity) axis after the chart's right axis, true the other way.
+  void update_GASyAxis(bool chartFollows);
+  void update_VELyAxis(bool chartFollows);
+
+  // The x-axis switch: converts the visible x range to the other mode and redraws
+  // the curves without rescaling. False when the conversion gives an empty range.
+  bool switchXAxisMode(bool toTime, const ChannelSwitches& on);
+
+  // The axis colours of start-up.
+  void colourAxes();
+  // Layout and unit labels.
+  void applyPanelLayout(const PanelLayout& layout);
+  void applyUnitLabels(const UnitLabels& labels);
+
+  // Zoom styles: 0 rectangle, 1 rectangle along x only, 2 rectangle along y only,
+  // 3 drag to pan with the wheel zooming about the pointer.
+  void setZoomStyle(int style);
+  int zoomStyle() const { return zoomStyle_; }
+
+  // Cursor readout. A click on the chart puts the cursor on the nearest plotted
+  // point and arms the readout for the next three timer ticks.
+  void cursorReadoutRefresh(bool readoutSwitchOn, bool chartActive);
+  void placeCursorAt(const QPointF& pixel);
+  int updateCursorTextCnt = 0;
+
+  // What is drawn, for the window and the tests.
+  QCPAxis* gasAxis() const { return gasAxis_; }
+  QCPAxis* velocityAxis() const { return velAxis_; }
+  QCPGraph* curve(int channel) const { return arrPlotHandle[channel]; }
+  QCPGraph* markers(int channel) const { return markerGraphs_[channel]; }
+  QCPItemText* curveLabel(int channel) const { return labels_[channel]; }
+  QCPItemTracer* cursor() const { return cursor_; }
+  QCPItemText* readout() const { return plotText_; }
+  bool timeMode() const { return timeMode_; }
+  const QString& axisDateLabel() const { return axisDateLabel_; }
+  // Pixel position of a curve's point, for clicks in the tests.
+  QPointF pointPixel(int channel, int index) const;
+
+  // The graph each channel was last drawn as (null when not drawn since the last
+  // redraw); the cursor readout finds its channel by it.
+  std::array<QCPGraph*, kChannelCount> arrPlotHandle{};
+
+ signals:
+  void axisDateLabelChanged(const QString& text);
+  // A double click on an axis: the window offers to type its range.
+  void axisRangeEditRequested(QCPAxis* axis);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void update_channel(int channel);
+  void clearPlots();
+  void removeReadout();
+  void refreshAxisDateLabel();
+  void setTimeTicker(bool timeMode);
+  void setRangeQuietly(QCPAxis* axis, AxisRange r);
+  QCPAxis* extraAxisAt(const QPointF& pos) const;
+  void onRightAxisChanged();
+  void onGasAxisChanged();
+  void onVelAxisChanged();
+  void colourAxis(QCPAxis* axis, uint32_t rgb);
+
+  const RecordStore* store_ = nullptr;
+  const AxisScaling* scaling_ = nullptr;
+  std::function<int()> dateFormat_ = [] { return 0; };
+
+  QCPAxis* gasAxis_ = nullptr;
+  QCPAxis* velAxis_ = nullptr;
+  QCPLayer* cursorLayer_ = nullptr;
+  QCPItemTracer* cursor_ = nullptr;
+  QCPItemText* plotText_ = nullptr;  // the readout; null when none is shown
+  QCPGraph* cursorGraph_ = nullptr;
+  int cursorIndex_ = -1;
+
+  std::array<QCPGraph*, kChannelCount> markerGraphs_{};
+  std::array<QCPItemText*, kChannelCount> labels_{};
+  // Record of each point where a curve's x values were not in order (else empty).
+  std::array<std::vector<int>, kChannelCount> pointRecord_;
+  ChannelCurve scratch_;
+
+  QSharedPointer<ClockAxisTicker> clockTicker_;
+  QSharedPointer<QCPAxisTicker> numberTicker_;
+  bool timeMode_ = true;
+  int zoomStyle_ = 0;
+  int syncDepth_ = 0;  // >0 while axes are being set by the program
+  QString axisDateLabel_;
+
+  QPoint pressPos_;
+  bool pressed_ = false;
+  QCPAxis* draggedAxis_ = nullptr;
+  double dragStartCoord_ = 0;
+  QCPRange dragStartRange_;
+};
+
+}  // namespace dl

@@ -1,0 +1,27 @@
+// X-axis ticks and labels for logger clock values (seconds since 2000-01-01, local
+// time): steps of whole seconds, minutes, hours or days, labelled with the time of
+// day and, when the axis spans more than a day, the date.
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <functional>
+
+namespace dl {
+
+class ClockAxisTicker : public QCPAxisTicker {
+ public:
+  explicit ClockAxisTicker(std::function<int()> dateFormat) : dateFormat_(std::move(dateFormat)) {}
+
+ protected:
+  double getTickStep(const QCPRange& range) override;
+  int getSubTickCount(double tickStep) override;
+  QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override;
+
+ private:
+  std::function<int()> dateFormat_;
+  double step_ = 1;
+  double span_ = 0;
+};
+
+}  // namespace dl

@@ -1,0 +1,75 @@
+#include "views/widgets/dialogs.h"
+
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <cfloat>
+
+namespace dl {
+
+void QtDialogs::message(QWidget* parent, const QString& title, const QString& text) {
+  QMessageBox::warning(parent, title, text);
+}
+
+bool QtDialogs::confirm(QWidget* parent, const QString& title, const QString& text) {
+  return QMessageBox::question(parent, title, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No) ==
+         QMessageBox::Yes;
+}
+
+QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& directory,
+                            const QString& filter) {
+  QFileDialog dialog(parent, title, directory, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& directory,
+                            const QString& filter, const QString& suffix) {
+  QFileDialog dialog(parent, title, directory, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  dialog.setDefaultSuffix(suffix);
+  // The program asks about replacing a file itself.
+  dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+bool QtDialogs::print(QWidget* parent, QPrinter& printer) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+bool QtDialogs::axisRange(QWidget* parent, const QString& axisName, double& lower, double& upper) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QObject::tr("Axis range"));
+  auto* form = new QFormLayout(&dialog);
+  auto makeBox = [&](double v) {
+    auto* box = new QDoubleSpinBox(&dialog);
+    box->setRange(-1e9, 1e9);
+    box->setDecimals(2);
+    box->setValue(v);
+    return box;
+  };
+  QDoubleSpinBox* lo = makeBox(lower);
+  QDoubleSpinBox* hi = makeBox(upper);
+  form->addRow(QObject::tr("%1 from").arg(axisName), lo);
+  form->addRow(QObject::tr("to"), hi);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  form->addRow(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  if (dialog.exec() != QDialog::Accepted || !(lo->value() < hi->value())) return false;
+  lower = lo->value();
+  upper = hi->value();
+  return true;
+}
+
+}  // namespace dl

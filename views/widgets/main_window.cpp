@@ -1,0 +1,360 @@
+#include "views/widgets/main_window.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTableView>
+
+#include "ui_main_window.h"
+#include "views/clear_chart_table.h"
+#include "views/file_description.h"
+#include "views/panel_layout.h"
+#include "views/table_text.h"
+#include "views/widgets/chart_view.h"
+#include "views/widgets/dialogs.h"
+#include "views/widgets/logger_settings_dialog.h"
+#include "views/widgets/progress_popup.h"
+#include "views/widgets/record_table_model.h"
+
+namespace dl {
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+QString colourName(uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
+
+QIcon swatch(uint32_t rgb) {
+  QPixmap pm(14, 14);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(0x40, 0x40, 0x40), 1));
+  p.setBrush(QColor::fromRgb(static_cast<QRgb>(rgb)));
+  p.drawRoundedRect(QRectF(1.5, 1.5, 11, 11), 2, 2);
+  return QIcon(pm);
+}
+
+// The availability mark of a port menu item: a filled green dot or a grey ring.
+QIcon availabilityMark(bool available) {
+  QPixmap pm(14, 14);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  if (available) {
+    p.setPen(QPen(QColor(0x1B, 0x5E, 0x20), 1));
+    p.setBrush(QColor(0x43, 0xA0, 0x47));
+  } else {
+    p.setPen(QPen(QColor(0x9E, 0x9E, 0x9E), 1.5));
+    p.setBrush(Qt::NoBrush);
+  }
+  p.drawEllipse(QRectF(2.5, 2.5, 9, 9));
+  return QIcon(pm);
+}
+
+}  // namespace
+
+MainWindow::MainWindow(RecordStore& store, Settings& settings, Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent),
+      store_(store),
+      settings_(settings),
+      dialogs_(dialogs),
+      ui_(std::make_unique<Ui::MainWindow>()) {
+  ui_->setupUi(this);
+  progress_ = new ProgressPopup(this);
+  loggerSettings_ = new LoggerSettingsDialog(this);
+
+  statusLine_ = new QLabel(this);
+  statusLine_->setMinimumWidth(200);
+  statusLine_->setObjectName(QStringLiteral("statusLine"));
+  portLine_ = new QLabel(this);
+  portLine_->setObjectName(QStringLiteral("portLine"));
+  portLine_->setMinimumWidth(160);
+  portLine_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  QFont statusFont = statusLine_->font();
+  statusFont.setBold(true);
+  statusLine_->setFont(statusFont);
+  ui_->statusbar->addWidget(statusLine_, 1);
+  ui_->statusbar->addPermanentWidget(portLine_);
+
+  const auto dateFormat = [this] { return static_cast<int>(settings_.sLocal.dateFormat); };
+  ui_->chart->bind(&store_, &scaling_, dateFormat);
+  tableModel_ = std::make_unique<RecordTableModel>(store_, dateFormat);
+  setUpTable();
+
+  switches_ = {ui_->switchTair, ui_->switchRH, ui_->switchDP, ui_->switchWBT, nullptr,
+               ui_->switchCO,   ui_->switchCO2, ui_->switchVel};
+  for (int ch : kSwitchedChannels) {
+    QCheckBox* box = switches_[ch];
+    box->setIcon(swatch(arrChannelColour[ch]));
+    box->setStyleSheet(QStringLiteral("QCheckBox { color: %1; font-weight: bold; }"
+                                      "QCheckBox:disabled { color: #a8a8a8; font-weight: normal; }")
+                           .arg(colourName(arrChannelColour[ch])));
+    // A switch shows or hides its curve at once; the ranges follow at the next Redraw.
+    connect(box, &QCheckBox::clicked, this, [this] { update_chart(false); });
+  }
+
+  const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  ui_->descriptionBox->setFont(fixed);
+  const QFontMetrics fm(fixed);
+  ui_->descriptionBox->setFixedHeight(fm.lineSpacing() * 4 + 14);
+  ui_->fileNameEdit->setFont(fixed);
+  ui_->axisDateLabel->setContentsMargins(8, 0, 0, 2);
+  ui_->axisDateLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  ui_->chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  ui_->splitter->setStretchFactor(0, 3);
+  ui_->splitter->setStretchFactor(1, 2);
+
+  zoomActions_ = {ui_->actionZoom0, ui_->actionZoom1, ui_->actionZoom2, ui_->actionZoom3};
+  for (int k = 0; k < 4; ++k) {
+    connect(zoomActions_[k], &QAction::triggered, this, [this, k] { zoomStyleCallBack(k); });
+  }
+  buildPortMenu();
+
+  connect(ui_->actionOpen, &QAction::triggered, this, &MainWindow::openRequested);
+  connect(ui_->actionSave, &QAction::triggered, this, &MainWindow::saveRequested);
+  connect(ui_->actionExportCsv, &QAction::triggered, this, &MainWindow::exportCsvRequested);
+  connect(ui_->actionExportImage, &QAction::triggered, this, &MainWindow::exportImageRequested);
+  connect(ui_->actionPrint, &QAction::triggered, this, &MainWindow::printRequested);
+  connect(ui_->actionExit, &QAction::triggered, this, &MainWindow::quitRequested);
+  connect(ui_->actionRedraw, &QAction::triggered, this, &MainWindow::cRedrawCallBack);
+  connect(ui_->redrawButton, &QPushButton::clicked, this, &MainWindow::cRedrawCallBack);
+  connect(ui_->actionFullView, &QAction::triggered, this, [this] { ui_->chart->fullView(); });
+  connect(ui_->clearButton, &QPushButton::clicked, this, &MainWindow::cClearCallBack);
+  connect(ui_->connectButton, &QPushButton::clicked, this, &MainWindow::connectRequested);
+  connect(ui_->actionConnect, &QAction::triggered, this, &MainWindow::connectRequested);
+  connect(ui_->downloadButton, &QPushButton::clicked, this, &MainWindow::downloadRequested);
+  connect(ui_->actionDownload, &QAction::triggered, this, &MainWindow::downloadRequested);
+  connect(ui_->actionAutoConnect, &QAction::triggered, this, &MainWindow::autoConnectRequested);
+  connect(ui_->actionLoggerSettings, &QAction::triggered, this, &MainWindow::loggerSettingsRequested);
+  connect(ui_->xAxisSwitch, &QCheckBox::clicked, this, &MainWindow::xAxisTimeRecordsCallBack);
+  connect(progress_, &ProgressPopup::quitRequested, this, &MainWindow::quitDownloadRequested);
+  connect(loggerSettings_, &LoggerSettingsDialog::closed, this, &MainWindow::loggerSettingsClosed);
+  connect(loggerSettings_, &LoggerSettingsDialog::setIdRequested, this, &MainWindow::setIdRequested);
+  connect(loggerSettings_, &LoggerSettingsDialog::syncClockRequested, this, &MainWindow::syncClockRequested);
+  connect(ui_->chart, &ChartView::axisDateLabelChanged, ui_->axisDateLabel, &QLabel::setText);
+  connect(ui_->chart, &ChartView::axisRangeEditRequested, this, &MainWindow::editAxisRange);
+  updateTitle();
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::setUpTable() {
+  QTableView* t = ui_->table;
+  t->setModel(tableModel_.get());
+  t->verticalHeader()->setVisible(false);
+  // Fixed row heights and column widths from sample texts: sizing to the contents
+  // would visit every one of up to 32000 rows.
+  const QFontMetrics fm(t->font());
+  t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  t->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
+  t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  t->horizontalHeader()->setHighlightSections(false);
+  const char* samples[kTableColumns + 1] = {"",         "32000  ",  "2024-03-14", "23:59:59", "-3276.8  ",
+                                           "100.0  ",  "-3276.8  ", "-3276.8  ", "32767  ",  "32767  ",
+                                           "3276.7  "};
+  const QFontMetrics hm(t->horizontalHeader()->font());
+  for (int c = 1; c <= kTableColumns; ++c) {
+    const int header = hm.horizontalAdvance(QStringLiteral("WBT (C)__"));
+    t->setColumnWidth(c - 1, std::max(fm.horizontalAdvance(QLatin1String(samples[c])), header) + 18);
+  }
+}
+
+void MainWindow::buildPortMenu() {
+  QMenu* menu = ui_->menuPort;
+  for (int port = 1; port <= kPortCount; ++port) {
+    QAction* a = menu->addAction(QStringLiteral("COM%1").arg(port));
+    a->setCheckable(true);
+    a->setIcon(availabilityMark(false));
+    a->setIconVisibleInMenu(true);
+    portActions_[port] = a;
+    connect(a, &QAction::triggered, this, [this, a, port](bool checked) {
+      // The marks are the link's to set; undo Qt's own toggling.
+      a->setChecked(!checked);
+      emit portChosen(port);
+    });
+  }
+  menu->addSeparator();
+  menu->addAction(ui_->actionAutoConnect);
+}
+
+void MainWindow::setPortDevice(int port, const QString& device) {
+  if (port < 1 || port > kPortCount) return;
+  portActions_[port]->setText(device.isEmpty() ? QStringLiteral("COM%1").arg(port)
+                                               : QStringLiteral("COM%1\t%2").arg(port).arg(device));
+}
+
+void MainWindow::startUpViews() {
+  ui_->chart->colourAxes();
+  zoomStyleCallBack(0);
+}
+
+// ---- user-interface services ----
+
+void MainWindow::sendUserMessage(const std::string& text, uint32_t colour) {
+  statusColour_ = colour & 0xFFFFFF;
+  statusLine_->setStyleSheet(QStringLiteral("color: %1;").arg(colourName(statusColour_)));
+  statusText_ = qs(text);
+  statusLine_->setText(statusText_);
+}
+
+void MainWindow::setPortLine(const std::string& text) { portLine_->setText(qs(text)); }
+
+void MainWindow::messagePopup(const std::string& title, const std::string& text) {
+  dialogs_.message(this, qs(title), qs(text));
+}
+
+bool MainWindow::confirmPopup(const std::string& title, const std::string& text) {
+  return dialogs_.confirm(this, qs(title), qs(text));
+}
+
+void MainWindow::installProgressPopup(const std::string& text) { progress_->install(qs(text)); }
+void MainWindow::removeProgressPopup() { progress_->remove(); }
+void MainWindow::setProgressText(const std::string& text) { progress_->setText(qs(text).trimmed()); }
+void MainWindow::setDownloadProgress(int received, int announced) { progress_->setProgress(received, announced); }
+
+void MainWindow::setPortAvailable(int port, bool available) {
+  if (port < 1 || port > kPortCount) return;
+  portAvailable_[port] = available;
+  QAction* a = portActions_[port];
+  a->setIcon(availabilityMark(available));
+  a->setStatusTip(available ? tr("COM%1 could be opened at the last probe").arg(port)
+                            : tr("COM%1 could not be opened at the last probe").arg(port));
+}
+
+void MainWindow::setPortChecked(int port, bool checked) {
+  if (port < 1 || port > kPortCount) return;
+  portActions_[port]->setChecked(checked);
+}
+
+void MainWindow::setLoggerIdBox(const std::string& id) { loggerSettings_->setIdText(qs(id)); }
+
+void MainWindow::updatPannel() {
+  const PanelLayout l = panelLayoutFor(store_.currProductId);
+  for (int ch : kSwitchedChannels) {
+    switches_[ch]->setChecked(l.switchOn[ch]);
+    switches_[ch]->setEnabled(l.switchOn[ch]);
+  }
+  for (int c = 1; c <= kLayoutColumns; ++c) ui_->table->setColumnHidden(c - 1, !l.columnShown[c]);
+  ui_->chart->applyPanelLayout(l);
+}
+
+void MainWindow::updatUnit() {
+  const UnitLabels u = unitLabelsFor(store_.eUnit);
+  ui_->chart->applyUnitLabels(u);
+  tableModel_->setColumnHeader(4, qs(u.tairColumn));
+  tableModel_->setColumnHeader(6, qs(u.dpColumn));
+  tableModel_->setColumnHeader(7, qs(u.wbtColumn));
+}
+
+void MainWindow::setFile_description() {
+  ui_->fileNameEdit->setText(qs(store_.fileName));
+  ui_->fileNameEdit->setCursorPosition(0);
+  ui_->descriptionBox->setPlainText(qs(fileDescriptionText(store_, settings_.sLocal.dateFormat)));
+  updateTitle();
+}
+
+void MainWindow::chartMinMax_Map_process() { dl::chartMinMax_Map_process(store_, switchStates(), scaling_); }
+
+void MainWindow::update_chart(bool rescale) {
+  ui_->fileNameEdit->setEnabled(store_.fileOpened);
+  ui_->descriptionBox->setEnabled(store_.fileOpened);
+  ui_->xAxisSwitch->setEnabled(true);
+  updateTitle();
+  ui_->chart->update_chart(rescale, ui_->xAxisSwitch->isChecked(), switchStates());
+}
+
+void MainWindow::update_table(bool fill) { tableModel_->update_table(fill); }
+
+// ---- commands ----
+
+void MainWindow::cRedrawCallBack() {
+  chartMinMax_Map_process();
+  update_chart(true);
+  update_table(true);
+}
+
+bool MainWindow::confirmDataLoss() {
+  if (!store_.loggerDownloaded) return true;
+  sendUserMessage("WARNING: Data is not store !", kColourRed);
+  return confirmPopup("Warning!", "The Data will be cleared! Are you Sure?");
+}
+
+void MainWindow::cClearCallBack() {
+  if (!confirmDataLoss()) return;
+  clear_chart_table(store_, *this);
+}
+
+void MainWindow::zoomStyleCallBack(int item) {
+  for (QAction* a : zoomActions_) a->setChecked(false);
+  if (item < 0 || item > 3) return;
+  zoomActions_[item]->setChecked(true);
+  ui_->chart->setZoomStyle(item);
+}
+
+void MainWindow::xAxisTimeRecordsCallBack() {
+  ui_->chart->switchXAxisMode(ui_->xAxisSwitch->isChecked(), switchStates());
+}
+
+void MainWindow::cursorReadoutRefresh() {
+  ui_->chart->cursorReadoutRefresh(ui_->cursorSwitch->isChecked(), focusWidget() == ui_->chart);
+}
+
+void MainWindow::editAxisRange(QCPAxis* axis) {
+  double lower = axis->range().lower;
+  double upper = axis->range().upper;
+  const QString name = axis->label().trimmed().isEmpty() ? tr("Axis") : axis->label();
+  if (!dialogs_.axisRange(this, name, lower, upper)) return;
+  axis->setRange(lower, upper);  // the other axes follow as after a zoom
+  ui_->chart->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void MainWindow::updateTitle() {
+  QString shown;
+  if (store_.fileOpened) {
+    const QFileInfo info(qs(store_.fileName));
+    if (!store_.fileName.empty() && info.isFile()) shown = info.fileName();
+    else shown = tr("Logger %1").arg(qs(store_.eId).trimmed());
+  }
+  setWindowTitle(shown.isEmpty() ? QStringLiteral("datalogger") : shown + QStringLiteral(" \u2013 datalogger"));
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+  if (closeAllowed_) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  emit quitRequested();
+}
+
+// ---- accessors ----
+
+ChartView* MainWindow::chart() const { return ui_->chart; }
+QTableView* MainWindow::table() const { return ui_->table; }
+QCheckBox* MainWindow::xAxisSwitch() const { return ui_->xAxisSwitch; }
+QCheckBox* MainWindow::cursorSwitch() const { return ui_->cursorSwitch; }
+QAction* MainWindow::action(const char* objectName) const {
+  return findChild<QAction*>(QLatin1String(objectName));
+}
+QWidget* MainWindow::control(const char* objectName) const {
+  return findChild<QWidget*>(QLatin1String(objectName));
+}
+
+ChannelSwitches MainWindow::switchStates() const {
+  ChannelSwitches on{};
+  for (int ch : kSwitchedChannels) on[ch] = switches_[ch]->isChecked();
+  return on;
+}
+
+QString MainWindow::portLineText() const { return portLine_->text(); }
+QString MainWindow::fileNameText() const { return ui_->fileNameEdit->text(); }
+QString MainWindow::descriptionText() const { return ui_->descriptionBox->toPlainText(); }
+
+}  // namespace dl

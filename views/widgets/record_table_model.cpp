@@ -1,0 +1,71 @@
+#include "views/widgets/record_table_model.h"
+
+#include <QBrush>
+#include <QColor>
+#include <algorithm>
+
+#include "views/panel_layout.h"
+
+namespace dl {
+
+RecordTableModel::RecordTableModel(const RecordStore& store, std::function<int()> dateFormat, QObject* parent)
+    : QAbstractTableModel(parent), store_(store), dateFormat_(std::move(dateFormat)) {
+  for (int c = 1; c <= kTableColumns; ++c) headers_[c] = QString::fromStdString(fixedColumnHeader(c));
+}
+
+void RecordTableModel::update_table(bool fill) {
+  beginResetModel();
+  filledRows_ = fill ? std::clamp(store_.loggedRecNo, 0, kStoreCapacity) : 0;
+  rows_ = std::max(filledRows_, kBlankRows);
+  endResetModel();
+}
+
+void RecordTableModel::setColumnHeader(int column, const QString& text) {
+  if (column < 1 || column > kTableColumns || headers_[column] == text) return;
+  headers_[column] = text;
+  emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
+}
+
+int RecordTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
+
+int RecordTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : kTableColumns;
+}
+
+bool RecordTableModel::cellIsError(int record, int column) const {
+  const int ch = tableColumnChannel(column);
+  if (ch < 0 || record >= store_.loggedRecNo || !tableColumnFilled(store_.currProductId, column)) return false;
+  return isErrorReading(store_.at(ch, record));
+}
+
+QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= filledRows_) return {};
+  const int column = index.column() + 1;
+  switch (role) {
+    case Qt::DisplayRole: {
+      const std::string text = tableCellText(store_, dateFormat_(), index.row(), column);
+      return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+    }
+    case Qt::BackgroundRole:
+      if (cellIsError(index.row(), column)) return QBrush(QColor(0xFF, 0x00, 0x00));
+      return {};
+    case Qt::ForegroundRole:
+      if (cellIsError(index.row(), column)) return QBrush(Qt::white);
+      return {};
+    case Qt::TextAlignmentRole:
+      return QVariant::fromValue(Qt::Alignment(column == 2 || column == 3 ? Qt::AlignCenter
+                                                                          : Qt::AlignRight | Qt::AlignVCenter));
+    default:
+      return {};
+  }
+}
+
+QVariant RecordTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation == Qt::Vertical) {
+    return role == Qt::DisplayRole ? QVariant(section + 1) : QVariant();
+  }
+  if (role != Qt::DisplayRole || section < 0 || section >= kTableColumns) return {};
+  return headers_[section + 1];
+}
+
+}  // namespace dl

@@ -1,0 +1,44 @@
+// The record table as a model over the record store: each cell's text is made when
+// the view asks for it, so 32000 rows cost nothing until they are shown.
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QString>
+#include <array>
+#include <functional>
+
+#include "model/record_store.h"
+#include "views/table_text.h"
+
+namespace dl {
+
+class RecordTableModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  static constexpr int kBlankRows = 5;  // rows of an empty table
+
+  RecordTableModel(const RecordStore& store, std::function<int()> dateFormat, QObject* parent = nullptr);
+
+  // Rebuilds the table: with fill, one row per record held (at least five);
+  // without, five blank rows.
+  void update_table(bool fill);
+  // Header of table column 1..10.
+  void setColumnHeader(int column, const QString& text);
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+ private:
+  bool cellIsError(int record, int column) const;
+
+  const RecordStore& store_;
+  std::function<int()> dateFormat_;
+  int rows_ = kBlankRows;
+  int filledRows_ = 0;  // records listed
+  std::array<QString, kTableColumns + 1> headers_;
+};
+
+}  // namespace dl
