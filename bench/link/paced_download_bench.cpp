@@ -1,0 +1,91 @@
+// A paced download of 2000 model-97 records from logger-sim, connect included,
+// against the wire time of the bytes exchanged at 19200 baud (10 bit times a byte).
+// Target: within 2 % of the wire time plus 0.5 s.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+#include <memory>
+
+#include "link/link.h"
+#include "link/qt_serial_port.h"
+#include "tests/link_e2e/sim_process.h"
+#include "tools/logger-sim/sim_data.h"
+
+namespace {
+
+class QuietUi : public dl::UiServices {
+ public:
+  void sendUserMessage(const std::string&, uint32_t) override {}
+  void setPortLine(const std::string&) override {}
+  void messagePopup(const std::string&, const std::string&) override {}
+  bool confirmPopup(const std::string&, const std::string&) override { return true; }
+  void installProgressPopup(const std::string&) override {}
+  void removeProgressPopup() override {}
+  void setProgressText(const std::string&) override {}
+};
+
+void BM_PacedDownload2000Records(benchmark::State& state) {
+  dl::SimConfig cfg;
+  cfg.model = 97;
+  cfg.records = 2000;
+  // Logger to PC: info, status and version replies and every block; PC to logger:
+  // the four 2-byte requests.
+  const double bytes = 12 + 11 + 12 + dl::simBlockCount(cfg) * 202.0 + 4 * 2;
+  const double wireSeconds = bytes * 10 / 19200;
+  double lastSeconds = 0;
+  bool ok = true;
+  for (auto _ : state) {
+    state.PauseTiming();
+    dl::test::SimProcess sim({"--model", "97", "--records", "2000", "--pace"});
+    auto store = std::make_unique<dl::RecordStore>();
+    dl::Settings settings;
+    for (int n = 1; n <= dl::kPortCount; ++n) settings.comPortDevice[n] = "/nonexistent/dl-bench-port-" + std::to_string(n);
+    settings.comPortDevice[3] = sim.device();
+    settings.portNo = 3;
+    QuietUi ui;
+    dl::QtSerialPort port(settings);
+    dl::Link link(*store, settings, port, ui);
+    link.openCMPort(3);
+    QEventLoop loop;
+    QTimer tick;
+    tick.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
+      link.timeTickCallBack();
+      if (link.state().wState == dl::LINK_IDLE && link.lastOutcome() != dl::LinkOutcome::None) loop.quit();
+    });
+    state.ResumeTiming();
+
+    QElapsedTimer t;
+    t.start();
+    link.cDownloadCallBack();
+    tick.start(100);
+    loop.exec();
+    lastSeconds = t.nsecsElapsed() / 1e9;
+
+    state.PauseTiming();
+    ok = ok && link.lastOutcome() == dl::LinkOutcome::DownloadOk && store->loggedRecNo == 2000;
+    link.closePort();
+    state.ResumeTiming();
+  }
+  const double target = wireSeconds * 1.02 + 0.5;
+  state.counters["wire_s"] = wireSeconds;
+  state.counters["total_s"] = lastSeconds;
+  state.counters["overhead_s"] = lastSeconds - wireSeconds;
+  state.counters["target_s"] = target;
+  state.counters["within_target"] = (ok && lastSeconds <= target) ? 1 : 0;
+  if (!ok) state.SkipWithError("the download did not complete");
+}
+BENCHMARK(BM_PacedDownload2000Records)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
