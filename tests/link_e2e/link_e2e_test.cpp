@@ -34,6 +34,7 @@ struct E2eLink {
   test::RecordingUi ui;
   std::unique_ptr<QtSerialPort> port;
   std::unique_ptr<Link> link;
+  int ticks = 0;  // ticks given so far
 
   E2eLink() {
     mapAllPortsNowhere(settings);
@@ -51,6 +52,7 @@ struct E2eLink {
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
       link->timeTickCallBack();
+      ++ticks;
       if (done()) loop.quit();
     });
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] { loop.quit(); });
@@ -177,12 +179,11 @@ TEST(LinkE2e, QuitDuringAPacedDownloadEndsItPromptly) {
   e.link->cDownloadCallBack();
   ASSERT_TRUE(e.runUntil([&] { return e.store->loggedRecNo >= 100; }));
   e.link->QuitDownloadCallBack();
-  QElapsedTimer t;
-  t.start();
+  const int quitAt = e.ticks;
   ASSERT_TRUE(e.runUntil([&] { return e.idleWithOutcome(); }));
   EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::DownloadFailed);
-  // Ended by the logger's "Q" reply, not by the 9 s time-out.
-  EXPECT_LT(t.elapsed(), 3000);
+  // Ended by the logger's "Q" reply, not by the time-out 90 ticks after the quit.
+  EXPECT_LT(e.ticks - quitAt, 30);
   const int held = e.store->loggedRecNo;
   EXPECT_LT(held, 2000);
   EXPECT_EQ(held % 25, 0);
