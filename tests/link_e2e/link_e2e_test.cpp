@@ -169,6 +169,21 @@ TEST(LinkE2e, AnUnpluggedStreamEndsByTimeOutKeepingTheRecords) {
   expectRecordsAsSent(*e.store, cfg, 50);
 }
 
+TEST(LinkE2e, ALoggerVanishingMidStreamClosesThePortAndFailsTheDownload) {
+  auto sim = std::make_unique<SimProcess>(QStringList{"--records", "2000", "--pace"});
+  E2eLink e;
+  e.mapPort(3, sim->device());
+  e.link->openCMPort(3);
+  e.link->cDownloadCallBack();
+  ASSERT_TRUE(e.runUntil([&] { return e.store->loggedRecNo >= 50; }));
+  sim->stop();
+  // The read error closes the port instead of repeating; the download times out.
+  ASSERT_TRUE(e.runUntil([&] { return e.idleWithOutcome(); }, 10));
+  EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::DownloadFailed);
+  EXPECT_GE(e.store->loggedRecNo, 50);
+  EXPECT_LT(e.port->GetComStat(3), 0);
+}
+
 TEST(LinkE2e, QuitDuringAPacedDownloadEndsItPromptly) {
   SimConfig cfg;
   cfg.records = 2000;

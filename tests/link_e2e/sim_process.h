@@ -22,7 +22,9 @@ class SimProcess {
     while (!proc_.canReadLine() && t.elapsed() < 5000) proc_.waitForReadyRead(100);
     device_ = proc_.readLine().trimmed().toStdString();
   }
-  ~SimProcess() {
+  ~SimProcess() { stop(); }
+  // Ends the simulator: its pty goes away, as a logger's cable pulled with its adapter.
+  void stop() {
     if (proc_.state() == QProcess::NotRunning) return;
     proc_.terminate();
     if (!proc_.waitForFinished(3000)) {
