@@ -29,13 +29,70 @@ void appendPadded(std::string& out, std::string_view text, std::size_t width) {
   out.append(text);
 }
 
-// printf("%<width>.<precision>f", value) for the value of a float.
-void appendFixed(std::string& out, float value, int precision, std::size_t width) {
+// printf("%<width>.<precision>f") of reading / divisor computed in single
+// precision, where divisor is 10^precision.
+void appendScaled(std::string& out, int32_t reading, int32_t divisor, int precision, std::size_t width) {
   char buf[64];
-  const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value),
-                               std::chars_format::fixed, precision);
-  appendPadded(out, std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)), width);
+  char* end;
+  if (reading > -1'000'000 && reading < 1'000'000) {
+    // Here the float quotient lies so close to the decimal reading / divisor that
+    // rounding it to `precision` places gives exactly the reading's own digits.
+    char* p = buf + sizeof buf;
+    end = p;
+    uint32_t v = static_cast<uint32_t>(reading < 0 ? -reading : reading);
+    for (int k = 0; k < precision; ++k, v /= 10) *--p = static_cast<char>('0' + v % 10);
+    if (precision > 0) *--p = '.';
+    do {
+      *--p = static_cast<char>('0' + v % 10);
+      v /= 10;
+    } while (v != 0);
+    if (reading < 0) *--p = '-';
+    appendPadded(out, std::string_view(p, static_cast<std::size_t>(end - p)), width);
+    return;
+  }
+  const float value = static_cast<float>(reading) / static_cast<float>(divisor);
+  end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(value), std::chars_format::fixed, precision).ptr;
+  appendPadded(out, std::string_view(buf, static_cast<std::size_t>(end - buf)), width);
 }
+
+void appendTwoDigits(std::string& out, int v) {
+  out.push_back(static_cast<char>('0' + v / 10 % 10));
+  out.push_back(static_cast<char>('0' + v % 10));
+}
+
+// Date and time text of consecutive clock values, as cRtc2Rtc gives them; the date
+// text is made once per day.
+class RecordClockText {
+ public:
+  explicit RecordClockText(int dateFormat) : dateFormat_(dateFormat) {}
+  void append(std::string& out, uint32_t value) {
+    if (value > kClockDecodeLimit) {  // the calendar's own rule for values out of range
+      const ClockText t = cRtc2Rtc(value, dateFormat_);
+      appendPadded(out, t.date, 10);
+      out.push_back(' ');
+      appendPadded(out, t.time, 8);
+      return;
+    }
+    const uint32_t day = value / 86400u;
+    if (day != day_) {
+      day_ = day;
+      date_ = cRtc2Rtc(day * 86400u, dateFormat_).date;
+    }
+    const uint32_t sec = value % 86400u;
+    appendPadded(out, date_, 10);
+    out.push_back(' ');
+    appendTwoDigits(out, static_cast<int>(sec / 3600u));
+    out.push_back(':');
+    appendTwoDigits(out, static_cast<int>(sec % 3600u / 60u));
+    out.push_back(':');
+    appendTwoDigits(out, static_cast<int>(sec % 60u));
+  }
+
+ private:
+  int dateFormat_;
+  uint32_t day_ = UINT32_MAX;
+  std::string date_;
+};
 
 void appendInt(std::string& out, int64_t value, std::size_t width) {
   char buf[24];
@@ -125,6 +182,33 @@ bool parseSampleRate(std::string_view word, int32_t& out) {
   return true;
 }
 
+// The clock value of a record's date and time words, as rtc2CRtc gives it, and 0
+// when they do not parse. Records mostly share their date with the one before, so
+// the date is parsed once and the time on its own (as a time on the first day).
+class RecordClockValue {
+ public:
+  explicit RecordClockValue(int dateFormat)
+      : dateFormat_(dateFormat), firstDay_(cRtc2Rtc(0u, dateFormat).date) {}
+  uint32_t value(std::string_view date, std::string_view time) {
+    if (date != date_) {
+      date_.assign(date);
+      int32_t v = 0;
+      dateOk_ = rtc2CRtc(date, "00:00:00", dateFormat_, v) == 0;
+      dayStart_ = static_cast<uint32_t>(v);
+    }
+    int32_t seconds = 0;
+    if (!dateOk_ || rtc2CRtc(firstDay_, time, dateFormat_, seconds) != 0) return 0;
+    return dayStart_ + static_cast<uint32_t>(seconds);
+  }
+
+ private:
+  int dateFormat_;
+  std::string firstDay_;  // 2000-01-01 in the date order
+  std::string date_;
+  bool dateOk_ = false;
+  uint32_t dayStart_ = 0;
+};
+
 // Header values read from lines 3 to 6; absent ones keep the cleared values.
 struct Header {
   int32_t model = 0;
@@ -170,9 +254,8 @@ void BuildFileValStr(std::string& out, int32_t reading, int32_t divisor) {
     case 1000: precision = 3; break;
     default: return;
   }
-  const float value = static_cast<float>(reading) / static_cast<float>(divisor);
   out.push_back(' ');
-  appendFixed(out, value, precision, 5);
+  appendScaled(out, reading, divisor, precision, 5);
   out.push_back(' ');
 }
 
@@ -215,13 +298,11 @@ void writeDataFile(std::string& out, const RecordStore& store, int dateFormat, c
   for (int ch = 0; ch < kChannelCount; ++ch) present[ch] = modelHasChannel(model, ch);
   const bool celsius = store.isCelsius();
   const int32_t n = std::clamp<int32_t>(store.loggedRecNo, 0, kStoreCapacity);
+  RecordClockText clock(dateFormat);
   for (int32_t i = 0; i < n; ++i) {
-    const ClockText t = cRtc2Rtc(static_cast<uint32_t>(store.arrcRtc[i]), dateFormat);
     appendInt(out, i + 1, 5);
     out.append("  ");
-    appendPadded(out, t.date, 10);
-    out.push_back(' ');
-    appendPadded(out, t.time, 8);
+    clock.append(out, static_cast<uint32_t>(store.arrcRtc[i]));
     out.push_back(' ');
     for (int ch = 0; ch < kChannelCount; ++ch) {
       if (!present[ch]) continue;
@@ -313,6 +394,7 @@ LoadOutcome load_file(std::FILE* file, const std::string& path, RecordStore& sto
   const char unit = store.eUnit;
 
   bool beyondCapacity = false;
+  RecordClockValue clock(dateFormat);
   std::string_view words[3 + kChannelCount];
   while (reader.next(line, kFileLineMax)) {
     if (line.empty()) break;
@@ -332,10 +414,7 @@ LoadOutcome load_file(std::FILE* file, const std::string& path, RecordStore& sto
       break;
     }
     const int32_t n = store.loggedRecNo;
-    int32_t clock = 0;
-    if (rtc2CRtc(cut(words[1], kFileClockWordMax), cut(words[2], kFileClockWordMax), dateFormat, clock) != 0)
-      clock = 0;
-    store.arrcRtc[n] = clock;
+    store.arrcRtc[n] = static_cast<int32_t>(clock.value(cut(words[1], kFileClockWordMax), cut(words[2], kFileClockWordMax)));
     for (int k = 0; k < channelCount; ++k) {
       const int ch = channels[k];
       store.at(ch, n) = GetFileVal(words[3 + k], arrProduct[ch], ch, unit);

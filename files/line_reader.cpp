@@ -1,6 +1,7 @@
 #include "files/line_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace dl {
 
@@ -24,8 +25,12 @@ bool LineReader::next(std::string& line, std::size_t maxChars) {
   if (pos_ >= len_ && !fill()) return false;
   for (;;) {
     // Take characters up to the next line end in one go.
-    std::size_t i = pos_;
-    while (i < len_ && buf_[i] != '\n' && buf_[i] != '\r') ++i;
+    const char* from = buf_.data() + pos_;
+    const std::size_t avail = len_ - pos_;
+    const char* lf = static_cast<const char*>(std::memchr(from, '\n', avail));
+    const std::size_t upTo = lf ? static_cast<std::size_t>(lf - from) : avail;
+    const char* cr = static_cast<const char*>(std::memchr(from, '\r', upTo));
+    const std::size_t i = pos_ + (cr ? static_cast<std::size_t>(cr - from) : upTo);
     if (line.size() < maxChars) {
       const std::size_t take = std::min(i - pos_, maxChars - line.size());
       line.append(buf_.data() + pos_, take);

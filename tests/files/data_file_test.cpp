@@ -201,6 +201,41 @@ TEST(DataFileValues, BuildFileValStr) {
   }
 }
 
+// The writer formats numbers without printf; it must give what printf gives for
+// the single-precision quotient, for every reading.
+TEST(DataFileValues, NumberFieldsAreThoseOfPrintf) {
+  const std::pair<int32_t, const char*> formats[] = {{1, " %5.0f "}, {10, " %5.1f "}, {100, " %5.2f "}, {1000, " %5.3f "}};
+  std::vector<int32_t> readings;
+  for (int32_t r = -70000; r <= 32667; ++r) readings.push_back(r);
+  for (int32_t r : {-999999, -1000000, -1000001, -16777217, -123456789, INT32_MIN}) readings.push_back(r);
+  for (const auto& [divisor, format] : formats) {
+    for (int32_t r : readings) {
+      char expected[64];
+      std::snprintf(expected, sizeof expected, format, static_cast<double>(static_cast<float>(r) / static_cast<float>(divisor)));
+      std::string out;
+      BuildFileValStr(out, r, divisor);
+      ASSERT_EQ(out, expected) << r << " / " << divisor;
+    }
+  }
+}
+
+TEST_F(DataFileTest, RecordDatesAndTimesAreThoseOfTheClock) {
+  const uint32_t values[] = {0, 86399, 86400, 86401, 3187295999u, 3187296000u, 4294967295u, 766'000'000u, 766'000'001u};
+  store->currProductId = 96;
+  store->loggedRecNo = static_cast<int32_t>(std::size(values));
+  for (std::size_t i = 0; i < std::size(values); ++i) store->arrcRtc[i] = static_cast<int32_t>(values[i]);
+  for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
+    const std::string text = write(order);
+    std::size_t pos = 0;
+    for (int line = 0; line < 6; ++line) pos = text.find("\r\n", pos) + 2;
+    for (uint32_t v : values) {
+      const ClockText t = cRtc2Rtc(v, order);
+      EXPECT_EQ(text.substr(pos + 7, 19), std::string(t.date) + " " + t.time) << v << " order " << order;
+      pos = text.find("\r\n", pos) + 2;
+    }
+  }
+}
+
 // Files the reader must get through with a defined outcome.
 TEST_F(DataFileTest, BadAndOddInputs) {
   const std::string rec1 = "    1  2024-03-14 09:00:00   21.4   48.2   10.1   14.8      0    612 ";
