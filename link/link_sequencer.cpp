@@ -196,9 +196,13 @@ void LinkCore::startConnect(bool download) {
 }
 
 void LinkCore::QuitDownloadCallBack() {
-  if (st.wState == LINK_DOWNLOAD)
-    st.sendCmdChar = kCmdQuit;  // sent when the next block arrives
-  else
+  if (st.wState == LINK_DOWNLOAD) {
+    // Once the last record is in, no block will come to carry the quit and the
+    // complete download would end as failed: the next tick reports it instead.
+    const bool complete = st.sendCmdChar == 0 && st.sendCmdTimer == 0 &&
+                          store.loggedRecNo == (store.eLengthNum > 0 ? store.eLengthNum : 0);
+    if (!complete) st.sendCmdChar = kCmdQuit;  // sent when the next block arrives
+  } else
     st.genTimer = 100;
 }
 

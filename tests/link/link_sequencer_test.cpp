@@ -184,6 +184,21 @@ TEST(LinkSequencer, QuitDuringADownloadWaitsForTheNextBlockThenEndsFailed) {
   EXPECT_TRUE(h.store->loggerDownloaded);
 }
 
+TEST(LinkSequencer, QuitAfterTheLastBlockLeavesTheDownloadComplete) {
+  LinkHarness h;
+  h.logger.count = 60;
+  h.chunksPerTick = 1;
+  h.link->cDownloadCallBack();
+  for (int i = 0; i < 6; ++i) h.tick();
+  ASSERT_EQ(h.store->loggedRecNo, 60);
+  ASSERT_EQ(h.st().wState, LINK_DOWNLOAD);
+  h.link->QuitDownloadCallBack();  // pressed between the last block and the next tick
+  h.tick();
+  EXPECT_EQ(h.st().wState, LINK_IDLE);
+  EXPECT_EQ(h.link->lastOutcome(), LinkOutcome::DownloadOk);
+  EXPECT_EQ(h.ui.statusText, "Download OK!");
+}
+
 TEST(LinkSequencer, EachBlockArrivingBeforeTheQuitReplyResendsQuit) {
   LinkHarness h;
   h.logger.silent = true;
