@@ -175,7 +175,7 @@ void ChartView::update_channel(int channel) {
     for (int i : scratch_.markers) points.append(QCPGraphData(scratch_.x[i], scratch_.y[i]));
     QCPGraph* m = addGraph(xAxis, valueAxis);
     m->setLineStyle(QCPGraph::lsNone);
-    m->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, QColor(0xFF, 0, 0), 6));
+    m->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, QColor(0xFF, 0, 0), 5));
     m->setSelectable(QCP::stNone);
     m->data()->set(points, sorted);
     markerGraphs_[channel] = m;
@@ -213,6 +213,7 @@ void ChartView::update_channel(int channel) {
   label->setColor(colour);
   label->setBrush(Qt::NoBrush);
   label->setPen(Qt::NoPen);
+  label->setPadding(QMargins(6, 0, 0, 2));
   label->setSelectable(false);
   labels_[channel] = label;
 }

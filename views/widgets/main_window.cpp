@@ -108,6 +108,10 @@ MainWindow::MainWindow(RecordStore& store, Settings& settings, Dialogs& dialogs,
   ui_->axisDateLabel->setContentsMargins(8, 0, 0, 2);
   ui_->axisDateLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   ui_->chart->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  for (QWidget* box : {static_cast<QWidget*>(ui_->loggerBox), static_cast<QWidget*>(ui_->channelBox),
+                       static_cast<QWidget*>(ui_->chartBox), static_cast<QWidget*>(ui_->sourceBox)}) {
+    box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  }
   ui_->splitter->setStretchFactor(0, 3);
   ui_->splitter->setStretchFactor(1, 2);
 

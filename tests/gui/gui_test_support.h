@@ -1,0 +1,132 @@
+// Test support for the window: scripted answers to every dialog, the simulated
+// logger as a child process, and a settings file that maps the ports.
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QPrinter>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTest>
+#include <deque>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "views/widgets/dialogs.h"
+
+namespace dl::test {
+
+class ScriptedDialogs : public Dialogs {
+ public:
+  struct Shown {
+    QString title, text;
+  };
+  std::vector<Shown> messages;      // message popups, in order
+  std::vector<Shown> questions;     // yes/no questions, in order
+  std::deque<bool> answers;         // answers to the questions; yes when none left
+  std::deque<QString> openPaths;    // Open dialog choices; cancelled when none left
+  std::deque<QString> savePaths;    // save dialog choices; cancelled when none left
+  std::vector<QString> fileDialogTitles;
+  std::vector<QString> fileDialogDirectories;
+  QString printTo;                  // the print dialog prints to this PDF; cancelled when empty
+  bool axisAnswered = false;
+  double axisLower = 0, axisUpper = 0;
+
+  void message(QWidget*, const QString& title, const QString& text) override { messages.push_back({title, text}); }
+  bool confirm(QWidget*, const QString& title, const QString& text) override {
+    questions.push_back({title, text});
+    if (answers.empty()) return true;
+    const bool a = answers.front();
+    answers.pop_front();
+    return a;
+  }
+  QString openFile(QWidget*, const QString& title, const QString& directory, const QString&) override {
+    return take(openPaths, title, directory);
+  }
+  QString saveFile(QWidget*, const QString& title, const QString& directory, const QString&,
+                   const QString&) override {
+    return take(savePaths, title, directory);
+  }
+  bool print(QWidget*, QPrinter& printer) override {
+    if (printTo.isEmpty()) return false;
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(printTo);
+    return true;
+  }
+  bool axisRange(QWidget*, const QString&, double& lower, double& upper) override {
+    if (!axisAnswered) return false;
+    lower = axisLower;
+    upper = axisUpper;
+    return true;
+  }
+
+ private:
+  QString take(std::deque<QString>& q, const QString& title, const QString& directory) {
+    fileDialogTitles.push_back(title);
+    fileDialogDirectories.push_back(directory);
+    if (q.empty()) return {};
+    QString p = q.front();
+    q.pop_front();
+    return p;
+  }
+};
+
+// The simulated logger, started with the given options; ended with the test.
+class SimLogger {
+ public:
+  explicit SimLogger(const QStringList& args) {
+    proc_.setProgram(QStringLiteral(LOGGER_SIM_PATH));
+    proc_.setArguments(args);
+    proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    proc_.start();
+    if (!proc_.waitForStarted(5000)) return;
+    QElapsedTimer t;
+    t.start();
+    while (!proc_.canReadLine() && t.elapsed() < 5000) proc_.waitForReadyRead(100);
+    device_ = QString::fromLocal8Bit(proc_.readLine().trimmed());
+  }
+  ~SimLogger() {
+    if (proc_.state() == QProcess::NotRunning) return;
+    proc_.terminate();
+    if (!proc_.waitForFinished(3000)) {
+      proc_.kill();
+      proc_.waitForFinished(3000);
+    }
+  }
+  SimLogger(const SimLogger&) = delete;
+  SimLogger& operator=(const SimLogger&) = delete;
+  const QString& device() const { return device_; }
+
+ private:
+  QProcess proc_;
+  QString device_;
+};
+
+// A settings file mapping every port to a path that does not exist, except the
+// ports given (port number, device).
+inline QString writeSettings(const QString& path, int comPortNo, const std::vector<std::pair<int, QString>>& devices,
+                             const QString& dateFormat = QStringLiteral("Y-M-D"), const QString& savePath = {}) {
+  QString text = QStringLiteral("[COMPort]\nCOMPortNo = %1\n").arg(comPortNo);
+  for (int n = 1; n <= 16; ++n) {
+    QString device = QStringLiteral("/nonexistent/datalogger-test/COM%1").arg(n);
+    for (const auto& [port, dev] : devices) {
+      if (port == n) device = dev;
+    }
+    text += QStringLiteral("COM%1 = %2\n").arg(n).arg(device);
+  }
+  text += QStringLiteral("\n[DataLoggerSET]\nSampleRate = 2\n\n[General]\nDate Format = %1\nDefault Unit = C\n"
+                         "File Retrieve Path = %2\nFile Save Path = %2\n")
+              .arg(dateFormat, savePath);
+  QFile f(path);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
+  f.write(text.toUtf8());
+  return path;
+}
+
+inline bool waitFor(const std::function<bool()>& done, int ms = 5000) { return QTest::qWaitFor(done, ms); }
+
+}  // namespace dl::test

@@ -1,0 +1,652 @@
+// The whole program against the simulated logger on a pseudo-terminal: start-up
+// and the automatic port search, download, the chart, the table, the cursor
+// readout, Clear, Save and Open, Print and the exports, the logger settings dialog
+// and exit. Dialogs are answered from a script.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QWheelEvent>
+#include <memory>
+
+#include "app/gui/datalogger_app.h"
+#include "files/csv_export.h"
+#include "gui_test_support.h"
+#include "link/link.h"
+#include "model/logger_clock.h"
+#include "model/units.h"
+#include "tools/logger-sim/sim_data.h"
+#include "views/panel_layout.h"
+#include "views/table_text.h"
+#include "views/widgets/chart_view.h"
+#include "views/widgets/cursor_readout_text.h"
+#include "views/widgets/logger_settings_dialog.h"
+#include "views/widgets/main_window.h"
+#include "views/widgets/progress_popup.h"
+#include "views/widgets/record_table_model.h"
+
+namespace dl {
+namespace {
+
+using test::ScriptedDialogs;
+using test::SimLogger;
+using test::waitFor;
+
+constexpr int kSimPort = 3;
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  // Starts the simulator and the program: settings with COMPortNo `comPortNo` and
+  // the simulator on COM3, start-up, the window shown, the automatic port search.
+  void start(const QStringList& simArgs, int comPortNo = 1) {
+    ASSERT_TRUE(dir.isValid());
+    sim = std::make_unique<SimLogger>(simArgs);
+    ASSERT_FALSE(sim->device().isEmpty()) << "logger-sim did not start";
+    iniPath = test::writeSettings(dir.filePath("local.ini"), comPortNo, {{kSimPort, sim->device()}},
+                                  QStringLiteral("Y-M-D"), dir.path());
+    ASSERT_FALSE(iniPath.isEmpty());
+    app = std::make_unique<DataloggerApp>(iniPath.toStdString(), dialogs);
+    app->startUp_Init();
+    app->show();
+    w().resize(1300, 850);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
+    app->AutoConnectCallBack();
+  }
+
+  MainWindow& w() { return app->window(); }
+  RecordStore& store() { return app->store(); }
+  ChartView& chart() { return *w().chart(); }
+
+  bool waitStatus(const char* text, int ms = 8000) {
+    return waitFor([&] { return w().statusText() == QLatin1String(text); }, ms);
+  }
+  bool waitIdle(int ms = 8000) {
+    return waitFor([&] { return app->link().state().wState == LINK_IDLE && !w().progressPopup()->isVisible(); },
+                   ms);
+  }
+  void click(const char* control) {
+    auto* b = qobject_cast<QAbstractButton*>(w().control(control));
+    ASSERT_NE(b, nullptr) << control;
+    QTest::mouseClick(b, Qt::LeftButton);
+  }
+  void connected() { ASSERT_TRUE(waitStatus("Datalogger Connected.")) << w().statusText().toStdString(); }
+  void download() {
+    click("downloadButton");
+    ASSERT_TRUE(waitStatus("Download OK!")) << w().statusText().toStdString();
+    ASSERT_TRUE(waitIdle());
+  }
+  QString cell(int row, int column) {
+    return w().tableModel()->data(w().tableModel()->index(row, column - 1), Qt::DisplayRole).toString();
+  }
+  bool cellRed(int row, int column) {
+    const QVariant bg = w().tableModel()->data(w().tableModel()->index(row, column - 1), Qt::BackgroundRole);
+    return bg.isValid() && bg.value<QBrush>().color() == QColor(0xFF, 0, 0);
+  }
+  AxisRange range(QCPAxis* a) { return {a->range().lower, a->range().upper}; }
+
+  QTemporaryDir dir;
+  ScriptedDialogs dialogs;
+  std::unique_ptr<SimLogger> sim;
+  std::unique_ptr<DataloggerApp> app;
+  QString iniPath;
+};
+
+const QStringList kDay = {"--model", "97", "--records", "1440", "--interval", "60", "--errors"};
+
+TEST_F(ProgramTest, StartUpFindsTheLoggerDownloadShowsEverything) {
+  start(kDay, /*comPortNo=*/1);
+  connected();
+  EXPECT_EQ(w().statusColour(), kColourBlue);
+  // The search moved from COM1 (no device) to the simulator's COM3.
+  EXPECT_TRUE(w().portAction(kSimPort)->isChecked());
+  EXPECT_FALSE(w().portAction(1)->isChecked());
+  EXPECT_TRUE(w().portAvailableMark(kSimPort));
+  EXPECT_FALSE(w().portAvailableMark(1));
+  EXPECT_TRUE(w().portAction(kSimPort)->text().contains(sim->device()));
+  EXPECT_TRUE(waitFor([&] { return w().portLineText() == "COM3 opened."; }, 2000));
+  // Connected without download: the description shows what the status announced.
+  EXPECT_TRUE(w().descriptionText().startsWith("ID: SIM-001           Records: 1440\n"))
+      << w().descriptionText().toStdString();
+  EXPECT_EQ(w().fileNameText(), "V1.05");
+  EXPECT_EQ(w().tableModel()->rowCount(), RecordTableModel::kBlankRows);
+
+  download();
+  EXPECT_EQ(w().statusColour(), kColourBlue);
+  EXPECT_EQ(store().loggedRecNo, 1440);
+  EXPECT_TRUE(store().loggerDownloaded);
+  EXPECT_TRUE(w().windowTitle().contains("SIM-001"));
+  EXPECT_TRUE(w().descriptionText().contains("EndTime:   2024-03-15 08:59:00"));
+
+  // Table: every record, texts as the cell texts give them, computed from what the
+  // simulator sent; error readings on red.
+  ASSERT_EQ(w().tableModel()->rowCount(), 1440);
+  SimConfig cfg;
+  cfg.model = 97;
+  cfg.records = 1440;
+  cfg.errors = true;
+  const std::vector<int16_t> first = simRecordWords(cfg, 0);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.1f  ", int2float(intF2intC(first[0]), 10));
+  EXPECT_EQ(cell(0, 4), QLatin1String(expected));
+  EXPECT_EQ(cell(0, 1), "1  ");
+  EXPECT_EQ(cell(0, 2), "2024-03-14");
+  EXPECT_EQ(cell(0, 3), "09:00:00");
+  EXPECT_EQ(cell(1439, 3), "08:59:00");
+  int errorCells = 0;
+  for (int r = 0; r < 1440; ++r) {
+    for (int c = 4; c <= 9; ++c) {
+      bool isError = false;
+      tableCellText(store(), kYearMonthDay, r, c, &isError);
+      EXPECT_EQ(cellRed(r, c), isError) << r << "," << c;
+      if (isError) {
+        ++errorCells;
+        EXPECT_TRUE(cell(r, c).startsWith('E')) << cell(r, c).toStdString();
+      }
+    }
+  }
+  EXPECT_GT(errorCells, 0);
+  EXPECT_EQ(cell(1440 - 1, 10), "");  // no velocity column for this model
+
+  // Layout of the model: no velocity.
+  for (int ch : {Tair, RH, DP, WBT, CO, CO2}) {
+    EXPECT_TRUE(w().channelSwitch(ch)->isChecked()) << ch;
+    EXPECT_TRUE(w().channelSwitch(ch)->isEnabled()) << ch;
+  }
+  EXPECT_FALSE(w().channelSwitch(Vel)->isChecked());
+  EXPECT_FALSE(w().channelSwitch(Vel)->isEnabled());
+  EXPECT_TRUE(w().table()->isColumnHidden(9));
+  EXPECT_FALSE(w().table()->isColumnHidden(4));
+
+  // Chart: one curve of every record per switched-on channel, markers where the
+  // readings were errors, the labels at the first points; the ranges applied.
+  for (int ch : {Tair, RH, DP, WBT, CO, CO2}) {
+    ASSERT_NE(chart().curve(ch), nullptr) << ch;
+    EXPECT_EQ(chart().curve(ch)->dataCount(), 1440) << ch;
+    ASSERT_NE(chart().curveLabel(ch), nullptr) << ch;
+    EXPECT_EQ(chart().curveLabel(ch)->text(), QLatin1String(arrCurveLabel[ch]));
+  }
+  EXPECT_EQ(chart().curve(Vel), nullptr);
+  EXPECT_EQ(chart().curve(CO2)->valueAxis(), chart().yAxis2);
+  EXPECT_EQ(chart().curve(Tair)->valueAxis(), chart().yAxis);
+  bool anyMarkers = false;
+  for (int ch : kSwitchedChannels) anyMarkers = anyMarkers || chart().markers(ch) != nullptr;
+  EXPECT_TRUE(anyMarkers);
+  const AxisScaling& s = w().scaling();
+  EXPECT_EQ(range(chart().yAxis), temperatureAxisRange(s, 'C'));
+  EXPECT_EQ(range(chart().yAxis2), (AxisRange{s.chartYAxisMinVal[1], s.chartYAxisMaxVal[1]}));
+  EXPECT_NEAR(chart().gasAxis()->range().lower, s.chartYAxisMinVal[2], 1e-6);
+  EXPECT_NEAR(chart().gasAxis()->range().upper, s.chartYAxisMaxVal[2], 1e-6);
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, static_cast<uint32_t>(store().arrcRtc[0]));
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, static_cast<uint32_t>(store().arrcRtc[1439]));
+  EXPECT_EQ(chart().axisDateLabel(), "[2024-03-14]");
+  // The CO2 curve is drawn from the mapped row, the gas scale shows ppm.
+  const int32_t co2 = store().at(CO2, 5);
+  if (!isErrorReading(co2)) {
+    const double drawn = (chart().curve(CO2)->data()->constBegin() + 5)->value;
+    EXPECT_NEAR(drawn, s.coefA * co2 + s.coefB, 0.01);
+  }
+
+  // A screenshot for a person to look at.
+  QDir().mkpath(QStringLiteral(GUI_SCREENSHOT_DIR));
+  chart().replot();
+  const QString shot = QStringLiteral(GUI_SCREENSHOT_DIR "/main_window_after_download.png");
+  EXPECT_TRUE(w().grab().save(shot));
+  EXPECT_GT(QFileInfo(shot).size(), 10000);
+}
+
+TEST_F(ProgramTest, AxesStayInStepThroughZoomWheelAndEdits) {
+  start(kDay);
+  connected();
+  download();
+  const AxisScaling& s = w().scaling();
+  auto inStep = [&] {
+    const AxisRange right = range(chart().yAxis2);
+    const AxisRange gas = gasAxisFromChart(s, right);
+    const AxisRange vel = velAxisFromChart(s, right);
+    return std::abs(chart().gasAxis()->range().lower - gas.lower) < 1e-6 &&
+           std::abs(chart().gasAxis()->range().upper - gas.upper) < 1e-6 &&
+           std::abs(chart().velocityAxis()->range().lower - vel.lower) < 1e-6 &&
+           std::abs(chart().velocityAxis()->range().upper - vel.upper) < 1e-6;
+  };
+  // The user zooms the right axis (as a rectangle zoom or the wheel does).
+  chart().yAxis2->setRange(40, 60);
+  EXPECT_TRUE(inStep());
+  // The user changes the gas scale: the right axis follows, and the velocity axis.
+  chart().gasAxis()->setRange(600, 900);
+  EXPECT_NEAR(chart().yAxis2->range().lower, s.coefA * 600 + s.coefB, 1e-9);
+  EXPECT_TRUE(inStep());
+  chart().velocityAxis()->setRange(2, 5);
+  EXPECT_NEAR(chart().yAxis2->range().upper, s.coefA_2 * 5 + s.coefB_2, 1e-9);
+  EXPECT_TRUE(inStep());
+
+  // The wheel over the gas axis zooms that axis; the others follow.
+  chart().replot();
+  const QCPRange before = chart().gasAxis()->range();
+  const QPointF over(chart().gasAxis()->axisRect()->right() + chart().yAxis2->offset() + 45,
+                     chart().axisRect()->center().y());
+  QWheelEvent wheel(over, chart().mapToGlobal(over), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&chart(), &wheel);
+  EXPECT_LT(chart().gasAxis()->range().size(), before.size());
+  EXPECT_TRUE(inStep());
+
+  // A typed range on the right axis.
+  dialogs.axisAnswered = true;
+  dialogs.axisLower = 10;
+  dialogs.axisUpper = 30;
+  const QPointF onRight(chart().axisRect()->right() + 15, chart().axisRect()->center().y());
+  QTest::mouseDClick(&chart(), Qt::LeftButton, Qt::NoModifier, onRight.toPoint());
+  EXPECT_EQ(range(chart().yAxis2), (AxisRange{10, 30}));
+  EXPECT_TRUE(inStep());
+
+  // Resizing keeps them aligned.
+  w().resize(1100, 700);
+  QTest::qWait(50);
+  EXPECT_TRUE(inStep());
+
+  // A rectangle zoom (style 0) zooms the x axis and both y axes; the others follow.
+  chart().replot();
+  const QCPRange x0 = chart().xAxis->range();
+  const QRect area = chart().axisRect()->rect();
+  QTest::mousePress(&chart(), Qt::LeftButton, Qt::NoModifier, area.topLeft() + QPoint(100, 50));
+  QTest::mouseMove(&chart(), area.topLeft() + QPoint(200, 100));
+  QTest::mouseMove(&chart(), area.topLeft() + QPoint(300, 150));
+  QTest::mouseRelease(&chart(), Qt::LeftButton, Qt::NoModifier, area.topLeft() + QPoint(300, 150));
+  EXPECT_LT(chart().xAxis->range().size(), x0.size());
+  EXPECT_TRUE(inStep());
+
+  // Full view puts back the ranges of the last drawing.
+  w().action("actionFullView")->trigger();
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, static_cast<uint32_t>(store().arrcRtc[0]));
+  EXPECT_EQ(range(chart().yAxis2), (AxisRange{s.chartYAxisMinVal[1], s.chartYAxisMaxVal[1]}));
+  EXPECT_TRUE(inStep());
+}
+
+TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
+  start(kDay);
+  connected();
+  download();
+  // Zoom in so that neighbouring points lie far apart.
+  chart().xAxis->setRange(static_cast<uint32_t>(store().arrcRtc[95]), static_cast<uint32_t>(store().arrcRtc[105]));
+  chart().replot();
+  auto clickPoint = [&](int channel, int index) {
+    const QPoint at = chart().pointPixel(channel, index).toPoint();
+    QTest::mouseClick(&chart(), Qt::LeftButton, Qt::NoModifier, at);
+  };
+  auto readout = [&]() -> QString { return chart().readout() ? chart().readout()->text() : QString(); };
+
+  clickPoint(Tair, 100);
+  EXPECT_EQ(chart().updateCursorTextCnt, 3);
+  ASSERT_TRUE(waitFor([&] { return !readout().isEmpty(); }, 2000));
+  EXPECT_EQ(readout(), QString::fromStdString(cursorReadoutText(store(), Tair, 100, kYearMonthDay)));
+  EXPECT_TRUE(readout().startsWith(" Tair:100# 2024-03-14 10:40:00 ")) << readout().toStdString();
+  EXPECT_TRUE(chart().cursor()->visible());
+  EXPECT_EQ(chart().readout()->brush().color(), QColor(0xFF, 0xFF, 0x00));
+  EXPECT_TRUE(waitFor([&] { return chart().updateCursorTextCnt == 0; }, 2000));
+
+  // A second click replaces the readout; the gas shows its true reading.
+  clickPoint(CO2, 98);
+  ASSERT_TRUE(waitFor([&] { return readout().startsWith(" CO2:98#"); }, 2000));
+  const int32_t v = store().at(CO2, 98);
+  EXPECT_TRUE(readout().endsWith(isErrorReading(v) ? QString::fromStdString(errorCodeText(v))
+                                                   : QStringLiteral("%1ppm").arg(v)))
+      << readout().toStdString();
+  EXPECT_EQ(chart().itemCount(), 1 /*cursor*/ + 1 /*readout*/ + 6 /*labels*/);
+
+  // A redraw removes the readout; the next click draws a new one.
+  w().cRedrawCallBack();
+  EXPECT_EQ(chart().readout(), nullptr);
+  chart().xAxis->setRange(static_cast<uint32_t>(store().arrcRtc[95]), static_cast<uint32_t>(store().arrcRtc[105]));
+  chart().replot();
+  clickPoint(RH, 101);
+  ASSERT_TRUE(waitFor([&] { return readout().startsWith(" RH:101#"); }, 2000));
+
+  // With the readout switched off a click hides the cursor and the readout.
+  w().cursorSwitch()->setChecked(false);
+  clickPoint(RH, 101);
+  ASSERT_TRUE(waitFor([&] { return chart().readout() == nullptr; }, 2000));
+  EXPECT_FALSE(chart().cursor()->visible());
+}
+
+TEST_F(ProgramTest, XAxisSwitchKeepsTheStretchInView) {
+  start(kDay);
+  connected();
+  download();
+  const double t0 = static_cast<uint32_t>(store().arrcRtc[0]);
+  ASSERT_TRUE(w().xAxisSwitch()->isChecked());  // time mode from start-up
+  chart().xAxis->setRange(t0 + 600, t0 + 1200);  // records 11 to 21
+  QTest::mouseClick(w().xAxisSwitch(), Qt::LeftButton);
+  ASSERT_FALSE(w().xAxisSwitch()->isChecked());
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, 11);
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, 21);
+  EXPECT_FALSE(chart().timeMode());
+  EXPECT_DOUBLE_EQ(chart().curve(Tair)->data()->constBegin()->key, 1);  // record numbers now
+  EXPECT_EQ(chart().axisDateLabel(), "");
+  QTest::mouseClick(w().xAxisSwitch(), Qt::LeftButton);
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, t0 + 600);
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, t0 + 1200);
+  EXPECT_DOUBLE_EQ(chart().curve(Tair)->data()->constBegin()->key, t0);
+  EXPECT_EQ(chart().axisDateLabel(), "[2024-03-14]");
+
+  // A channel switch shows or hides its curve at once, without rescaling.
+  const QCPRange y = chart().yAxis->range();
+  QTest::mouseClick(w().channelSwitch(DP), Qt::LeftButton);
+  EXPECT_EQ(chart().curve(DP), nullptr);
+  EXPECT_EQ(chart().yAxis->range(), y);
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, t0 + 600);
+}
+
+TEST_F(ProgramTest, ZoomStyleMenuChecksOneItem) {
+  start(kDay);
+  connected();
+  EXPECT_TRUE(w().zoomAction(0)->isChecked());  // from start-up
+  EXPECT_EQ(chart().zoomStyle(), 0);
+  w().zoomAction(2)->trigger();
+  EXPECT_EQ(chart().zoomStyle(), 2);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(w().zoomAction(k)->isChecked(), k == 2) << k;
+  EXPECT_EQ(chart().selectionRectMode(), QCP::srmZoom);
+  w().zoomAction(3)->trigger();
+  EXPECT_EQ(chart().selectionRectMode(), QCP::srmNone);
+  EXPECT_TRUE(chart().interactions().testFlag(QCP::iRangeDrag));
+}
+
+TEST_F(ProgramTest, UnsavedDownloadIsGuardedOnClearConnectSearchAndExit) {
+  start(kDay);
+  connected();
+  download();
+  const int before = static_cast<int>(dialogs.questions.size());
+
+  dialogs.answers = {false};
+  click("clearButton");
+  EXPECT_EQ(w().statusText(), "WARNING: Data is not store !");
+  EXPECT_EQ(w().statusColour(), kColourRed);
+  ASSERT_EQ(static_cast<int>(dialogs.questions.size()), before + 1);
+  EXPECT_EQ(dialogs.questions.back().title, "Warning!");
+  EXPECT_EQ(dialogs.questions.back().text, "The Data will be cleared! Are you Sure?");
+  EXPECT_EQ(store().loggedRecNo, 1440);
+  EXPECT_EQ(w().tableModel()->rowCount(), 1440);
+
+  dialogs.answers = {false};
+  click("connectButton");
+  EXPECT_EQ(app->link().state().wState, LINK_IDLE);
+  EXPECT_FALSE(w().progressPopup()->isVisible());
+  EXPECT_EQ(store().loggedRecNo, 1440);
+
+  dialogs.answers = {false};
+  w().action("actionAutoConnect")->trigger();
+  EXPECT_EQ(app->link().state().wState, LINK_IDLE);
+  EXPECT_TRUE(store().loggerDownloaded);
+
+  dialogs.answers = {false};
+  w().close();
+  EXPECT_FALSE(app->quitGranted());
+  EXPECT_TRUE(w().isVisible());
+  EXPECT_EQ(w().statusText(), "WARNING: Data is not store !");
+  EXPECT_EQ(static_cast<int>(dialogs.questions.size()), before + 4);
+
+  // Clear, answered yes: the cleared state, model 99 layout and an empty chart.
+  dialogs.answers = {true};
+  click("clearButton");
+  EXPECT_EQ(store().loggedRecNo, 0);
+  EXPECT_FALSE(store().loggerDownloaded);
+  EXPECT_EQ(w().tableModel()->rowCount(), RecordTableModel::kBlankRows);
+  EXPECT_EQ(cell(0, 1), "");
+  for (int ch : kSwitchedChannels) {
+    EXPECT_TRUE(w().channelSwitch(ch)->isChecked()) << ch;
+    EXPECT_TRUE(w().channelSwitch(ch)->isEnabled()) << ch;
+    EXPECT_EQ(chart().curve(ch), nullptr) << ch;
+  }
+  EXPECT_EQ(range(chart().xAxis), (AxisRange{1, 1000}));
+  EXPECT_FALSE(w().control("fileNameEdit")->isEnabled());
+
+  // Nothing unsaved: exit without a question.
+  const int asked = static_cast<int>(dialogs.questions.size());
+  w().action("actionExit")->trigger();
+  EXPECT_TRUE(app->quitGranted());
+  EXPECT_EQ(static_cast<int>(dialogs.questions.size()), asked);
+}
+
+TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
+  start(kDay);
+  connected();
+  download();
+  std::vector<QString> texts;
+  for (int r : {0, 1, 700, 1439}) {
+    for (int c = 1; c <= 9; ++c) texts.push_back(cell(r, c));
+  }
+  const QString path = dir.filePath("day.txt");
+  dialogs.savePaths = {path};
+  w().action("actionSave")->trigger();
+  EXPECT_EQ(dialogs.fileDialogTitles.back(), "Save File");
+  EXPECT_EQ(dialogs.fileDialogDirectories.back(), dir.path());  // the settings' save path
+  EXPECT_EQ(w().statusText(), "Save file completed.");
+  EXPECT_EQ(w().statusColour(), kColourBlue);
+  EXPECT_FALSE(store().loggerDownloaded);
+  EXPECT_EQ(w().fileNameText(), path);
+  EXPECT_TRUE(w().windowTitle().startsWith("day.txt"));
+  const QByteArray saved = [&] {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }();
+  ASSERT_FALSE(saved.isEmpty());
+
+  // Saving over it, answered No: the file stays as it was.
+  store().at(Tair, 0) = 32763;
+  dialogs.savePaths = {path};
+  dialogs.answers = {false};
+  w().sendUserMessage("", 0);
+  w().action("actionSave")->trigger();
+  EXPECT_EQ(dialogs.questions.back().text, "File  " + path + "  existed. Replace it?");
+  EXPECT_EQ(w().statusText(), "");
+  {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), saved);
+  }
+
+  // A save that cannot be written is reported as a failure, and the name shown
+  // stays that of the file last saved.
+  dialogs.savePaths = {dir.path()};  // a folder
+  w().action("actionSave")->trigger();
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
+  EXPECT_TRUE(dialogs.messages.back().text.startsWith(dir.path()));
+  EXPECT_NE(w().statusText(), "Save file completed.");
+  EXPECT_EQ(store().fileName, path.toStdString());
+
+  // Clear asks nothing now; Open reads the file back into the same views.
+  const int asked = static_cast<int>(dialogs.questions.size());
+  click("clearButton");
+  EXPECT_EQ(static_cast<int>(dialogs.questions.size()), asked);
+  EXPECT_EQ(store().loggedRecNo, 0);
+  dialogs.openPaths = {path};
+  w().action("actionOpen")->trigger();
+  EXPECT_EQ(dialogs.fileDialogTitles.back(), "Open File");
+  EXPECT_EQ(w().statusText(), "File Open OK.");
+  EXPECT_EQ(store().loggedRecNo, 1440);
+  EXPECT_TRUE(store().fileOpened);
+  EXPECT_EQ(w().fileNameText(), path);
+  size_t k = 0;
+  for (int r : {0, 1, 700, 1439}) {
+    for (int c = 1; c <= 9; ++c) EXPECT_EQ(cell(r, c), texts[k++]) << r << "," << c;
+  }
+  EXPECT_EQ(chart().curve(Tair)->dataCount(), 1440);
+
+  // A file that is refused leaves the records and their source as they were.
+  const QString bad = dir.filePath("bad.txt");
+  {
+    QFile f(bad);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("not a data file\r\n");
+  }
+  dialogs.openPaths = {bad};
+  w().action("actionOpen")->trigger();
+  EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
+  EXPECT_EQ(store().loggedRecNo, 1440);
+  EXPECT_EQ(store().fileName, path.toStdString());
+
+  // Cancelling the dialog changes nothing.
+  w().action("actionOpen")->trigger();
+  EXPECT_EQ(store().loggedRecNo, 1440);
+}
+
+TEST_F(ProgramTest, ExportsAndPrint) {
+  start(kDay);
+  connected();
+  download();
+  const QString csv = dir.filePath("day.csv");
+  dialogs.savePaths = {csv};
+  w().action("actionExportCsv")->trigger();
+  std::string expected;
+  writeCsv(expected, store(), kYearMonthDay);
+  QFile f(csv);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll().toStdString(), expected);
+
+  for (const char* name : {"chart.png", "chart.pdf"}) {
+    const QString image = dir.filePath(name);
+    dialogs.savePaths = {image};
+    w().action("actionExportImage")->trigger();
+    EXPECT_GT(QFileInfo(image).size(), 1000) << name;
+  }
+  QFile png(dir.filePath("chart.png"));
+  ASSERT_TRUE(png.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(png.read(4).endsWith("PNG"));
+
+  dialogs.printTo = dir.filePath("printed.pdf");
+  w().action("actionPrint")->trigger();
+  EXPECT_GT(QFileInfo(dialogs.printTo).size(), 1000);
+  for (const auto& m : dialogs.messages) EXPECT_NE(m.text, "Occur Error in Printing!");
+  // A printer that cannot be written to is reported.
+  dialogs.printTo = dir.filePath("no-such-folder/printed.pdf");
+  w().action("actionPrint")->trigger();
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back().title, "Warning!");
+  EXPECT_EQ(dialogs.messages.back().text, "Occur Error in Printing!");
+}
+
+TEST_F(ProgramTest, QuitDuringDownloadKeepsTheRecordsReceived) {
+  start({"--model", "97", "--records", "400", "--pace"});
+  connected();
+  click("downloadButton");
+  ASSERT_TRUE(waitFor([&] { return store().loggedRecNo >= 100; }, 5000));
+  EXPECT_TRUE(w().progressPopup()->progressShown());
+  EXPECT_TRUE(w().progressPopup()->isVisible());
+  EXPECT_TRUE(w().progressPopup()->isModal());
+  EXPECT_EQ(w().progressPopup()->announced(), 400);
+  auto* quit = w().progressPopup()->findChild<QPushButton*>("quitButton");
+  ASSERT_NE(quit, nullptr);
+  QTest::mouseClick(quit, Qt::LeftButton);
+  ASSERT_TRUE(waitStatus("Download failed!", 15000)) << w().statusText().toStdString() << " state "
+                                              << app->link().state().wState << " recs " << store().loggedRecNo;
+  EXPECT_EQ(w().statusColour(), kColourRed);
+  ASSERT_TRUE(waitIdle());
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back().title, "Warning!");
+  EXPECT_EQ(dialogs.messages.back().text, "Download failed!");
+  EXPECT_GT(store().loggedRecNo, 0);
+  EXPECT_LT(store().loggedRecNo, 400);
+  EXPECT_TRUE(store().loggerDownloaded);
+  EXPECT_EQ(w().tableModel()->rowCount(), std::max(5, static_cast<int>(store().loggedRecNo)));
+}
+
+TEST_F(ProgramTest, SilentLoggerCannotBeConnected) {
+  start({"--silent"});
+  ASSERT_TRUE(waitStatus("Cannot connect Datalogger!", 15000));
+  EXPECT_EQ(w().statusColour(), kColourRed);
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back().title, "Warning!");
+  EXPECT_EQ(dialogs.messages.back().text, "Cannot connect Datalogger!");
+  EXPECT_TRUE(waitIdle());
+  // The window stays usable.
+  EXPECT_TRUE(w().control("downloadButton")->isEnabled());
+}
+
+TEST_F(ProgramTest, LoggerSettingsDialogSetsTheId) {
+  start(kDay);
+  connected();
+  LoggerSettingsDialog* d = w().loggerSettingsDialog();
+  EXPECT_EQ(d->idText(), "SIM-001");  // the info reply filled the ID box
+  w().action("actionLoggerSettings")->trigger();
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_EQ(app->link().state().wState, LINK_SETTING);
+  d->setIdText("ROOM-12");
+  QTest::mouseClick(d->setIdButton(), Qt::LeftButton);
+  EXPECT_EQ(w().progressPopup()->text(), "Setting...");
+  ASSERT_TRUE(waitStatus("Setting OK!"));
+  EXPECT_EQ(w().statusColour(), kColourBlue);
+  EXPECT_TRUE(d->isVisible());  // stays open for another try
+  EXPECT_EQ(app->link().state().wState, LINK_SETTING);
+  QTest::mouseClick(d->syncClockButton(), Qt::LeftButton);
+  ASSERT_TRUE(waitFor([&] { return app->link().state().wState == LINK_SETTING && !w().progressPopup()->isVisible(); }));
+  EXPECT_EQ(w().statusText(), "Setting OK!");
+  QTest::mouseClick(d->exitButton(), Qt::LeftButton);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(app->link().state().wState, LINK_IDLE);
+
+  // The logger now answers with the new ID.
+  click("connectButton");
+  connected();
+  EXPECT_TRUE(w().descriptionText().startsWith("ID: ROOM-12 "));
+  EXPECT_EQ(d->idText(), "ROOM-12");
+}
+
+TEST_F(ProgramTest, ExitWritesThePortFoundBack) {
+  start(kDay, /*comPortNo=*/1);
+  connected();
+  download();
+  dialogs.answers = {true};
+  w().action("actionExit")->trigger();
+  EXPECT_TRUE(app->quitGranted());
+  EXPECT_EQ(dialogs.questions.back().text, "The Data will be cleared! Are you Sure?");
+  app->end_saveInformation();
+  QFile f(iniPath);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  const QString text = QString::fromUtf8(f.readAll());
+  EXPECT_TRUE(text.contains(QRegularExpression("COMPortNo\\s*=\\s*3"))) << text.toStdString();
+  // The port mapping survives the write-back.
+  EXPECT_TRUE(text.contains(sim->device())) << text.toStdString();
+}
+
+// Layout and table of each model after a download.
+class ModelLayoutTest : public ProgramTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ModelLayoutTest, LayoutFollowsTheModel) {
+  const int model = GetParam();
+  start({"--model", QString::number(model), "--records", "60", "--unit", "F"});
+  connected();
+  download();
+  EXPECT_EQ(store().currProductId, model);
+  const PanelLayout l = panelLayoutFor(model);
+  for (int ch : kSwitchedChannels) {
+    EXPECT_EQ(w().channelSwitch(ch)->isChecked(), l.switchOn[ch]) << ch;
+    EXPECT_EQ(w().channelSwitch(ch)->isEnabled(), l.switchOn[ch]) << ch;
+    EXPECT_EQ(chart().curve(ch) != nullptr, l.switchOn[ch]) << ch;
+  }
+  for (int c = 1; c <= kLayoutColumns; ++c) {
+    EXPECT_EQ(w().table()->isColumnHidden(c - 1), !l.columnShown[c]) << c;
+    // Every channel the model has is filled.
+    const int ch = tableColumnChannel(c);
+    if (ch >= 0 && ch != Vel) {
+      EXPECT_EQ(!cell(0, c).isEmpty(), modelHasChannel(model, ch)) << c;
+    }
+  }
+  EXPECT_EQ(chart().yAxis2->label().toStdString(), l.rightAxisName);
+  EXPECT_EQ(chart().yAxis2->tickLabels(), l.rightAxisLabels);
+  // Fahrenheit labels from the logger's unit.
+  EXPECT_EQ(chart().yAxis->label(), "Temp.(F)");
+  EXPECT_EQ(w().tableModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Tair (F)");
+  EXPECT_EQ(w().tableModel()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), "WBT (F)");
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.1f  ", int2float(store().at(Tair, 0), 10));
+  EXPECT_EQ(cell(0, 4), QLatin1String(expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Models, ModelLayoutTest, ::testing::Values(96, 97, 98, 99));
+
+}  // namespace
+}  // namespace dl
