@@ -224,7 +224,6 @@ void IniFile::putInt(std::string_view section, std::string_view key, int32_t val
 
 std::string IniFile::text() const {
   std::string out;
-  if (bom_) out.append(kBom);
   auto emit = [&](std::string_view line) { out.append(line).append(eol_); };
 
   const std::size_t pre = withoutTrailingBlanks(preamble_);
@@ -252,6 +251,9 @@ std::string IniFile::text() const {
     const std::size_t tail = withoutTrailingBlanks(s->tail);
     for (std::size_t i = 0; i < tail; ++i) emit(s->tail[i]);
   }
+  // A text that starts with a byte-order mark loses it when read; when the first
+  // line written happens to start with one, a mark of our own keeps that line whole.
+  if (bom_ || out.compare(0, kBom.size(), kBom) == 0) out.insert(0, kBom);
   return out;
 }
 

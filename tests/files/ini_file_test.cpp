@@ -133,6 +133,7 @@ TEST(IniFile, WritingIsStable) {
       "[ ]\n[]\n[x\n=5\n[S]\n=6\n k = \n",
       "[B]\n; lead\n\n; lead2\nb=1\n[A]\nz=1\ny=1\nz=2\n",
       "head\n\n[Z]\n; z\n[A]\n",
+      "\n\xEF\xBB\xBF; comment that starts with a byte-order mark\n[S]\n",
   };
   for (const char* in : inputs) {
     const std::string once = parsed(in).text();
