@@ -195,7 +195,7 @@ void ChartView::update_channel(int channel) {
   }
   QCPGraph* g = addGraph(xAxis, valueAxis);
   g->setName(QString::fromLatin1(arrCurveLabel[channel]));
-  g->setPen(QPen(colour, 1.5));
+  g->setPen(QPen(colour, 1));
   g->setLineStyle(QCPGraph::lsLine);
   g->setSelectable(QCP::stNone);
   g->data()->set(points, true);
