@@ -1,6 +1,7 @@
 #include "app/gui/datalogger_app.h"
 
 #include "app/gui/file_commands.h"
+#include "app/gui/port_permission_hint.h"
 #include "link/link.h"
 #include "link/qt_serial_port.h"
 #include "views/clear_chart_table.h"
@@ -97,15 +98,10 @@ void DataloggerApp::AutoConnectCallBack() {
 // A port that refused us for lack of permission is explained once.
 void DataloggerApp::afterPortProbe() {
   if (permissionHintShown_) return;
-  for (int p = 1; p <= kPortCount; ++p) {
-    if (port_->lastOpenFailure(p) != OpenFailure::Permission) continue;
-    permissionHintShown_ = true;
-    const std::string text = "COM" + std::to_string(p) + " (" + port_->deviceName(p) +
-                             "): no permission to open the serial port. On Linux, add your user to the "
-                             "dialout group (sudo usermod -aG dialout $USER) and log in again.";
-    window_->sendUserMessage(text, kColourRed);
-    return;
-  }
+  const std::string hint = portPermissionHint(*port_);
+  if (hint.empty()) return;
+  permissionHintShown_ = true;
+  window_->sendUserMessage(hint, kColourRed);
 }
 
 void DataloggerApp::requestQuit() {

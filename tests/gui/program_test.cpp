@@ -286,6 +286,8 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   EXPECT_TRUE(readout().startsWith(" Tair:100# 2024-03-14 10:40:00 ")) << readout().toStdString();
   EXPECT_TRUE(chart().cursor()->visible());
   EXPECT_EQ(chart().readout()->brush().color(), QColor(0xFF, 0xFF, 0x00));
+  QDir().mkpath(QStringLiteral(GUI_SCREENSHOT_DIR));
+  EXPECT_TRUE(w().grab().save(QStringLiteral(GUI_SCREENSHOT_DIR "/cursor_readout.png")));
   EXPECT_TRUE(waitFor([&] { return chart().updateCursorTextCnt == 0; }, 2000));
 
   // A second click replaces the readout; the gas shows its true reading.
