@@ -1,6 +1,7 @@
 #include "files/data_file.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -103,12 +104,18 @@ void appendInt(std::string& out, int64_t value, std::size_t width) {
 // ---- reading ----
 
 constexpr bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
+constexpr auto kBlankTable = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = isBlank(static_cast<char>(c));
+  return t;
+}();
+inline bool blank(char c) { return kBlankTable[static_cast<unsigned char>(c)]; }
 
 // The next blank-separated word of `line` from `pos` on; empty when none is left.
 std::string_view nextWord(std::string_view line, std::size_t& pos) {
-  while (pos < line.size() && isBlank(line[pos])) ++pos;
+  while (pos < line.size() && blank(line[pos])) ++pos;
   const std::size_t start = pos;
-  while (pos < line.size() && !isBlank(line[pos])) ++pos;
+  while (pos < line.size() && !blank(line[pos])) ++pos;
   return line.substr(start, pos - start);
 }
 
@@ -140,6 +147,34 @@ bool toInt32(int64_t v, int32_t& out) {
 // The decimal number at the start of `word` as a float: 0 without one, ±inf when
 // it is too large for a float, 0 when too small.
 float leadingFloat(std::string_view word) {
+  // Most words are short plain decimals ("-12.5"). With at most seven digits and
+  // seven decimals, digits and power of ten are exact floats and one division
+  // rounds them as correctly as a full conversion would.
+  {
+    std::size_t i = 0;
+    const bool negative = !word.empty() && word[0] == '-';
+    if (negative) ++i;
+    uint32_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool point = false, plain = i < word.size();
+    for (; i < word.size() && plain; ++i) {
+      const char c = word[i];
+      if (c >= '0' && c <= '9') {
+        mantissa = mantissa * 10 + static_cast<uint32_t>(c - '0');
+        ++digits;
+        decimals += point ? 1 : 0;
+      } else if (c == '.' && !point && digits > 0) {
+        point = true;
+      } else {
+        plain = false;
+      }
+    }
+    if (plain && digits <= 7 && (!point || decimals > 0)) {
+      static constexpr float kPowers[8] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
+      const float v = static_cast<float>(mantissa) / kPowers[decimals];
+      return negative ? -v : v;
+    }
+  }
   std::size_t from = 0;
   if (!word.empty() && word[0] == '+') {
     from = 1;

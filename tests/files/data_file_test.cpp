@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <charconv>
 #include <csignal>
 #include <filesystem>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "model/logger_clock.h"
+#include "model/units.h"
 #include "tests/files/recording_ui.h"
 #include "tests/files/test_files.h"
 
@@ -198,6 +200,34 @@ TEST(DataFileValues, BuildFileValStr) {
     std::string out;
     BuildFileValStr(out, c.reading, c.divisor);
     EXPECT_EQ(out, c.text) << c.reading << " / " << c.divisor;
+  }
+}
+
+// Plain decimal words take a shortcut past the general number conversion; both
+// must give the same reading.
+TEST(DataFileValues, PlainDecimalsReadAsAnyNumber) {
+  std::vector<std::string> words;
+  for (int m = 0; m <= 40000; m += 7) {
+    const std::string digits = std::to_string(m);
+    for (std::size_t point = 1; point <= digits.size(); ++point) {
+      const std::string w = digits.substr(0, point) + (point < digits.size() ? "." + digits.substr(point) : "");
+      words.push_back(w);
+      words.push_back("-" + w);
+    }
+  }
+  for (const char* w : {"9999999", "999999.9", "0.0000001", "1234567.1", "12345678", "0.5", "-0.05", "00012.50"})
+    words.push_back(w);
+  for (const std::string& w : words) {
+    float reference = 0.0f;
+    std::from_chars(w.data(), w.data() + w.size(), reference);
+    for (const auto& [divisor, channel] : {std::pair{10, RH}, std::pair{1, CO2}, std::pair{1000, RH}}) {
+      int32_t expected = float2int(reference, divisor);
+      if (expected < -32768 || expected > 32767) expected = 32767;
+      ASSERT_EQ(GetFileVal(w, divisor, channel, 'F'), expected) << w << " divisor " << divisor;
+    }
+    int32_t celsius = float2int(static_cast<float>(floatC2floatF(reference)), 10);
+    if (celsius < -32768 || celsius > 32767) celsius = 32767;
+    ASSERT_EQ(GetFileVal(w, 10, Tair, 'C'), celsius) << w;
   }
 }
 
