@@ -432,7 +432,6 @@ QCPAxis* ChartView::extraAxisAt(const QPointF& pos) const {
 
 void ChartView::mousePressEvent(QMouseEvent* event) {
   pressPos_ = event->pos();
-  pressed_ = true;
   if (event->button() == Qt::LeftButton) {
     updateCursorTextCnt = 3;
     if (QCPAxis* a = extraAxisAt(event->position())) {
@@ -463,7 +462,6 @@ void ChartView::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void ChartView::mouseReleaseEvent(QMouseEvent* event) {
-  pressed_ = false;
   if (draggedAxis_) {
     draggedAxis_ = nullptr;
     updateCursorTextCnt = 3;

@@ -131,7 +131,6 @@ class ChartView : public QCustomPlot {
   QString axisDateLabel_;
 
   QPoint pressPos_;
-  bool pressed_ = false;
   QCPAxis* draggedAxis_ = nullptr;
   double dragStartCoord_ = 0;
   QCPRange dragStartRange_;
