@@ -1,15 +1,69 @@
 #include "files/atomic_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <random>
 
+#ifdef _WIN32
+#include <io.h>
+
+#include <filesystem>
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
 namespace dl {
+
+#ifdef _WIN32
+
+// Windows: the temporary file beside the target is written through the C library,
+// committed to the disk, then moved over the target (a replacing move).
+bool writeFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+  namespace fs = std::filesystem;
+  if (path.empty()) {
+    if (error) *error = "no file name given";
+    return false;
+  }
+  const fs::path target = fs::u8path(path);
+  std::error_code ec;
+  if (fs::is_directory(target, ec)) {
+    if (error) *error = "cannot write " + path + ": it is a folder";
+    return false;
+  }
+  std::random_device rd;
+  fs::path tmp;
+  std::FILE* f = nullptr;
+  for (int attempt = 0; attempt < 100 && !f; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tmp-%08x", static_cast<unsigned>(rd()));
+    tmp = target;
+    tmp += suffix;
+    f = _wfopen(tmp.c_str(), L"wbx");
+  }
+  if (!f) {
+    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  bool ok = std::fwrite(content.data(), 1, content.size(), f) == content.size();
+  ok = std::fflush(f) == 0 && ok;
+  ok = _commit(_fileno(f)) == 0 && ok;
+  ok = std::fclose(f) == 0 && ok;
+  if (ok) {
+    fs::rename(tmp, target, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    fs::remove(tmp, ec);
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+#else
 
 namespace {
 
@@ -93,5 +147,7 @@ bool writeFileAtomically(const std::string& path, std::string_view content, std:
   }
   return true;
 }
+
+#endif  // _WIN32
 
 }  // namespace dl
