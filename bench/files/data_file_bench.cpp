@@ -12,19 +12,11 @@
 #include "files/data_file.h"
 #include "model/logger_clock.h"
 #include "model/units.h"
+#include "views/null_ui.h"
 
 namespace {
 
-class QuietUi : public dl::UiServices {
- public:
-  void sendUserMessage(const std::string&, uint32_t) override {}
-  void setPortLine(const std::string&) override {}
-  void messagePopup(const std::string&, const std::string&) override {}
-  bool confirmPopup(const std::string&, const std::string&) override { return true; }
-  void installProgressPopup(const std::string&) override {}
-  void removeProgressPopup() override {}
-  void setProgressText(const std::string&) override {}
-};
+using QuietUi = dl::NullUi;
 
 std::unique_ptr<dl::RecordStore> fullStore() {
   auto s = std::make_unique<dl::RecordStore>();

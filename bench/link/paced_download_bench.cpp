@@ -13,19 +13,11 @@
 #include "link/qt_serial_port.h"
 #include "tests/link_e2e/sim_process.h"
 #include "tools/logger-sim/sim_data.h"
+#include "views/null_ui.h"
 
 namespace {
 
-class QuietUi : public dl::UiServices {
- public:
-  void sendUserMessage(const std::string&, uint32_t) override {}
-  void setPortLine(const std::string&) override {}
-  void messagePopup(const std::string&, const std::string&) override {}
-  bool confirmPopup(const std::string&, const std::string&) override { return true; }
-  void installProgressPopup(const std::string&) override {}
-  void removeProgressPopup() override {}
-  void setProgressText(const std::string&) override {}
-};
+using QuietUi = dl::NullUi;
 
 void BM_PacedDownload2000Records(benchmark::State& state) {
   dl::SimConfig cfg;

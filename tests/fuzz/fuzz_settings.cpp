@@ -10,19 +10,11 @@
 
 #include "files/ini_file.h"
 #include "files/settings.h"
+#include "views/null_ui.h"
 
 namespace {
 
-class QuietUi : public dl::UiServices {
- public:
-  void sendUserMessage(const std::string&, uint32_t) override {}
-  void setPortLine(const std::string&) override {}
-  void messagePopup(const std::string&, const std::string&) override {}
-  bool confirmPopup(const std::string&, const std::string&) override { return true; }
-  void installProgressPopup(const std::string&) override {}
-  void removeProgressPopup() override {}
-  void setProgressText(const std::string&) override {}
-};
+using QuietUi = dl::NullUi;
 
 void check(bool ok, const char* what) {
   if (!ok) {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/link_e2e/sim_process.h"
 #include "views/widgets/dialogs.h"
 
 namespace dl::test {
@@ -76,33 +77,13 @@ class ScriptedDialogs : public Dialogs {
 };
 
 // The simulated logger, started with the given options; ended with the test.
-class SimLogger {
+class SimLogger : public SimProcess {
  public:
-  explicit SimLogger(const QStringList& args) {
-    proc_.setProgram(QStringLiteral(LOGGER_SIM_PATH));
-    proc_.setArguments(args);
-    proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    proc_.start();
-    if (!proc_.waitForStarted(5000)) return;
-    QElapsedTimer t;
-    t.start();
-    while (!proc_.canReadLine() && t.elapsed() < 5000) proc_.waitForReadyRead(100);
-    device_ = QString::fromLocal8Bit(proc_.readLine().trimmed());
-  }
-  ~SimLogger() {
-    if (proc_.state() == QProcess::NotRunning) return;
-    proc_.terminate();
-    if (!proc_.waitForFinished(3000)) {
-      proc_.kill();
-      proc_.waitForFinished(3000);
-    }
-  }
-  SimLogger(const SimLogger&) = delete;
-  SimLogger& operator=(const SimLogger&) = delete;
+  explicit SimLogger(const QStringList& args)
+      : SimProcess(args), device_(QString::fromStdString(SimProcess::device())) {}
   const QString& device() const { return device_; }
 
  private:
-  QProcess proc_;
   QString device_;
 };
 
