@@ -233,5 +233,29 @@ TEST(SimReadings, ErrorReadingsOnlyAtTheirPlacesAndOnlyWhenAsked) {
   }
 }
 
+TEST(SimReadings, ErrorSpacingThinsTheErrorReadings) {
+  SimConfig cfg;
+  cfg.errors = true;
+  cfg.errorSpacing = 10;
+  const char* argv[] = {"logger-sim", "--errors", "--error-spacing", "10"};
+  SimConfig parsed;
+  std::string error;
+  ASSERT_TRUE(parseSimArgs(4, argv, parsed, error)) << error;
+  EXPECT_EQ(parsed.errorSpacing, 10);
+  int errorRecords = 0;
+  for (int i = 0; i < 1440; ++i) {
+    const auto w = simRecordWords(cfg, i);
+    bool any = false;
+    for (int16_t v : w) any = any || v >= 32667;
+    if (any) {
+      ++errorRecords;
+      EXPECT_EQ(i % 10, 0) << i;
+    }
+  }
+  EXPECT_EQ(simRecordWords(cfg, 70)[0], 32731);  // k = 7
+  EXPECT_GT(errorRecords, 0);
+  EXPECT_LT(errorRecords, 30);  // a few in a day of one-minute records
+}
+
 }  // namespace
 }  // namespace dl

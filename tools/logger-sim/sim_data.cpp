@@ -136,7 +136,7 @@ bool takesValue(const char* name) {
   static constexpr const char* kValued[] = {
       "model",         "id",         "version",     "start",        "interval",
       "unit",          "records",    "seed",        "link",         "bad-checksum-block",
-      "drop-block",    "stray-bytes", "unplug-after", "reply-delay"};
+      "drop-block",    "stray-bytes", "unplug-after", "reply-delay",  "error-spacing"};
   for (const char* v : kValued)
     if (std::strcmp(v, name) == 0) return true;
   return false;
@@ -183,6 +183,8 @@ bool applyOption(const std::string& name, const std::string& value, SimConfig& c
     if (!parseInt(value, 0, 1000000, cfg.unplugAfter)) return bad("expected a block count from 0");
   } else if (name == "reply-delay") {
     if (!parseInt(value, 0, 600000, cfg.replyDelayMs)) return bad("expected milliseconds, 0..600000");
+  } else if (name == "error-spacing") {
+    if (!parseInt(value, 1, 10000, cfg.errorSpacing)) return bad("expected 1..10000");
   }
   return true;
 }
@@ -195,6 +197,7 @@ std::string simUsage() {
          "                  [--records N] [--seed N] [--errors] [--link PATH] [--pace]\n"
          "                  [--bad-checksum-block K] [--drop-block K] [--silent]\n"
          "                  [--stray-bytes N] [--unplug-after K] [--reply-delay MS]\n"
+         "                  [--error-spacing K]\n"
          "Serves a simulated logger on a pseudo-terminal and prints its device path.\n";
 }
 
@@ -290,11 +293,12 @@ std::vector<int16_t> simRecordWords(const SimConfig& cfg, int index) {
   const int words = simWordsPerRecord(cfg.model);
   std::vector<int16_t> out(static_cast<std::size_t>(words));
   for (int w = 0; w < words; ++w) out[static_cast<std::size_t>(w)] = reading(cfg, index, w);
-  if (cfg.errors && words > 0) {
-    if (index % 20 == 7) out[0] = 32731;
-    if (index % 20 == 13) out[1] = 32763;
-    if (index % 50 == 29) out[static_cast<std::size_t>(words - 1)] = 32767;
-    if (index % 50 == 41) out[2] = 32667;
+  if (cfg.errors && words > 0 && index % cfg.errorSpacing == 0) {
+    const int k = index / cfg.errorSpacing;
+    if (k % 20 == 7) out[0] = 32731;
+    if (k % 20 == 13) out[1] = 32763;
+    if (k % 50 == 29) out[static_cast<std::size_t>(words - 1)] = 32767;
+    if (k % 50 == 41) out[2] = 32667;
   }
   return out;
 }

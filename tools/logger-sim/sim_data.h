@@ -31,6 +31,7 @@ struct SimConfig {
   int strayBytes = 0;        // bytes that begin no reply, before every reply and block
   int unplugAfter = -1;      // blocks sent before going dead; -1: never
   int replyDelayMs = 0;      // wait before each reply (before the stream as a whole)
+  int errorSpacing = 1;      // with errors: only every K-th record can carry one
 };
 
 // Parses the command line (argv[0] is the program). Returns false with a message
@@ -58,11 +59,12 @@ int simBlockCount(const SimConfig& cfg);
 //   98: Tair, RH, CO2          99: Tair, RH, CO, CO2, Vel
 // Tair in tenths of a degree F (about 650..800), RH in tenths of % (300..650),
 // CO 0..15 ppm, CO2 400..1500 ppm, Vel in tenths (0..50). A function of seed, model,
-// index and word only. With cfg.errors, words are replaced by error readings:
-//   index % 20 == 7   word 0 (Tair)        = 32731
-//   index % 20 == 13  word 1               = 32763
-//   index % 50 == 29  last word            = 32767
-//   index % 50 == 41  word 2               = 32667
+// index and word only. With cfg.errors, words are replaced by error readings, where
+// k = index / cfg.errorSpacing for the indexes divisible by cfg.errorSpacing:
+//   k % 20 == 7       word 0 (Tair)        = 32731
+//   k % 20 == 13      word 1               = 32763
+//   k % 50 == 29      last word            = 32767
+//   k % 50 == 41      word 2               = 32667
 std::vector<int16_t> simRecordWords(const SimConfig& cfg, int index);
 
 // The 10-byte ID and version fields of a fresh simulator (NUL-padded).
