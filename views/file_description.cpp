@@ -11,7 +11,7 @@ std::string fileDescriptionText(const RecordStore& store, int dateFormat) {
   // The end is the computed time of the last record announced, not of the last held.
   const uint32_t end =
       store.eLengthNum != 0
-          ? start + static_cast<uint32_t>(store.eLengthNum - 1) * static_cast<uint32_t>(store.eSampleRate)
+          ? start + (static_cast<uint32_t>(store.eLengthNum) - 1u) * static_cast<uint32_t>(store.eSampleRate)
           : 0u;
   const ClockText s = cRtc2Rtc(start, dateFormat);
   const ClockText e = cRtc2Rtc(end, dateFormat);

@@ -34,5 +34,22 @@ TEST(FileDescription, EmptyStoreAndLongInterval) {
             "SampleRate:           00:01:30");
 }
 
+TEST(FileDescription, EndTimeWrapsForAnyAnnouncedCount) {
+  // A data file's header can announce any count, the most negative one included;
+  // the end time is then counted modulo 2^32 like every clock sum.
+  auto store = std::make_unique<RecordStore>();
+  store->eLengthNum = INT32_MIN;
+  store->eSampleRate = 1;
+  store->arrcRtc[0] = 0;
+  const std::string text = fileDescriptionText(*store, kYearMonthDay);
+  // 0 + (2^31 - 1) seconds.
+  EXPECT_NE(text.find("EndTime:   2068-01-19 03:14:07\n"), std::string::npos) << text;
+  store->eLengthNum = -1;
+  store->eSampleRate = 30;
+  store->arrcRtc[0] = 3600;
+  // 3600 - 2 * 30 seconds.
+  EXPECT_NE(fileDescriptionText(*store, kYearMonthDay).find("EndTime:   2000-01-01 00:59:00\n"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace dl
