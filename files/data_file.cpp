@@ -211,10 +211,9 @@ bool parseSampleRate(std::string_view word, int32_t& out) {
     if (!leadingInt(word.substr(pos), parts[k], &used)) return false;
     pos += used;
   }
-  const int64_t seconds = parts[0] * 3600 + parts[1] * 60 + parts[2];
-  if (seconds < 0 || seconds > INT32_MAX) return false;
-  out = static_cast<int32_t>(seconds);
-  return true;
+  // Negative parts are what the writer makes of a negative interval (the status
+  // reply's field is signed), so they come back; only a sum beyond 32 bits is refused.
+  return toInt32(parts[0] * 3600 + parts[1] * 60 + parts[2], out);
 }
 
 // The clock value of a record's date and time words, as rtc2CRtc gives it, and 0

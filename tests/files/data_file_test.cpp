@@ -341,9 +341,37 @@ TEST_F(DataFileTest, UnreadableHeaderValuesKeepTheirClearedValues) {
   EXPECT_EQ(store->eSampleRate, 1);
   EXPECT_EQ(store->eLengthNum, 0);
   EXPECT_EQ(store->eUnit, 'C');
-  for (const char* rate : {"-1:00:00", "999999999999:00:00", "aa:bb:cc"}) {
+  for (const char* rate : {"999999999999:00:00", "-999999999999:00:00", "aa:bb:cc"}) {
     ASSERT_EQ(loadText(std::string("   #98\r\nx\r\nx\r\nSample_Rate= ") + rate + "\r\n"), LoadOutcome::Ok);
     EXPECT_EQ(store->eSampleRate, 1) << rate;
+  }
+}
+
+// The status reply's interval is a signed 16-bit number; whatever the store holds,
+// the header line brings it back.
+TEST_F(DataFileTest, EveryIntervalComesBack) {
+  struct Case {
+    int32_t rate;
+    const char* line;
+  };
+  const Case cases[] = {
+      {0, "Sample_Rate= 00:00:00"},
+      {-1, "Sample_Rate= 00:00:-1"},
+      {-3725, "Sample_Rate= -1:-2:-5"},
+      {-32768, "Sample_Rate= -9:-6:-8"},
+      {360000, "Sample_Rate= 100:00:00"},
+      {INT32_MAX, "Sample_Rate= 596523:14:07"},
+      {INT32_MIN, "Sample_Rate= -596523:-14:-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rate);
+    store->clearFile_InfoData();
+    store->eSampleRate = c.rate;
+    const std::string first = write();
+    EXPECT_NE(first.find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << first;
+    ASSERT_EQ(loadText(first), LoadOutcome::Ok);
+    EXPECT_EQ(store->eSampleRate, c.rate);
+    EXPECT_EQ(write(), first);
   }
 }
 
