@@ -170,16 +170,19 @@ TEST_F(WindowTest, XAxisSwitchWithoutSampleIntervalChangesNothing) {
   EXPECT_TRUE(chart.timeMode());  // curves still drawn against clock values
 }
 
-TEST_F(WindowTest, AllErrorChannelIsDrawnAtTheBottomWithMarkers) {
+TEST_F(WindowTest, AllErrorChannelIsDrawnFlatAtItsRangeMinimumWithMarkers) {
   std::vector<std::vector<int32_t>> recs(25, {32763, 456, 400, 500, 0, 5, 850});
   recs.push_back({32763, 460, 410, 510, 0, 6, 860});
   fill(97, 'F', recs);
-  // Only Tair on: its range is the default, the curve lies on the axis's lower end.
+  // Only Tair on: its range is the default 32..122, the curve lies at 32 / 10.
   for (int ch : {RH, DP, WBT, CO, CO2}) w.channelSwitch(ch)->setChecked(false);
   w.cRedrawCallBack();
   ASSERT_NE(chart.curve(Tair), nullptr);
   EXPECT_DOUBLE_EQ(chart.yAxis->range().lower, 32.0);
-  EXPECT_DOUBLE_EQ(chart.curve(Tair)->data()->constBegin()->value, 32.0);
+  EXPECT_EQ(chart.curve(Tair)->dataCount(), 26);
+  for (auto it = chart.curve(Tair)->data()->constBegin(); it != chart.curve(Tair)->data()->constEnd(); ++it) {
+    EXPECT_DOUBLE_EQ(it->value, 3.2);
+  }
   ASSERT_NE(chart.markers(Tair), nullptr);
   EXPECT_EQ(chart.markers(Tair)->dataCount(), 4);  // 1st, 11th, 21st and the last
   EXPECT_EQ(chart.curveLabel(Tair)->text(), "Air Temp.");

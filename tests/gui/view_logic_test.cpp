@@ -399,24 +399,38 @@ TEST(ChannelCurve, GasIsDrawnFromItsMappedRow) {
   EXPECT_EQ(c.markers, (std::vector<int>{1}));
 }
 
-TEST(ChannelCurve, AllErrorCurveLiesOnTheBottomOfItsAxis) {
-  auto t = storeWith(Tair, {32763, 32763, 32763});
-  AxisScaling a;  // temperature 32..122 F
-  ChannelCurve c;
-  t->eUnit = 'F';
-  buildChannelCurve(*t, a, Tair, false, c);
-  EXPECT_EQ(c.y, (std::vector<double>{32.0, 32.0, 32.0}));
-  EXPECT_EQ(c.markers, (std::vector<int>{0, 2}));
-  t->eUnit = 'C';
-  buildChannelCurve(*t, a, Tair, false, c);
-  EXPECT_NEAR(c.y[0], 0.0, 1e-9);
-
-  auto g = storeWith(CO2, {32763, 32763});
-  a.chartYAxisMinVal[1] = 20.0;
-  computeChartMaps(a);
-  writeMappedRows(*g, a);
-  buildChannelCurve(*g, a, CO2, false, c);
-  EXPECT_EQ(c.y, (std::vector<double>{20.0, 20.0}));
+TEST(ChannelCurve, AllErrorCurveLiesAtItsRangeMinimumInWholeUnits) {
+  // The channel's own range minimum, truncated, over its plot divisor; the unit
+  // letter plays no part.
+  struct Case {
+    int channel;
+    int range;
+    double minimum;
+    char unit;
+    double drawnAt;
+  };
+  const Case cases[] = {
+      {Tair, kRangeTemperature, 32.0, 'F', 3.2},  // the default range
+      {Tair, kRangeTemperature, 32.0, 'C', 3.2},
+      {WBT, kRangeTemperature, 68.5, 'F', 6.8},
+      {RH, kRangeHumidity, 20.7, 'C', 2.0},
+      {CO2, kRangeGas, 400.0, 'C', 4.0},
+      {CO, kRangeGas, 0.0, 'C', 0.0},
+      {Vel, kRangeVelocity, 1.9, 'C', 0.01},
+  };
+  for (const Case& k : cases) {
+    auto s = storeWith(k.channel, {32763, 32763, 32763});
+    s->eUnit = k.unit;
+    AxisScaling a;
+    a.chartYAxisMinVal[k.range] = k.minimum;
+    computeChartMaps(a);
+    writeMappedRows(*s, a);
+    ChannelCurve c;
+    buildChannelCurve(*s, a, k.channel, false, c);
+    ASSERT_EQ(c.y.size(), 3u) << k.channel;
+    for (double y : c.y) EXPECT_DOUBLE_EQ(y, k.drawnAt) << k.channel << " " << k.minimum;
+    EXPECT_EQ(c.markers, (std::vector<int>{0, 2})) << k.channel;
+  }
 }
 
 TEST(ChannelCurve, ReadingOf32667IsAnErrorReadingOnTheChartToo) {

@@ -24,6 +24,8 @@ void buildChannelCurve(const RecordStore& store, const AxisScaling& scaling, int
   double last = 0.0;
   for (int i = 0; i < n; ++i) {
     int32_t v = row[i];
+    // 32667 counts as an error reading here too, as in the table and the readout:
+    // drawn as a value it would be a spike to 3266.7 far off every axis.
     if (isErrorReading(v)) {
       out.y[i] = last;
       if (!measured) ++leadingErrors;
@@ -38,12 +40,9 @@ void buildChannelCurve(const RecordStore& store, const AxisScaling& scaling, int
     // Leading error readings take the first measurement.
     std::fill(out.y.begin(), out.y.begin() + leadingErrors, out.y[leadingErrors]);
   } else {
-    double bottom;
-    if (channelOnRightAxis(channel)) {
-      bottom = scaling.chartYAxisMinVal[kRangeHumidity];
-    } else {
-      bottom = temperatureAxisRange(scaling, store.eUnit).lower;
-    }
+    // Nothing measured: a flat curve at the lower end of the channel's own range,
+    // whole units divided by the plot divisor (a temperature minimum of 68.5 gives 6.8).
+    const double bottom = static_cast<int32_t>(scaling.chartYAxisMinVal[channelRange(channel)]) / divisor;
     std::fill(out.y.begin(), out.y.end(), bottom);
   }
 

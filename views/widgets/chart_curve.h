@@ -20,11 +20,22 @@ struct ChannelCurve {
 // mapped gas and velocity rows) rather than the left (temperatures).
 constexpr bool channelOnRightAxis(int channel) { return channel == RH || channel >= CO; }
 
+// The y range a channel's readings are scaled by: temperature, humidity, gas or velocity.
+constexpr int channelRange(int channel) {
+  switch (channel) {
+    case RH: return kRangeHumidity;
+    case CO:
+    case CO2: return kRangeGas;
+    case Vel: return kRangeVelocity;
+    default: return kRangeTemperature;
+  }
+}
+
 // Builds the curve of `channel` (one with a switch) over the records held. Scratch
 // vectors of `out` are reused.
 //
-// An all-error curve is drawn flat at the lower end of its axis as the chart shows
-// it, so that its markers stay in view.
+// An all-error curve is drawn flat at its range's minimum, truncated to whole units,
+// divided by the channel's plot divisor.
 void buildChannelCurve(const RecordStore& store, const AxisScaling& scaling, int channel,
                        bool timeMode, ChannelCurve& out);
 
