@@ -53,9 +53,8 @@ void SaveFileCallBack(FileCommandContext& c) {
                                           kDataFilter, QStringLiteral("txt"));
   if (path.isEmpty()) return;
   if (!mayReplace(c, path)) return;
-  std::string error;
-  if (!saveDataFile(path.toStdString(), c.store, c.window.dateFormat(), &error)) {
-    reportWriteFailure(c, path, error);
+  if (!saveDataFile(path.toStdString(), c.store, c.window.dateFormat(), nullptr)) {
+    c.window.messagePopup("File Open Error! ", path.toStdString());
     return;
   }
   // The name is taken only once the file has been written.

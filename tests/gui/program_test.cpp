@@ -456,7 +456,7 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   w().action("actionSave")->trigger();
   ASSERT_FALSE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
-  EXPECT_TRUE(dialogs.messages.back().text.startsWith(dir.path()));
+  EXPECT_EQ(dialogs.messages.back().text, dir.path());
   EXPECT_NE(w().statusText(), "Save file completed.");
   EXPECT_EQ(store().fileName, path.toStdString());
 
