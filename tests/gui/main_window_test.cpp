@@ -4,9 +4,12 @@
 
 #include <QCheckBox>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <memory>
 
+#include "app/gui/datalogger_app.h"
 #include "app/gui/port_permission_hint.h"
+#include "link/link.h"
 #include "gui_test_support.h"
 #include "model/logger_clock.h"
 #include "views/clear_chart_table.h"
@@ -186,6 +189,23 @@ TEST_F(WindowTest, AllErrorChannelIsDrawnFlatAtItsRangeMinimumWithMarkers) {
   ASSERT_NE(chart.markers(Tair), nullptr);
   EXPECT_EQ(chart.markers(Tair)->dataCount(), 4);  // 1st, 11th, 21st and the last
   EXPECT_EQ(chart.curveLabel(Tair)->text(), "Air Temp.");
+}
+
+TEST(StartUp, PortNumberOutsideOneToSixteenBecomesThree) {
+  for (int configured : {0, 17, -1, 16, 1}) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = test::writeSettings(dir.filePath("local.ini"), configured, {});
+    ASSERT_FALSE(ini.isEmpty());
+    test::ScriptedDialogs dialogs;
+    DataloggerApp app(ini.toStdString(), dialogs);
+    app.startUp_Init();
+    const int expected = configured >= 1 && configured <= 16 ? configured : 3;
+    EXPECT_EQ(app.settings().portNo, expected) << configured;
+    // Start-up leaves the cleared state behind it.
+    EXPECT_EQ(app.store().currProductId, 99) << configured;
+    EXPECT_EQ(app.link().state().wState, LINK_IDLE) << configured;
+  }
 }
 
 class FakePort : public SerialPort {
