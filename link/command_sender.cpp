@@ -6,7 +6,13 @@
 
 namespace dl {
 
-PcClockText systemPcClock() { return {pcDateText(), pcTimeText()}; }
+PcClockText systemPcClock() {
+  // The time of day is read first, then the date.
+  PcClockText now;
+  now.time = pcTimeText();
+  now.date = pcDateText();
+  return now;
+}
 
 void LinkCore::sendCommand(uint8_t letter) {
   int length = 0;
