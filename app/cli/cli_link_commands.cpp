@@ -7,7 +7,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#ifdef _WIN32
+#include <io.h>
+#define isatty _isatty
+#define fileno _fileno
+#else
 #include <unistd.h>
+#endif
 
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_ui.h"
