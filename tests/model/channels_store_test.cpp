@@ -5,6 +5,7 @@
 #include "model/channels.h"
 #include "model/record_store.h"
 #include "views/clear_chart_table.h"
+#include "views/null_ui.h"
 
 namespace dl {
 namespace {
@@ -73,16 +74,9 @@ TEST_F(StoreTest, ExtremesLeaveOutErrorReadings) {
   store->GetAllMaxMinVal(kStoreCapacity);  // out of range: ignored
 }
 
-class RecordingUi : public UiServices {
+class RecordingUi : public NullUi {
  public:
   std::string calls;
-  void sendUserMessage(const std::string&, uint32_t) override {}
-  void setPortLine(const std::string&) override {}
-  void messagePopup(const std::string&, const std::string&) override {}
-  bool confirmPopup(const std::string&, const std::string&) override { return true; }
-  void installProgressPopup(const std::string&) override {}
-  void removeProgressPopup() override {}
-  void setProgressText(const std::string&) override {}
   void updatPannel() override { calls += "P"; }
   void updatUnit() override { calls += "U"; }
   void chartMinMax_Map_process() override { calls += "M"; }
