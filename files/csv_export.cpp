@@ -34,7 +34,7 @@ void writeCsv(std::string& out, const RecordStore& store, int /*dateFormat*/) {
   out.append("Record,Date time");
   for (int ch = 0; ch < kChannelCount; ++ch) {
     if (!modelHasChannel(model, ch)) continue;
-    out.append(",").append(arrChannelName[ch]).append(" (").append(unitOf(ch, celsius)).append(")");
+    out.append(",").append(kChannelName[ch]).append(" (").append(unitOf(ch, celsius)).append(")");
   }
   out.append("\r\n");
 
@@ -42,7 +42,7 @@ void writeCsv(std::string& out, const RecordStore& store, int /*dateFormat*/) {
   char buf[64];
   for (int32_t i = 0; i < n; ++i) {
     int y, mo, d, h, mi, s;
-    cRtc2BRtc(static_cast<uint32_t>(store.arrcRtc[i]), y, mo, d, h, mi, s);
+    splitClockValue(static_cast<uint32_t>(store.arrcRtc[i]), y, mo, d, h, mi, s);
     std::snprintf(buf, sizeof buf, "%d,%04d-%02d-%02dT%02d:%02d:%02d", static_cast<int>(store.xArrIdx[i]), y, mo, d,
                   h, mi, s);
     out.append(buf);
@@ -55,10 +55,10 @@ void writeCsv(std::string& out, const RecordStore& store, int /*dateFormat*/) {
         continue;
       }
       // Same figures as the table: temperatures in the store's unit.
-      if (celsius && (ch == Tair || ch == DP || ch == WBT)) raw = intF2intC(raw);
+      if (celsius && (ch == Tair || ch == DP || ch == WBT)) raw = fahrenheitReadingToCelsius(raw);
       // to_chars, not printf: a decimal point whatever the process locale.
-      const int32_t divisor = arrProduct[ch];
-      const auto r = std::to_chars(buf, buf + sizeof buf, int2float(raw, static_cast<uint32_t>(divisor)),
+      const int32_t divisor = kReadingDivisor[ch];
+      const auto r = std::to_chars(buf, buf + sizeof buf, scaledValue(raw, static_cast<uint32_t>(divisor)),
                                    std::chars_format::fixed, divisor == 1 ? 0 : 1);
       out.append(buf, r.ptr);
     }

@@ -61,14 +61,14 @@ void appendTwoDigits(std::string& out, int v) {
   out.push_back(static_cast<char>('0' + v % 10));
 }
 
-// Date and time text of consecutive clock values, as cRtc2Rtc gives them; the date
+// Date and time text of consecutive clock values, as formatClockValue gives them; the date
 // text is made once per day.
 class RecordClockText {
  public:
   explicit RecordClockText(int dateFormat) : dateFormat_(dateFormat) {}
   void append(std::string& out, uint32_t value) {
     if (value > kClockDecodeLimit) {  // the calendar's own rule for values out of range
-      const ClockText t = cRtc2Rtc(value, dateFormat_);
+      const ClockText t = formatClockValue(value, dateFormat_);
       appendPadded(out, t.date, 10);
       out.push_back(' ');
       appendPadded(out, t.time, 8);
@@ -77,7 +77,7 @@ class RecordClockText {
     const uint32_t day = value / 86400u;
     if (day != day_) {
       day_ = day;
-      date_ = cRtc2Rtc(day * 86400u, dateFormat_).date;
+      date_ = formatClockValue(day * 86400u, dateFormat_).date;
     }
     const uint32_t sec = value % 86400u;
     appendPadded(out, date_, 10);
@@ -216,22 +216,22 @@ bool parseSampleRate(std::string_view word, int32_t& out) {
   return toInt32(parts[0] * 3600 + parts[1] * 60 + parts[2], out);
 }
 
-// The clock value of a record's date and time words, as rtc2CRtc gives it, and 0
+// The clock value of a record's date and time words, as parseClockText gives it, and 0
 // when they do not parse. Records mostly share their date with the one before, so
 // the date is parsed once and the time on its own (as a time on the first day).
 class RecordClockValue {
  public:
   explicit RecordClockValue(int dateFormat)
-      : dateFormat_(dateFormat), firstDay_(cRtc2Rtc(0u, dateFormat).date) {}
+      : dateFormat_(dateFormat), firstDay_(formatClockValue(0u, dateFormat).date) {}
   uint32_t value(std::string_view date, std::string_view time) {
     if (date != date_) {
       date_.assign(date);
       int32_t v = 0;
-      dateOk_ = rtc2CRtc(date, "00:00:00", dateFormat_, v) == 0;
+      dateOk_ = parseClockText(date, "00:00:00", dateFormat_, v) == 0;
       dayStart_ = static_cast<uint32_t>(v);
     }
     int32_t seconds = 0;
-    if (!dateOk_ || rtc2CRtc(firstDay_, time, dateFormat_, seconds) != 0) return 0;
+    if (!dateOk_ || parseClockText(firstDay_, time, dateFormat_, seconds) != 0) return 0;
     return dayStart_ + static_cast<uint32_t>(seconds);
   }
 
@@ -304,9 +304,9 @@ int32_t GetFileVal(std::string_view word, int32_t divisor, int channel, char eUn
   }
   float value = leadingFloat(word);
   if ((eUnit == 'C' || eUnit == 'c') && isTemperatureChannel(channel))
-    value = static_cast<float>(floatC2floatF(value));
+    value = static_cast<float>(celsiusToFahrenheit(value));
   if (!std::isfinite(value)) return kUnholdableReading;
-  const int32_t reading = float2int(value, divisor);
+  const int32_t reading = scaledReading(value, divisor);
   return fitsRawReading(reading) ? reading : kUnholdableReading;
 }
 
@@ -341,8 +341,8 @@ void writeDataFile(std::string& out, const RecordStore& store, int dateFormat, c
     for (int ch = 0; ch < kChannelCount; ++ch) {
       if (!present[ch]) continue;
       int32_t reading = store.at(ch, i);
-      if (celsius && isTemperatureChannel(ch) && reading <= kErrorReadingFrom) reading = intF2intC(reading);
-      BuildFileValStr(out, reading, arrProduct[ch]);
+      if (celsius && isTemperatureChannel(ch) && reading <= kErrorReadingFrom) reading = fahrenheitReadingToCelsius(reading);
+      BuildFileValStr(out, reading, kReadingDivisor[ch]);
     }
     out.append("\r\n");
   }
@@ -350,7 +350,7 @@ void writeDataFile(std::string& out, const RecordStore& store, int dateFormat, c
 
 bool saveDataFile(const std::string& path, const RecordStore& store, int dateFormat, std::string* error) {
   std::string text;
-  writeDataFile(text, store, dateFormat, dateStr(dateFormat));
+  writeDataFile(text, store, dateFormat, todayDateText(dateFormat));
   return writeFileAtomically(path, text, error);
 }
 
@@ -451,7 +451,7 @@ LoadOutcome load_file(std::FILE* file, const std::string& path, RecordStore& sto
     store.arrcRtc[n] = static_cast<int32_t>(clock.value(cut(words[1], kFileClockWordMax), cut(words[2], kFileClockWordMax)));
     for (int k = 0; k < channelCount; ++k) {
       const int ch = channels[k];
-      store.at(ch, n) = GetFileVal(words[3 + k], arrProduct[ch], ch, unit);
+      store.at(ch, n) = GetFileVal(words[3 + k], kReadingDivisor[ch], ch, unit);
     }
     store.GetAllMaxMinVal(n);
     ++store.loggedRecNo;

@@ -23,7 +23,7 @@ inline constexpr const char* kFileOpenOk = "File Open OK.";
 inline constexpr const char* kFileOpenError = "File Open Error! ";
 
 // Appends the data file text (six header lines and one line per record held, CR LF line ends) to `out`.
-// `today` is the date text of line 2 (dateStr(dateFormat) when saving).
+// `today` is the date text of line 2 (todayDateText(dateFormat) when saving).
 void writeDataFile(std::string& out, const RecordStore& store, int dateFormat, const std::string& today);
 // Saves the store as a data file, atomically (temporary file beside the target, then rename over it).
 // Returns true on success; on failure returns false with a one-line reason in *error and leaves an existing file untouched.

@@ -5,12 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "model/ports.h"
 #include "views/ui_services.h"
 
 namespace dl {
 
 constexpr std::size_t kPathMax = 259;  // longest path text held
-constexpr int kPortCount = 16;
 
 struct LocalSettings {
   std::string retrievePath;  // "File Retrieve Path" (kept, not used)

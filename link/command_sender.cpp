@@ -21,7 +21,7 @@ void LinkCore::sendCommand(uint8_t letter) {
     // left as it is. A date the clock value cannot express keeps the last value.
     const PcClockText now = pcClock();
     int32_t value = 0;
-    if (rtc2CRtc(now.date, now.time, kMonthDayYear, value) == 0)
+    if (parseClockText(now.date, now.time, kMonthDayYear, value) == 0)
       st.rtcValue = static_cast<uint32_t>(value);
     length = buildClockFrame(st.rtcValue, txBuf) - 1;
   } else if (letter == kCmdSetId) {

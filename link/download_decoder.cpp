@@ -6,8 +6,8 @@
 
 namespace dl {
 
-int blockRecords(int32_t model) { return arrDownloadNum[modelIndex(model)]; }
-int recordWords(int32_t model) { return arrCH_RECLen[modelIndex(model)]; }
+int blockRecords(int32_t model) { return kBlockRecords[modelIndex(model)]; }
+int recordWords(int32_t model) { return kRecordWords[modelIndex(model)]; }
 
 BlockResult decodeDownloadBlock(RecordStore& store, LinkState& state, const uint8_t* block) {
   const int32_t model = store.currProductId;
@@ -25,7 +25,7 @@ BlockResult decodeDownloadBlock(RecordStore& store, LinkState& state, const uint
     // record's first reading.
     const uint8_t* value = block + 1 + 2 * r * words;
     for (int ch = 0; ch < kChannelCount; ++ch) {
-      if (arrCH_ON_OFF[m][ch] != 0 || ch == DP || ch == WBT) continue;
+      if (!kChannelPresent[m][ch] || ch == DP || ch == WBT) continue;
       store.at(ch, n) = readS16(value);
       value += 2;
     }

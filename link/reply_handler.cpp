@@ -75,7 +75,7 @@ void LinkCore::handleReply(const uint8_t* reply) {
       replyText(reply + 1, text);
       store.eVER = text;
       for (int m = 0; m < kModelCount; ++m) {
-        if (mem_cmp(reply + 1, arrModelString[m], 5)) {
+        if (mem_cmp(reply + 1, kModelName[m], 5)) {
           store.currProductId = kModelFirst + m;
           break;
         }

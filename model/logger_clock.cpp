@@ -7,7 +7,7 @@ namespace dl {
 
 namespace {
 
-constexpr uint8_t mMonthTab[2][12] = {
+constexpr uint8_t kDaysInMonth[2][12] = {
     {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
     {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31},
 };
@@ -25,7 +25,7 @@ bool splitThree(std::string_view text, char sep, uint64_t out[3]) {
     std::size_t end = text.find(sep, pos);
     if (end == std::string_view::npos) end = text.size();
     std::string_view tok = text.substr(pos, end - pos);
-    if (!isNumStr(tok)) return false;
+    if (!isDigitText(tok)) return false;
     uint64_t v = 0;
     for (char c : tok) v = v * 10 + static_cast<uint64_t>(c - '0');
     out[k] = v;
@@ -36,23 +36,23 @@ bool splitThree(std::string_view text, char sep, uint64_t out[3]) {
 
 }  // namespace
 
-int isNumStr(std::string_view text) {
-  if (text.size() > 10) return 0;
+bool isDigitText(std::string_view text) {
+  if (text.size() > 10) return false;
   for (char c : text)
-    if (c < '0' || c > '9') return 0;
-  return 1;
+    if (c < '0' || c > '9') return false;
+  return true;
 }
 
-uint32_t bRtc2Days(int year, int month, int day) {
+uint32_t dayNumber(int year, int month, int day) {
   if (year < 2000) return 0;
   uint32_t days = 0;
   for (int y = 2000; y < year; ++y) days += isLeap(y) ? 366 : 365;
   const int leap = isLeap(year) ? 1 : 0;
-  for (int m = 1; m < month && m <= 12; ++m) days += mMonthTab[leap][m - 1];
+  for (int m = 1; m < month && m <= 12; ++m) days += kDaysInMonth[leap][m - 1];
   return days + static_cast<uint32_t>(day);
 }
 
-int rtc2CRtc(std::string_view date, std::string_view time, int dateFormat, int32_t& out) {
+int parseClockText(std::string_view date, std::string_view time, int dateFormat, int32_t& out) {
   uint64_t d[3];
   if (!splitThree(date, '-', d)) return -1;
   uint64_t year, month, day;
@@ -64,12 +64,12 @@ int rtc2CRtc(std::string_view date, std::string_view time, int dateFormat, int32
     month = d[0]; day = d[1]; year = d[2];
   }
   if (year < 2000 || year >= 2100 || month < 1 || month > 12 || day < 1 ||
-      day > mMonthTab[year % 4 == 0 ? 1 : 0][month - 1])
+      day > kDaysInMonth[year % 4 == 0 ? 1 : 0][month - 1])
     return -1;
   uint64_t t[3];
   if (!splitThree(time, ':', t)) return -2;
   if (t[0] >= 24 || t[1] >= 60 || t[2] >= 60) return -2;
-  const uint32_t days = bRtc2Days(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
+  const uint32_t days = dayNumber(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
   const uint32_t value =
       (((days - 1) * 24u + static_cast<uint32_t>(t[0])) * 60u + static_cast<uint32_t>(t[1])) * 60u +
       static_cast<uint32_t>(t[2]);
@@ -77,7 +77,7 @@ int rtc2CRtc(std::string_view date, std::string_view time, int dateFormat, int32
   return 0;
 }
 
-void cRtc2BRtc(uint32_t value, int& year, int& month, int& day, int& hour, int& minute,
+void splitClockValue(uint32_t value, int& year, int& month, int& day, int& hour, int& minute,
                int& second) {
   // Values past 2100-12-31 23:59:59 have no place in the logger's calendar; they
   // show as that last second, so that every value has a defined, valid text.
@@ -92,7 +92,7 @@ void cRtc2BRtc(uint32_t value, int& year, int& month, int& day, int& hour, int& 
   const int leap = isLeap(y) ? 1 : 0;
   int m = 1;
   for (; m < 12; ++m) {
-    const uint32_t mlen = mMonthTab[leap][m - 1] * 86400u;
+    const uint32_t mlen = kDaysInMonth[leap][m - 1] * 86400u;
     if (v < mlen) break;
     v -= mlen;
   }
@@ -105,9 +105,9 @@ void cRtc2BRtc(uint32_t value, int& year, int& month, int& day, int& hour, int& 
   second = static_cast<int>(v % 60u);
 }
 
-void cRtc2Rtc(uint32_t value, int dateFormat, char* date, char* time) {
+void formatClockValue(uint32_t value, int dateFormat, char* date, char* time) {
   int y, mo, d, h, mi, s;
-  cRtc2BRtc(value, y, mo, d, h, mi, s);
+  splitClockValue(value, y, mo, d, h, mi, s);
   if (dateFormat == kYearMonthDay)
     std::snprintf(date, 12, "%4d-%02d-%02d", y, mo, d);
   else if (dateFormat == kDayMonthYear)
@@ -117,13 +117,13 @@ void cRtc2Rtc(uint32_t value, int dateFormat, char* date, char* time) {
   std::snprintf(time, 12, "%02d:%02d:%02d", h, mi, s);
 }
 
-ClockText cRtc2Rtc(uint32_t value, int dateFormat) {
+ClockText formatClockValue(uint32_t value, int dateFormat) {
   ClockText t;
-  cRtc2Rtc(value, dateFormat, t.date, t.time);
+  formatClockValue(value, dateFormat, t.date, t.time);
   return t;
 }
 
-std::string dateStr(int dateFormat, std::string_view mdy) {
+std::string reorderDate(int dateFormat, std::string_view mdy) {
   if (mdy.size() < 10) return std::string(mdy);
   const std::string_view mm = mdy.substr(0, 2), dd = mdy.substr(3, 2), yyyy = mdy.substr(6, 4);
   std::string out;
@@ -164,6 +164,6 @@ std::string pcTimeText() {
   return buf;
 }
 
-std::string dateStr(int dateFormat) { return dateStr(dateFormat, pcDateText()); }
+std::string todayDateText(int dateFormat) { return reorderDate(dateFormat, pcDateText()); }
 
 }  // namespace dl

@@ -22,23 +22,23 @@ struct ClockText {
 
 // Parses date text (in the given order) and time text into a clock value.
 // Returns 0, -1 for a bad date, -2 for a bad time; `out` is written only on success.
-int rtc2CRtc(std::string_view date, std::string_view time, int dateFormat, int32_t& out);
+int parseClockText(std::string_view date, std::string_view time, int dateFormat, int32_t& out);
 // Day number from 2000-01-01 as day 1; 0 for a year before 2000.
-uint32_t bRtc2Days(int year, int month, int day);
+uint32_t dayNumber(int year, int month, int day);
 // Splits a clock value into calendar fields.
-void cRtc2BRtc(uint32_t value, int& year, int& month, int& day, int& hour, int& minute,
+void splitClockValue(uint32_t value, int& year, int& month, int& day, int& hour, int& minute,
                int& second);
 // Formats a clock value as date text in the given order and time text.
-void cRtc2Rtc(uint32_t value, int dateFormat, char* date, char* time);
-ClockText cRtc2Rtc(uint32_t value, int dateFormat);
+void formatClockValue(uint32_t value, int dateFormat, char* date, char* time);
+ClockText formatClockValue(uint32_t value, int dateFormat);
 // Rearranges a month-day-year text "MM-DD-YYYY" into the given order.
-std::string dateStr(int dateFormat, std::string_view monthDayYear);
+std::string reorderDate(int dateFormat, std::string_view monthDayYear);
 // The PC's local date as "MM-DD-YYYY" and time as "HH:MM:SS".
 std::string pcDateText();
 std::string pcTimeText();
 // Today's date in the given order.
-std::string dateStr(int dateFormat);
-// 1 when the text is at most 10 characters, all decimal digits; else 0.
-int isNumStr(std::string_view text);
+std::string todayDateText(int dateFormat);
+// Whether the text is at most 10 characters, all decimal digits.
+bool isDigitText(std::string_view text);
 
 }  // namespace dl

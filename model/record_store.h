@@ -7,13 +7,13 @@
 #include <string>
 
 #include "model/channels.h"
+#include "model/recording.h"
 
 namespace dl {
 
 constexpr int kStoreCapacity = 32000;
 constexpr int kStoreRows = 11;  // channels 0..7, then the mapped rows of CO, CO2, Vel
 constexpr int kMappedRowCO = 8, kMappedRowCO2 = 9, kMappedRowVel = 10;
-constexpr std::size_t kIdMaxLength = 11;  // longest ID text held
 
 struct RecordStore {
   // Row r, record n at r * kStoreCapacity + n; one channel's records are contiguous.

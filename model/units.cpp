@@ -7,7 +7,7 @@
 
 namespace dl {
 
-double int2float(int32_t raw, uint32_t divisor) {
+double scaledValue(int32_t raw, uint32_t divisor) {
   return static_cast<double>(raw) / static_cast<double>(divisor);
 }
 
@@ -22,35 +22,35 @@ int32_t truncateToInt32(float v) {
 }
 }  // namespace
 
-int32_t float2int(float value, int32_t factor) {
+int32_t scaledReading(float value, int32_t factor) {
   const float w = static_cast<float>(static_cast<double>(value) *
                                      static_cast<double>(static_cast<uint32_t>(factor)));
   const float s = w >= 0 ? static_cast<float>(w + 0.5) : static_cast<float>(w - 0.5);
   return truncateToInt32(s);
 }
 
-int32_t intF2intC(int32_t raw) {
-  return float2int(static_cast<float>((int2float(raw, 10) - 32.0) * 5.0 / 9.0), 10);
+int32_t fahrenheitReadingToCelsius(int32_t raw) {
+  return scaledReading(static_cast<float>((scaledValue(raw, 10) - 32.0) * 5.0 / 9.0), 10);
 }
 
-double floatF2floatC(float f) { return 5.0 * (f - 32.0) / 9.0; }
+double fahrenheitToCelsius(float f) { return 5.0 * (f - 32.0) / 9.0; }
 
-double floatC2floatF(float t) { return 9.0 * t / 5.0 + 32.0; }
+double celsiusToFahrenheit(float t) { return 9.0 * t / 5.0 + 32.0; }
 
-float satPrCalcu(float t) {
+float saturationVapourPressure(float t) {
   return static_cast<float>(0.61121 * std::exp(17.502 * t / (t + 240.97)));
 }
 
-float DPCalcu(float t, float rh) {
-  const float es = satPrCalcu(t);
+float dewPointOf(float t, float rh) {
+  const float es = saturationVapourPressure(t);
   const float e = static_cast<float>(es * rh / 100.0);  // es * rh is a float product
   const double l = std::log(e / 0.61121);
   return static_cast<float>(240.97 / (17.502 / l - 1.0));
 }
 
-float WBTCalcu(float t, float rh) {
-  const float es = 10.0f * satPrCalcu(t);
-  const float dp = DPCalcu(t, rh);
+float wetBulbOf(float t, float rh) {
+  const float es = 10.0f * saturationVapourPressure(t);
+  const float dp = dewPointOf(t, rh);
   const float e = es * rh / 100.0f;
   const float tk = static_cast<float>(t + 273.15);
   const float dk = static_cast<float>(dp + 273.15);
@@ -61,7 +61,7 @@ float WBTCalcu(float t, float rh) {
   if (!std::isfinite(s)) return t;
   float tw = static_cast<float>((0.6439204 * tk + dk * s) / (s + 0.6439204));
   for (int i = 0; i < 5; ++i) {
-    const float esw = 10.0f * satPrCalcu(static_cast<float>(tw - 273.15));
+    const float esw = 10.0f * saturationVapourPressure(static_cast<float>(tw - 273.15));
     const float f = static_cast<float>(0.6439204 * (tk - tw) - (esw - e));
     if (f > -0.0001 && f < 0.0001) break;
     const float d = static_cast<float>(esw * (0.009137902 - 6106.396 / (tw * tw)) - 0.6439204);
@@ -76,11 +76,11 @@ float WBTCalcu(float t, float rh) {
 
 ComputedReadings computeDewPointAndWetBulb(int32_t rawTair, int32_t rawRH) {
   if (rawTair <= 32666 && rawRH <= 32666) {
-    const float tC = static_cast<float>(floatF2floatC(static_cast<float>(int2float(rawTair, 10))));
-    const float rh = static_cast<float>(int2float(rawRH, 10));
-    const float dpF = static_cast<float>(floatC2floatF(DPCalcu(tC, rh)));
-    const float wbtF = static_cast<float>(floatC2floatF(WBTCalcu(tC, rh)));
-    return {float2int(dpF, 10), float2int(wbtF, 10)};
+    const float tC = static_cast<float>(fahrenheitToCelsius(static_cast<float>(scaledValue(rawTair, 10))));
+    const float rh = static_cast<float>(scaledValue(rawRH, 10));
+    const float dpF = static_cast<float>(celsiusToFahrenheit(dewPointOf(tC, rh)));
+    const float wbtF = static_cast<float>(celsiusToFahrenheit(wetBulbOf(tC, rh)));
+    return {scaledReading(dpF, 10), scaledReading(wbtF, 10)};
   }
   if (rawTair == kErrorNoAirTemp) return {kErrorNoAirTemp, kErrorNoAirTemp};
   return {kErrorComputed, kErrorComputed};

@@ -9,14 +9,14 @@
 
 namespace dl {
 
-double int2float(int32_t raw, uint32_t divisor);
-int32_t float2int(float value, int32_t factor);
-int32_t intF2intC(int32_t raw);
-double floatF2floatC(float f);
-double floatC2floatF(float t);
-float satPrCalcu(float t);
-float DPCalcu(float t, float rh);
-float WBTCalcu(float t, float rh);
+double scaledValue(int32_t raw, uint32_t divisor);
+int32_t scaledReading(float value, int32_t factor);
+int32_t fahrenheitReadingToCelsius(int32_t raw);
+double fahrenheitToCelsius(float f);
+double celsiusToFahrenheit(float t);
+float saturationVapourPressure(float t);
+float dewPointOf(float t, float rh);
+float wetBulbOf(float t, float rh);
 
 // Dew point and wet bulb of one record, in raw tenths of a degree Fahrenheit, from
 // its raw air temperature (tenths of °F) and humidity (tenths of %); error readings

@@ -35,8 +35,8 @@ void extremesOf(const RecordStore& store, std::initializer_list<int> channels, i
 
 void setRange(AxisScaling& s, int range, int32_t p, int32_t q) {
   const RangeRule& r = kRules[range];
-  double lo = int2float(p, static_cast<uint32_t>(r.divisor));
-  double hi = int2float(q, static_cast<uint32_t>(r.divisor));
+  double lo = scaledValue(p, static_cast<uint32_t>(r.divisor));
+  double hi = scaledValue(q, static_cast<uint32_t>(r.divisor));
   if (isErrorReading(p)) {  // no valid reading among the covered channels
     lo = r.defaultMin;
     hi = r.defaultMax;
@@ -48,7 +48,7 @@ void setRange(AxisScaling& s, int range, int32_t p, int32_t q) {
 }
 
 int32_t mapped(double value, double a, double b) {
-  return float2int(static_cast<float>(a * value + b), 100);
+  return scaledReading(static_cast<float>(a * value + b), 100);
 }
 
 }  // namespace
@@ -106,7 +106,7 @@ void writeMappedRows(RecordStore& store, const AxisScaling& s) {
   for (int i = 0; i < n; ++i) {
     mCo2[i] = isErrorReading(co2[i]) ? co2[i] : mapped(co2[i], s.coefA, s.coefB);
     mCo[i] = isErrorReading(co[i]) ? co[i] : mapped(co[i], s.coefA, s.coefB);
-    mVel[i] = isErrorReading(vel[i]) ? vel[i] : mapped(int2float(vel[i], 10), s.coefA_2, s.coefB_2);
+    mVel[i] = isErrorReading(vel[i]) ? vel[i] : mapped(scaledValue(vel[i], 10), s.coefA_2, s.coefB_2);
   }
 }
 
@@ -132,8 +132,8 @@ AxisRange chartFromVelAxis(const AxisScaling& s, AxisRange v) {
 AxisRange temperatureAxisRange(const AxisScaling& s, char eUnit) {
   AxisRange r{s.chartYAxisMinVal[kRangeTemperature], s.chartYAxisMaxVal[kRangeTemperature]};
   if (eUnit == 'C' || eUnit == 'c') {
-    r.lower = floatF2floatC(static_cast<float>(r.lower));
-    r.upper = floatF2floatC(static_cast<float>(r.upper));
+    r.lower = fahrenheitToCelsius(static_cast<float>(r.lower));
+    r.upper = fahrenheitToCelsius(static_cast<float>(r.upper));
   }
   return r;
 }
@@ -176,7 +176,7 @@ std::string axisDateLabel(bool timeMode, double xLower, int dateFormat) {
   if (xLower > 0) {
     clock = xLower >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(xLower);
   }
-  const ClockText t = cRtc2Rtc(clock, dateFormat);
+  const ClockText t = formatClockValue(clock, dateFormat);
   char buf[24];
   std::snprintf(buf, sizeof buf, "[%s]", t.date);
   return buf;

@@ -13,9 +13,9 @@ std::string fileDescriptionText(const RecordStore& store, int dateFormat) {
       store.eLengthNum != 0
           ? start + (static_cast<uint32_t>(store.eLengthNum) - 1u) * static_cast<uint32_t>(store.eSampleRate)
           : 0u;
-  const ClockText s = cRtc2Rtc(start, dateFormat);
-  const ClockText e = cRtc2Rtc(end, dateFormat);
-  const ClockText rate = cRtc2Rtc(static_cast<uint32_t>(store.eSampleRate), dateFormat);
+  const ClockText s = formatClockValue(start, dateFormat);
+  const ClockText e = formatClockValue(end, dateFormat);
+  const ClockText rate = formatClockValue(static_cast<uint32_t>(store.eSampleRate), dateFormat);
   // IDs longer than the 18-character column (only a data file can carry one) push
   // "Records:" to the right rather than being cut.
   char buf[256];

@@ -32,7 +32,7 @@ std::string tableCellText(const RecordStore& store, int dateFormat, int record, 
     return buf;
   }
   if (column == 2 || column == 3) {
-    const ClockText t = cRtc2Rtc(static_cast<uint32_t>(store.arrcRtc[record]), dateFormat);
+    const ClockText t = formatClockValue(static_cast<uint32_t>(store.arrcRtc[record]), dateFormat);
     return column == 2 ? t.date : t.time;
   }
   const int ch = tableColumnChannel(column);
@@ -42,11 +42,11 @@ std::string tableCellText(const RecordStore& store, int dateFormat, int record, 
     return errorCodeText(raw) + "  ";
   }
   const bool temperature = ch == Tair || ch == DP || ch == WBT;
-  if (temperature && store.isCelsius()) raw = intF2intC(raw);
-  const int32_t divisor = arrProduct[ch];
+  if (temperature && store.isCelsius()) raw = fahrenheitReadingToCelsius(raw);
+  const int32_t divisor = kReadingDivisor[ch];
   // printf("%.1f") would follow the process locale (which Qt sets from the
   // environment); the table always shows a decimal point.
-  const auto r = std::to_chars(buf, buf + sizeof buf, int2float(raw, static_cast<uint32_t>(divisor)),
+  const auto r = std::to_chars(buf, buf + sizeof buf, scaledValue(raw, static_cast<uint32_t>(divisor)),
                                std::chars_format::fixed, divisor == 1 ? 0 : 1);
   return std::string(buf, r.ptr) + "  ";
 }

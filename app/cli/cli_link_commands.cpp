@@ -132,7 +132,7 @@ int cmdInfo(Context& ctx) {
   Session s(ctx);
   if (!connect(s)) return kExitFailure;
   const RecordStore& st = *s.store;
-  const std::string model = isValidModel(st.currProductId) ? arrModelString[modelIndex(st.currProductId)] : "unknown";
+  const std::string model = isValidModel(st.currProductId) ? kModelName[modelIndex(st.currProductId)] : "unknown";
   std::printf("%s\nModel: %s\nVersion: %s\nUnit: %c\n",
               fileDescriptionText(st, ctx.settings.sLocal.dateFormat).c_str(), model.c_str(), st.eVER.c_str(),
               st.eUnit);
@@ -157,7 +157,7 @@ int cmdDownload(Context& ctx) {
   const int dateFormat = ctx.settings.sLocal.dateFormat;
   if (ctx.options.output == "-") {
     std::string text;
-    writeDataFile(text, *s.store, dateFormat, dateStr(dateFormat));
+    writeDataFile(text, *s.store, dateFormat, todayDateText(dateFormat));
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   } else {

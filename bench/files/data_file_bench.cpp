@@ -25,7 +25,7 @@ std::unique_ptr<dl::RecordStore> fullStore() {
   s->eId = "BENCH-01";
   s->eSampleRate = 30;
   int32_t start = 0;
-  dl::rtc2CRtc("2024-03-14", "09:00:00", dl::kYearMonthDay, start);
+  dl::parseClockText("2024-03-14", "09:00:00", dl::kYearMonthDay, start);
   for (int i = 0; i < dl::kStoreCapacity; ++i) {
     s->arrcRtc[i] = start + i * 30;
     const int32_t tair = 650 + (i * 7) % 200;  // 65.0 .. 84.9 °F

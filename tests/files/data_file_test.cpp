@@ -31,7 +31,7 @@ const char* kExampleHeader =
 
 int32_t clockOf(const char* date, const char* time, int order) {
   int32_t v = -1;
-  EXPECT_EQ(rtc2CRtc(date, time, order, v), 0) << date << " " << time;
+  EXPECT_EQ(parseClockText(date, time, order, v), 0) << date << " " << time;
   return v;
 }
 
@@ -221,11 +221,11 @@ TEST(DataFileValues, PlainDecimalsReadAsAnyNumber) {
     float reference = 0.0f;
     std::from_chars(w.data(), w.data() + w.size(), reference);
     for (const auto& [divisor, channel] : {std::pair{10, RH}, std::pair{1, CO2}, std::pair{1000, RH}}) {
-      int32_t expected = float2int(reference, divisor);
+      int32_t expected = scaledReading(reference, divisor);
       if (expected < -32768 || expected > 32767) expected = 32767;
       ASSERT_EQ(GetFileVal(w, divisor, channel, 'F'), expected) << w << " divisor " << divisor;
     }
-    int32_t celsius = float2int(static_cast<float>(floatC2floatF(reference)), 10);
+    int32_t celsius = scaledReading(static_cast<float>(celsiusToFahrenheit(reference)), 10);
     if (celsius < -32768 || celsius > 32767) celsius = 32767;
     ASSERT_EQ(GetFileVal(w, 10, Tair, 'C'), celsius) << w;
   }
@@ -259,7 +259,7 @@ TEST_F(DataFileTest, RecordDatesAndTimesAreThoseOfTheClock) {
     std::size_t pos = 0;
     for (int line = 0; line < 6; ++line) pos = text.find("\r\n", pos) + 2;
     for (uint32_t v : values) {
-      const ClockText t = cRtc2Rtc(v, order);
+      const ClockText t = formatClockValue(v, order);
       EXPECT_EQ(text.substr(pos + 7, 19), std::string(t.date) + " " + t.time) << v << " order " << order;
       pos = text.find("\r\n", pos) + 2;
     }
@@ -458,7 +458,7 @@ TEST_F(DataFileTest, SaveReplacesTheFileAndKeepsItsPermissions) {
   std::string error;
   ASSERT_TRUE(saveDataFile(path, *store, kYearMonthDay, &error)) << error;
   std::string expected;
-  writeDataFile(expected, *store, kYearMonthDay, dateStr(kYearMonthDay));
+  writeDataFile(expected, *store, kYearMonthDay, todayDateText(kYearMonthDay));
   EXPECT_EQ(readText(path), expected);
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);

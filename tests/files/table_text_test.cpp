@@ -51,7 +51,7 @@ TEST_F(TableTextTest, ValueTexts) {
 TEST_F(TableTextTest, RecordNumberDateAndTime) {
   holdOneRecord(96, 'C');
   int32_t clock = 0;
-  ASSERT_EQ(rtc2CRtc("2008-05-17", "13:04:05", kYearMonthDay, clock), 0);
+  ASSERT_EQ(parseClockText("2008-05-17", "13:04:05", kYearMonthDay, clock), 0);
   store->arrcRtc[0] = clock;
   EXPECT_EQ(tableCellText(*store, kYearMonthDay, 0, 1), "1  ");
   EXPECT_EQ(tableCellText(*store, kYearMonthDay, 0, 2), "2008-05-17");

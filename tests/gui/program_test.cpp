@@ -130,7 +130,7 @@ TEST_F(ProgramTest, StartUpFindsTheLoggerDownloadShowsEverything) {
   cfg.errors = true;
   const std::vector<int16_t> first = simRecordWords(cfg, 0);
   char expected[32];
-  std::snprintf(expected, sizeof expected, "%.1f  ", int2float(intF2intC(first[0]), 10));
+  std::snprintf(expected, sizeof expected, "%.1f  ", scaledValue(fahrenheitReadingToCelsius(first[0]), 10));
   EXPECT_EQ(cell(0, 4), QLatin1String(expected));
   EXPECT_EQ(cell(0, 1), "1  ");
   EXPECT_EQ(cell(0, 2), "2024-03-14");
@@ -167,7 +167,7 @@ TEST_F(ProgramTest, StartUpFindsTheLoggerDownloadShowsEverything) {
     ASSERT_NE(chart().curve(ch), nullptr) << ch;
     EXPECT_EQ(chart().curve(ch)->dataCount(), 1440) << ch;
     ASSERT_NE(chart().curveLabel(ch), nullptr) << ch;
-    EXPECT_EQ(chart().curveLabel(ch)->text(), QLatin1String(arrCurveLabel[ch]));
+    EXPECT_EQ(chart().curveLabel(ch)->text(), QLatin1String(kCurveLabel[ch]));
   }
   EXPECT_EQ(chart().curve(Vel), nullptr);
   EXPECT_EQ(chart().curve(CO2)->valueAxis(), chart().yAxis2);
@@ -644,7 +644,7 @@ TEST_P(ModelLayoutTest, LayoutFollowsTheModel) {
   EXPECT_EQ(w().tableModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Tair (F)");
   EXPECT_EQ(w().tableModel()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), "WBT (F)");
   char expected[32];
-  std::snprintf(expected, sizeof expected, "%.1f  ", int2float(store().at(Tair, 0), 10));
+  std::snprintf(expected, sizeof expected, "%.1f  ", scaledValue(store().at(Tair, 0), 10));
   EXPECT_EQ(cell(0, 4), QLatin1String(expected));
 }
 

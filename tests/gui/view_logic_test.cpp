@@ -278,7 +278,7 @@ TEST(XAxis, SwitchWithoutSampleIntervalChangesNothing) {
 
 TEST(XAxis, DateLabelNamesTheFirstVisibleDay) {
   int32_t clock = 0;
-  ASSERT_EQ(rtc2CRtc("2024-03-14", "23:59:59", kYearMonthDay, clock), 0);
+  ASSERT_EQ(parseClockText("2024-03-14", "23:59:59", kYearMonthDay, clock), 0);
   EXPECT_EQ(axisDateLabel(true, clock + 0.9, kYearMonthDay), "[2024-03-14]");
   EXPECT_EQ(axisDateLabel(true, clock + 1.0, kYearMonthDay), "[2024-03-15]");
   EXPECT_EQ(axisDateLabel(true, clock, kDayMonthYear), "[14-03-2024]");
@@ -458,7 +458,7 @@ TEST(ChannelCurve, NoRecordsNoPoints) {
 TEST(CursorReadout, TextByChannel) {
   auto s = emptyStore();
   int32_t start = 0;
-  ASSERT_EQ(rtc2CRtc("2008-05-17", "14:30:00", kYearMonthDay, start), 0);
+  ASSERT_EQ(parseClockText("2008-05-17", "14:30:00", kYearMonthDay, start), 0);
   s->arrcRtc[0] = start;
   s->arrcRtc[12] = start;
   s->at(Tair, 12) = 234;

@@ -27,7 +27,7 @@ class DownloadDecoder : public ::testing::Test {
 // Wire words of record r: distinct per record and word, so a misaligned decode shows.
 std::vector<int16_t> words(int model, int r) {
   std::vector<int16_t> w;
-  for (int k = 0; k < arrCH_RECLen[model - 96]; ++k) w.push_back(static_cast<int16_t>(600 + 10 * r + k));
+  for (int k = 0; k < kRecordWords[model - 96]; ++k) w.push_back(static_cast<int16_t>(600 + 10 * r + k));
   return w;
 }
 
@@ -42,7 +42,7 @@ TEST_F(DownloadDecoder, EachModelStoresItsChannelsFromEveryRecordSlot) {
       {99, {Tair, RH, CO, CO2, -1}},  // the fifth word is passed over
   };
   for (const auto& c : cases) {
-    const int n = arrDownloadNum[c.model - 96];
+    const int n = kBlockRecords[c.model - 96];
     begin(c.model, 1000);
     std::vector<std::vector<int16_t>> recs;
     for (int r = 0; r < n; ++r) recs.push_back(words(c.model, r));

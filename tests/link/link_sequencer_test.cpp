@@ -403,7 +403,7 @@ TEST_F(SettingCommands, ClockSendsThePcTimeAndLeavesTheDateOrderAlone) {
   h.link->synPCTimeCallBack();
   h.tick();
   int32_t expected = 0;
-  ASSERT_EQ(rtc2CRtc("03-14-2024", "09:30:15", kMonthDayYear, expected), 0);
+  ASSERT_EQ(parseClockText("03-14-2024", "09:30:15", kMonthDayYear, expected), 0);
   uint8_t frame[kTxBufSize];
   buildClockFrame(static_cast<uint32_t>(expected), frame);
   ASSERT_EQ(h.port.written.size(), 1u);

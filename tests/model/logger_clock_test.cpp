@@ -45,7 +45,7 @@ TEST(LoggerClock, ParsesAndRejects) {
   };
   for (const ParseCase& c : cases) {
     int32_t out = 12345;
-    const int r = rtc2CRtc(c.date, c.time, c.order, out);
+    const int r = parseClockText(c.date, c.time, c.order, out);
     EXPECT_EQ(r, c.result) << c.date << " " << c.time;
     EXPECT_EQ(static_cast<uint32_t>(out), c.result == 0 ? c.value : 12345u) << c.date << " " << c.time;
   }
@@ -68,7 +68,7 @@ TEST(LoggerClock, FormatsInEveryDateOrder) {
       {0xFFFFFFFFu, kDayMonthYear, "31-12-2100", "23:59:59"},
   };
   for (const Case& c : cases) {
-    const ClockText t = cRtc2Rtc(c.value, c.order);
+    const ClockText t = formatClockValue(c.value, c.order);
     EXPECT_STREQ(t.date, c.date) << c.value;
     EXPECT_STREQ(t.time, c.time) << c.value;
   }
@@ -77,30 +77,30 @@ TEST(LoggerClock, FormatsInEveryDateOrder) {
 TEST(LoggerClock, RoundTripsEveryOrder) {
   for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
     for (uint32_t v = 0; v < 3155760000u; v += 7777777u) {
-      const ClockText t = cRtc2Rtc(v, order);
+      const ClockText t = formatClockValue(v, order);
       int32_t back = 0;
-      ASSERT_EQ(rtc2CRtc(t.date, t.time, order, back), 0) << t.date;
+      ASSERT_EQ(parseClockText(t.date, t.time, order, back), 0) << t.date;
       EXPECT_EQ(static_cast<uint32_t>(back), v) << t.date << " " << t.time;
     }
   }
 }
 
 TEST(LoggerClock, DayCountAndNumberText) {
-  EXPECT_EQ(bRtc2Days(2000, 1, 1), 1u);
-  EXPECT_EQ(bRtc2Days(2001, 1, 1), 367u);
-  EXPECT_EQ(bRtc2Days(1999, 12, 31), 0u);
-  EXPECT_EQ(isNumStr("12345678901"), 0);
-  EXPECT_EQ(isNumStr("2024"), 1);
-  EXPECT_EQ(isNumStr("+5"), 0);
-  EXPECT_EQ(isNumStr("1 2"), 0);
-  EXPECT_EQ(isNumStr(""), 1);
+  EXPECT_EQ(dayNumber(2000, 1, 1), 1u);
+  EXPECT_EQ(dayNumber(2001, 1, 1), 367u);
+  EXPECT_EQ(dayNumber(1999, 12, 31), 0u);
+  EXPECT_FALSE(isDigitText("12345678901"));
+  EXPECT_TRUE(isDigitText("2024"));
+  EXPECT_FALSE(isDigitText("+5"));
+  EXPECT_FALSE(isDigitText("1 2"));
+  EXPECT_TRUE(isDigitText(""));
 }
 
 TEST(LoggerClock, TodayInEveryOrder) {
-  EXPECT_EQ(dateStr(kMonthDayYear, "03-15-2024"), "03-15-2024");
-  EXPECT_EQ(dateStr(kDayMonthYear, "03-15-2024"), "15-03-2024");
-  EXPECT_EQ(dateStr(kYearMonthDay, "03-15-2024"), "2024-03-15");
-  EXPECT_EQ(dateStr(kYearMonthDay).size(), 10u);
+  EXPECT_EQ(reorderDate(kMonthDayYear, "03-15-2024"), "03-15-2024");
+  EXPECT_EQ(reorderDate(kDayMonthYear, "03-15-2024"), "15-03-2024");
+  EXPECT_EQ(reorderDate(kYearMonthDay, "03-15-2024"), "2024-03-15");
+  EXPECT_EQ(todayDateText(kYearMonthDay).size(), 10u);
 }
 
 }  // namespace

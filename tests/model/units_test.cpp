@@ -16,30 +16,30 @@ TEST(Float2Int, RoundsHalfAwayFromZeroAfterSinglePrecisionProduct) {
       {5.0f, 100, 500}, {-0.004f, 100, 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(float2int(c.value, c.factor), c.expected) << c.value << " x " << c.factor;
+    EXPECT_EQ(scaledReading(c.value, c.factor), c.expected) << c.value << " x " << c.factor;
 }
 
 TEST(Float2Int, IsDefinedForEveryFloat) {
-  EXPECT_EQ(float2int(std::numeric_limits<float>::quiet_NaN(), 10), 0);
-  EXPECT_EQ(float2int(std::numeric_limits<float>::infinity(), 10), std::numeric_limits<int32_t>::max());
-  EXPECT_EQ(float2int(-std::numeric_limits<float>::infinity(), 10), std::numeric_limits<int32_t>::min());
-  EXPECT_EQ(float2int(1e30f, 10), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(scaledReading(std::numeric_limits<float>::quiet_NaN(), 10), 0);
+  EXPECT_EQ(scaledReading(std::numeric_limits<float>::infinity(), 10), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(scaledReading(-std::numeric_limits<float>::infinity(), 10), std::numeric_limits<int32_t>::min());
+  EXPECT_EQ(scaledReading(1e30f, 10), std::numeric_limits<int32_t>::max());
 }
 
 TEST(Units, FahrenheitCelsius) {
   struct Case { int32_t raw; int32_t expected; };
   for (const Case& c : {Case{770, 250}, Case{-400, -400}, Case{321, 1}, Case{215, -58}, Case{212, -60}})
-    EXPECT_EQ(intF2intC(c.raw), c.expected) << c.raw;
-  EXPECT_DOUBLE_EQ(floatF2floatC(212.0f), 100.0);
-  EXPECT_NEAR(floatC2floatF(21.4f), 70.52, 1e-5);
-  EXPECT_DOUBLE_EQ(int2float(-32768, 10), -3276.8);
+    EXPECT_EQ(fahrenheitReadingToCelsius(c.raw), c.expected) << c.raw;
+  EXPECT_DOUBLE_EQ(fahrenheitToCelsius(212.0f), 100.0);
+  EXPECT_NEAR(celsiusToFahrenheit(21.4f), 70.52, 1e-5);
+  EXPECT_DOUBLE_EQ(scaledValue(-32768, 10), -3276.8);
 }
 
 TEST(Psychrometrics, KnownPoints) {
-  EXPECT_EQ(satPrCalcu(0.0f), 0.61121f);
-  EXPECT_NEAR(DPCalcu(25.0f, 50.0f), 13.86, 0.01);
-  EXPECT_NEAR(WBTCalcu(25.0f, 50.0f), 17.85, 0.01);
-  EXPECT_FLOAT_EQ(DPCalcu(25.0f, 0.0f), -240.97f);
+  EXPECT_EQ(saturationVapourPressure(0.0f), 0.61121f);
+  EXPECT_NEAR(dewPointOf(25.0f, 50.0f), 13.86, 0.01);
+  EXPECT_NEAR(wetBulbOf(25.0f, 50.0f), 17.85, 0.01);
+  EXPECT_FLOAT_EQ(dewPointOf(25.0f, 0.0f), -240.97f);
 }
 
 TEST(Psychrometrics, StoredReadingsOfARecord) {
@@ -67,7 +67,7 @@ TEST(Psychrometrics, ErrorReadingsReplaceComputedChannels) {
 
 TEST(Psychrometrics, WetBulbAtSaturationIsTheAirTemperature) {
   for (float t : {-20.0f, 0.0f, 25.0f, 40.0f}) {
-    const float wbt = WBTCalcu(t, 100.0f);
+    const float wbt = wetBulbOf(t, 100.0f);
     EXPECT_TRUE(std::isfinite(wbt)) << t;
     EXPECT_NEAR(wbt, t, 0.05) << t;
   }
@@ -80,8 +80,8 @@ TEST(Psychrometrics, NoRawInputGivesNaNOrHangs) {
   // Every raw temperature and humidity the logger can send, on a coarse grid.
   for (int32_t t = -32768; t <= 32666; t += 997) {
     for (int32_t h = -32768; h <= 32666; h += 1009) {
-      const float tc = static_cast<float>(floatF2floatC(static_cast<float>(t / 10.0)));
-      ASSERT_FALSE(std::isnan(WBTCalcu(tc, static_cast<float>(h / 10.0)))) << t << " " << h;
+      const float tc = static_cast<float>(fahrenheitToCelsius(static_cast<float>(t / 10.0)));
+      ASSERT_FALSE(std::isnan(wetBulbOf(tc, static_cast<float>(h / 10.0)))) << t << " " << h;
       computeDewPointAndWetBulb(t, h);
     }
   }

@@ -45,7 +45,7 @@ TEST(SimStartClock, AgreesWithTheProgramsClockParser) {
     cfg.start = t;
     const std::string text = t;
     int32_t expected = 0;
-    ASSERT_EQ(rtc2CRtc(text.substr(0, 10), text.substr(11), kYearMonthDay, expected), 0) << t;
+    ASSERT_EQ(parseClockText(text.substr(0, 10), text.substr(11), kYearMonthDay, expected), 0) << t;
     EXPECT_EQ(simStartClock(cfg), static_cast<uint32_t>(expected)) << t;
   }
 }

@@ -14,7 +14,7 @@ TEST(FileDescription, ShowsIdCountAndTimesInOneColumn) {
   store->eLengthNum = 3;
   store->eSampleRate = 30;
   int32_t start = 0;
-  ASSERT_EQ(rtc2CRtc("2024-03-14", "09:00:00", kYearMonthDay, start), 0);
+  ASSERT_EQ(parseClockText("2024-03-14", "09:00:00", kYearMonthDay, start), 0);
   store->arrcRtc[0] = start;
   EXPECT_EQ(fileDescriptionText(*store, kYearMonthDay),
             "ID: ROOM-12           Records: 3\n"

@@ -9,8 +9,8 @@ namespace dl {
 void buildChannelCurve(const RecordStore& store, const AxisScaling& scaling, int channel,
                        bool timeMode, ChannelCurve& out) {
   const int n = std::clamp(store.loggedRecNo, 0, kStoreCapacity);
-  const int32_t* row = store.row(channel + arrMapShift[channel]);
-  const double divisor = arrCHdivisor[channel];
+  const int32_t* row = store.row(channel + kPlotRowShift[channel]);
+  const double divisor = kPlotDivisor[channel];
   const bool convert = store.isCelsius() && (channel == Tair || channel == DP || channel == WBT);
 
   out.x.resize(n);
@@ -31,7 +31,7 @@ void buildChannelCurve(const RecordStore& store, const AxisScaling& scaling, int
       if (!measured) ++leadingErrors;
       continue;
     }
-    if (convert) v = intF2intC(v);
+    if (convert) v = fahrenheitReadingToCelsius(v);
     last = v / divisor;
     out.y[i] = last;
     measured = true;

@@ -194,7 +194,7 @@ void ChartView::update_channel(int channel) {
     for (int i = 0; i < n; ++i) points[i] = QCPGraphData(scratch_.x[order[i]], scratch_.y[order[i]]);
   }
   QCPGraph* g = addGraph(xAxis, valueAxis);
-  g->setName(QString::fromLatin1(arrCurveLabel[channel]));
+  g->setName(QString::fromLatin1(kCurveLabel[channel]));
   g->setPen(QPen(colour, 1));
   g->setLineStyle(QCPGraph::lsLine);
   g->setSelectable(QCP::stNone);
@@ -206,7 +206,7 @@ void ChartView::update_channel(int channel) {
   label->position->setAxes(xAxis, valueAxis);
   label->position->setCoords(scratch_.x[0], scratch_.y[0]);
   label->setPositionAlignment(Qt::AlignLeft | Qt::AlignBottom);
-  label->setText(QString::fromLatin1(arrCurveLabel[channel]));
+  label->setText(QString::fromLatin1(kCurveLabel[channel]));
   QFont f = font();
   f.setBold(true);
   label->setFont(f);

@@ -10,11 +10,11 @@ namespace dl {
 
 std::string cursorReadoutText(const RecordStore& store, int channel, int index, int dateFormat) {
   if (channel < 0 || channel >= kChannelCount || index < 0 || index >= kStoreCapacity) return {};
-  const ClockText t = cRtc2Rtc(static_cast<uint32_t>(store.arrcRtc[index]), dateFormat);
+  const ClockText t = formatClockValue(static_cast<uint32_t>(store.arrcRtc[index]), dateFormat);
   int32_t v = store.at(channel, index);
   char buf[96];
   if (isErrorReading(v)) {
-    std::snprintf(buf, sizeof buf, " %s%i# %s %s E%02d", arrPlotName[channel], index, t.date, t.time,
+    std::snprintf(buf, sizeof buf, " %s%i# %s %s E%02d", kReadoutLabel[channel], index, t.date, t.time,
                   static_cast<int>(32767 - static_cast<int64_t>(v)));
     return buf;
   }
@@ -22,22 +22,22 @@ std::string cursorReadoutText(const RecordStore& store, int channel, int index, 
     case Tair:
     case DP:
     case WBT:
-      if (store.isCelsius()) v = intF2intC(v);
-      std::snprintf(buf, sizeof buf, " %s%i# %s %s %.1f%c", arrPlotName[channel], index, t.date, t.time,
-                    int2float(v, static_cast<uint32_t>(arrProduct[channel])), store.eUnit);
+      if (store.isCelsius()) v = fahrenheitReadingToCelsius(v);
+      std::snprintf(buf, sizeof buf, " %s%i# %s %s %.1f%c", kReadoutLabel[channel], index, t.date, t.time,
+                    scaledValue(v, static_cast<uint32_t>(kReadingDivisor[channel])), store.eUnit);
       break;
     case CO:
     case CO2:
-      std::snprintf(buf, sizeof buf, " %s%i# %s %s %.0fppm", arrPlotName[channel], index, t.date, t.time,
-                    int2float(v, 1));
+      std::snprintf(buf, sizeof buf, " %s%i# %s %s %.0fppm", kReadoutLabel[channel], index, t.date, t.time,
+                    scaledValue(v, 1));
       break;
     case Vel:
-      std::snprintf(buf, sizeof buf, " %s%i# %s %s %.1f%s", arrPlotName[channel], index, t.date, t.time,
-                    int2float(v, 10), kVelocityUnit);
+      std::snprintf(buf, sizeof buf, " %s%i# %s %s %.1f%s", kReadoutLabel[channel], index, t.date, t.time,
+                    scaledValue(v, 10), kVelocityUnit);
       break;
     default:  // RH (and Tduct, which is never drawn)
-      std::snprintf(buf, sizeof buf, " %s%i# %s %s %.1f%%", arrPlotName[channel], index, t.date, t.time,
-                    int2float(v, 10));
+      std::snprintf(buf, sizeof buf, " %s%i# %s %s %.1f%%", kReadoutLabel[channel], index, t.date, t.time,
+                    scaledValue(v, 10));
       break;
   }
   return buf;

@@ -1,0 +1,73 @@
+#include "model/recording.h"
+
+#include <gtest/gtest.h>
+
+namespace dl {
+namespace {
+
+ChannelReadings readings(int32_t tair, int32_t rh = 0) {
+  ChannelReadings r{};
+  r[Tair] = tair;
+  r[RH] = rh;
+  return r;
+}
+
+TEST(Recording, EmptyHasTheDefaultDescriptionAndNoExtremes) {
+  const Recording r;
+  EXPECT_EQ(r.model(), 99);
+  EXPECT_EQ(r.description().id, "---------");
+  EXPECT_EQ(r.description().sampleInterval, 1);
+  EXPECT_TRUE(r.isCelsius());
+  EXPECT_EQ(r.size(), 0);
+  for (int ch = 0; ch < kChannelCount; ++ch) {
+    EXPECT_EQ(r.highest(ch), kNoHighest);
+    EXPECT_EQ(r.lowest(ch), kNoLowest);
+  }
+}
+
+TEST(Recording, ExtremesLeaveErrorReadingsOutFrom32667On) {
+  RecordingBuilder b;
+  ASSERT_TRUE(b.append(10, readings(700, 32666)));
+  ASSERT_TRUE(b.append(20, readings(32667, 400)));
+  ASSERT_TRUE(b.append(30, readings(-15, 32767)));
+  const Recording r = b.finish();
+  EXPECT_EQ(r.size(), 3);
+  EXPECT_EQ(r.highest(Tair), 700);
+  EXPECT_EQ(r.lowest(Tair), -15);
+  EXPECT_EQ(r.highest(RH), 32666);  // the last value that still counts as a measurement
+  EXPECT_EQ(r.lowest(RH), 400);
+  EXPECT_EQ(r.reading(Tair, 1), 32667);
+  EXPECT_EQ(r.clock(2), 30);
+  EXPECT_EQ(r.channel(RH)[2], 32767);
+}
+
+TEST(Recording, StartClockIsTheFirstRecordsOrTheAnnouncedOne) {
+  LoggerDescription d;
+  d.startClock = 5000;
+  RecordingBuilder b(d);
+  EXPECT_EQ(b.partial().startClock(), 5000);
+  b.append(7000, readings(1));
+  EXPECT_EQ(b.partial().startClock(), 7000);
+}
+
+TEST(Recording, HoldsAtMostTheLoggersMemoryAndFinishLeavesTheBuilderEmpty) {
+  LoggerDescription d;
+  d.model = 97;
+  d.announcedCount = 40000;
+  RecordingBuilder b(d);
+  for (int n = 0; n < kMaxRecords; ++n) ASSERT_TRUE(b.append(n, readings(n % 1000)));
+  EXPECT_TRUE(b.full());
+  EXPECT_FALSE(b.append(1, readings(1)));
+  const Recording r = b.finish();
+  EXPECT_EQ(r.size(), kMaxRecords);
+  EXPECT_EQ(r.description().announcedCount, 40000);
+  EXPECT_EQ(b.size(), 0);
+  EXPECT_EQ(b.description().model, 97);
+  // A copy is a value of its own.
+  Recording copy = r;
+  EXPECT_EQ(copy.size(), kMaxRecords);
+  EXPECT_EQ(copy.highest(Tair), 999);
+}
+
+}  // namespace
+}  // namespace dl
