@@ -1,63 +1,74 @@
 // The instrument link: command frames, the reply receiver, download decoding, the
 // link sequencer and the port search, over one SerialPort. Everything runs on the
 // owner's thread: the 100 ms tick, the receive notifications and the commands.
+// What happens is told to a LinkObserver; the link shows nothing and asks nothing.
 #pragma once
 
 #include <functional>
 #include <memory>
 #include <string>
-#include <utility>
 
-#include "files/settings.h"
+#include "link/link_observer.h"
 #include "link/link_state.h"
 #include "link/serial_port.h"
-#include "model/record_store.h"
-#include "views/ui_services.h"
+#include "model/recording.h"
 
 namespace dl {
 
+// The PC's local date ("MM-DD-YYYY") and time ("HH:MM:SS") the clock command sends.
+struct PcClockText {
+  std::string date;
+  std::string time;
+};
+using PcClockSource = std::function<PcClockText()>;
+PcClockText systemPcClock();
+
 class Link {
  public:
-  Link(RecordStore& store, Settings& settings, SerialPort& port, UiServices& ui);
+  // `port` is the port to use first (outside 1..16: the first probe puts it at 3).
+  // The link registers itself with the serial port's notifications.
+  Link(SerialPort& serial, LinkObserver& observer, int port);
   ~Link();
   Link(const Link&) = delete;
   Link& operator=(const Link&) = delete;
 
-  LinkState& state();
   const LinkState& state() const;
+  LinkState& state();  // for tests and fuzzers that set a state up by hand
+  // The port in use (the one found by the last search).
+  int currentPort() const;
+  LinkOutcome lastOutcome() const;
+  // What the logger said at the last connect.
+  const LoggerDescription& logger() const;
+  // Records received so far by the download under way (or the last one).
+  const Recording& recordsSoFar() const;
 
-  // The 100 ms tick: sequencer, then the port line every fifth tick. The owner runs
-  // the chart cursor readout right after it.
-  void timeTickCallBack();
-  // Bytes wait on the port / 0.1 s without a new byte (wired to the SerialPort).
-  void COMPortRxCallBack();
+  // The 100 ms tick: the sequencer, then the port line every fifth tick.
+  void tick();
+  // Bytes wait on the port / 0.1 s passed without a new byte.
+  void receiveBytes();
   void receiveGap();
 
-  // Commands.
-  void dataloggerInfoCallBack();  // connect only
-  void cDownloadCallBack();       // connect, then download
-  void QuitDownloadCallBack();    // quit control of the progress popup
-  void AutoConnectCallBack();     // automatic port search (also at start-up)
-  void COMPortSelectCallBack(int port);  // port menu item 1..16
-  void check_COMPort_available();        // probe the 16 ports, mark the menu
+  // Conversations. Each replaces the one under way; the owner asks the user first
+  // when records not yet saved would be lost.
+  void connect();        // connect only
+  void download();       // connect, then download every record
+  void quitDownload();   // the progress popup's Quit control
+  void searchPorts();    // probe the ports, then connect on each available one in turn
+  void choosePort(int port);  // port menu item 1..16: probe, then use it
+  void probePorts();     // which of the 16 ports can be opened; marks the one in use
 
-  // Logger settings dialog.
-  void LoggerSetting();     // dialog opened
-  void cLogExitCallBack();  // dialog closed (exit button or close request)
-  void setIDCallBack(const std::string& id);
-  void synPCTimeCallBack();
+  // The logger settings dialog and its two commands.
+  void settingsOpened();
+  void settingsClosed();
+  void writeId(const std::string& id);  // at most 11 characters are kept, 10 are sent
+  void syncClock();
 
-  // At exit: closes the current port.
+  // Opens port 1..16 and makes it the port in use, without probing the others.
+  void usePort(int port);
+  // Closes the port in use (at exit).
   void closePort();
-
-  // Opens port 1..16 with the fixed settings and makes it the current port, without
-  // probing the others (the command-line tool's --port and --device).
-  void openCMPort(int port);
-  // How the last conversation ended (None while one runs).
-  LinkOutcome lastOutcome() const;
-  // The PC's date ("MM-DD-YYYY") and time ("HH:MM:SS") the clock command sends;
-  // the system clock unless replaced (tests).
-  void setPcClock(std::function<std::pair<std::string, std::string>()> clock);
+  // Replaces the PC clock the clock command reads (tests); null restores it.
+  void setPcClock(PcClockSource clock);
 
  private:
   struct Impl;

@@ -16,20 +16,20 @@ class SerialPort {
   virtual ~SerialPort() = default;
 
   // Opens the port with the fixed settings (19200 baud, 8 data bits, no parity,
-  // 1 stop bit, 1024-byte queues). 0 or more: the port exists and is open.
-  // Opening a port that is already open leaves it open.
-  virtual int OpenComConfig(int port) = 0;
-  virtual void CloseCom(int port) = 0;
-  virtual void FlushInQ(int port) = 0;
-  virtual void FlushOutQ(int port) = 0;
-  // Negative: the port is not usable.
-  virtual int GetComStat(int port) = 0;
+  // 1 stop bit, 1024-byte queues). True when the port exists and is open; opening
+  // a port that is already open leaves it open.
+  virtual bool open(int port) = 0;
+  virtual void close(int port) = 0;
+  virtual void flushInput(int port) = 0;
+  virtual void flushOutput(int port) = 0;
+  // Whether the port is open and usable.
+  virtual bool usable(int port) = 0;
   // Queues the bytes for sending; returns the count queued or a negative error.
-  virtual int ComWrt(int port, const uint8_t* data, int count) = 0;
+  virtual int write(int port, const uint8_t* data, int count) = 0;
   // Bytes waiting in the input queue.
-  virtual int GetInQLen(int port) = 0;
+  virtual int bytesWaiting(int port) = 0;
   // Reads up to `count` waiting bytes without blocking; returns the count read.
-  virtual int ComRd(int port, uint8_t* buffer, int count) = 0;
+  virtual int read(int port, uint8_t* buffer, int count) = 0;
 
   // The device a port number maps to, and why its last open failed.
   virtual std::string deviceName(int port) const = 0;

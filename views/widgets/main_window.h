@@ -1,19 +1,18 @@
 // The main window: chart, record table, channel switches, x-axis and cursor
 // switches, the logger buttons, file name and description, status and port lines,
-// and the menus. It is the program's user-interface services: the link and the
-// file commands report and refresh through it. Commands that need the link or the
-// files are passed on as signals.
+// and the menus. It shows one recording, which its owner sets and keeps alive, and
+// what its owner tells it; the user's commands leave it as signals.
 #pragma once
 
 #include <QMainWindow>
 #include <QString>
 #include <array>
 #include <memory>
+#include <string>
 
-#include "files/settings.h"
-#include "model/record_store.h"
+#include "model/ports.h"
+#include "model/recording.h"
 #include "views/axis_scaling.h"
-#include "views/ui_services.h"
 
 class QAction;
 class QCPAxis;
@@ -31,51 +30,71 @@ class LoggerSettingsDialog;
 class ProgressPopup;
 class RecordTableModel;
 
-class MainWindow : public QMainWindow, public UiServices {
+class MainWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  MainWindow(RecordStore& store, Settings& settings, Dialogs& dialogs, QWidget* parent = nullptr);
+  explicit MainWindow(Dialogs& dialogs, QWidget* parent = nullptr);
   ~MainWindow() override;
 
-  // UiServices.
-  void sendUserMessage(const std::string& text, uint32_t colour) override;
-  void setPortLine(const std::string& text) override;
-  void messagePopup(const std::string& title, const std::string& text) override;
-  bool confirmPopup(const std::string& title, const std::string& text) override;
-  void installProgressPopup(const std::string& text) override;
-  void removeProgressPopup() override;
-  void setProgressText(const std::string& text) override;
-  void setDownloadProgress(int received, int announced) override;
-  void setPortAvailable(int port, bool available) override;
-  void setPortChecked(int port, bool checked) override;
-  void setLoggerIdBox(const std::string& id) override;
-  void updatPannel() override;
-  void updatUnit() override;
-  void setFile_description() override;
-  void chartMinMax_Map_process() override;
-  void update_chart(bool rescale) override;
-  void update_table(bool fill) override;
+  // The recording every view shows from now on; the owner keeps it alive and calls
+  // again after replacing it. Nothing is redrawn until told (below).
+  void setRecording(const Recording& recording);
+  // Date order of every date shown (0 month-day-year, 1 day-month-year, 2 year first).
+  void setDateOrder(int dateOrder);
+
+  // Status line: its colour (0xRRGGBB) and text. Port line beside it.
+  void showStatus(const std::string& text, uint32_t colour);
+  void showPortLine(const std::string& text);
+  // Modal message popup, and a yes/no question (true for yes).
+  void showMessage(const std::string& title, const std::string& text);
+  bool askYesNo(const std::string& title, const std::string& text);
+
+  // The progress popup of a conversation with the logger (shown without blocking).
+  void showProgress(const std::string& text);
+  void hideProgress();
+  void setProgressText(const std::string& text);
+  void setDownloadProgress(int received, int announced);
+
+  // Port menu: the availability mark, the check mark, the device of port 1..16.
+  void setPortAvailable(int port, bool available);
+  void setPortChecked(int port, bool checked);
+  void setPortDevice(int port, const QString& device);
+  // ID box of the logger settings dialog.
+  void setLoggerIdBox(const std::string& id);
+
+  // The channel switches, table columns and axes a logger model offers.
+  void showPanelFor(int32_t model);
+  // Temperature labels of the chart's axis and the table's columns for a unit letter.
+  void showUnit(char unit);
+  // Where the recording came from: whether it has a source at all (a file or a
+  // logger) and the name shown for it. Takes effect at the next showDescription or
+  // redrawChart.
+  void showSource(bool present, const std::string& name);
+  // The file name box and the description box (the recording's description).
+  void showDescription();
+  // The chart's ranges and scale maps from the recording's extremes and the switches.
+  void computeChartScaling();
+  // Redraws the curves; with rescale, sets every axis from the last computed scaling.
+  void redrawChart(bool rescale);
+  // The table: one row per record (at least five) with fill, else five blank rows.
+  void refillTable(bool fill);
 
   // Start-up: axis colours and the first zoom style.
   void startUpViews();
-  // Names each port menu item after its device.
-  void setPortDevice(int port, const QString& device);
   // One timer tick's share of the window: the cursor readout.
   void cursorReadoutRefresh();
 
-  // Commands handled here.
-  void cRedrawCallBack();
-  void cClearCallBack();
-  void zoomStyleCallBack(int item);
-  void xAxisTimeRecordsCallBack();
-  // The data-loss question; true when the records may be discarded.
-  bool confirmDataLoss();
+  // Commands handled here: Redraw (scaling, chart and table), the zoom style menu
+  // and the x-axis switch.
+  void redraw();
+  void chooseZoomStyle(int item);
+  void switchXAxis();
 
   // Lets the window close (after the quit request was granted).
   void allowClose() { closeAllowed_ = true; }
 
-  // Parts, for the commands and the tests.
+  // Parts, for the owner and the tests.
   ChartView* chart() const;
   QTableView* table() const;
   RecordTableModel* tableModel() const { return tableModel_.get(); }
@@ -96,7 +115,7 @@ class MainWindow : public QMainWindow, public UiServices {
   QString fileNameText() const;
   QString descriptionText() const;
   bool portAvailableMark(int port) const { return portAvailable_[port]; }
-  int dateFormat() const { return settings_.sLocal.dateFormat; }
+  int dateOrder() const { return dateOrder_; }
 
  signals:
   void openRequested();
@@ -105,6 +124,7 @@ class MainWindow : public QMainWindow, public UiServices {
   void exportImageRequested();
   void printRequested();
   void quitRequested();
+  void clearRequested();
   void autoConnectRequested();
   void portChosen(int port);
   void connectRequested();
@@ -124,9 +144,12 @@ class MainWindow : public QMainWindow, public UiServices {
   void editAxisRange(QCPAxis* axis);
   void updateTitle();
 
-  RecordStore& store_;
-  Settings& settings_;
   Dialogs& dialogs_;
+  const Recording* recording_;
+  Recording empty_;  // shown until the owner sets one
+  int dateOrder_ = 0;
+  bool sourcePresent_ = false;
+  std::string sourceName_;
   std::unique_ptr<Ui::MainWindow> ui_;
   std::unique_ptr<RecordTableModel> tableModel_;
   ProgressPopup* progress_ = nullptr;
