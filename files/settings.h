@@ -4,46 +4,51 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/ports.h"
-#include "views/ui_services.h"
 
 namespace dl {
 
 constexpr std::size_t kPathMax = 259;  // longest path text held
 
-struct LocalSettings {
+struct Settings {
   std::string retrievePath;  // "File Retrieve Path" (kept, not used)
   std::string savePath;      // "File Save Path": starting directory of the Save dialog
-  uint8_t dateFormat = 0;    // 0 month-day-year, 1 day-month-year, 2 year-month-day
-};
-
-struct Settings {
-  LocalSettings sLocal;
-  int32_t portNo = 0;        // "COMPortNo"; outside 1..16 start-up makes it 3
-  int32_t lpSampleRate = 2;  // "SampleRate" of [DataLoggerSET]
+  uint8_t dateOrder = 0;     // "Date Format": 0 month-day-year, 1 day-month-year, 2 year-month-day
+  int32_t portNumber = 0;    // "COMPortNo"; outside 1..16 start-up makes it 3
+  int32_t sampleRate = 2;    // "SampleRate" of [DataLoggerSET]
   // Optional device of each port, from "COM<n> = <device path>" in [COMPort];
   // empty means the platform default (COM<n>, or /dev/ttyS<n-1> on Linux).
-  std::array<std::string, kPortCount + 1> comPortDevice;
-  std::string iniPathName;   // the settings file; also the title of its error popups
+  std::array<std::string, kPortCount + 1> portDevices;
+
+  bool operator==(const Settings&) const = default;
 };
 
-enum class IniMode : uint8_t { Read = 0, WriteBack = 1 };
+// What reading or writing back the settings file met: each problem is one of the
+// file's own texts ("ERROR 601: Error reading ini file !", "ERROR 602: Error reading
+// [COMPort] items !", ...), shown to the user under the file's path.
+struct SettingsFileResult {
+  bool fileRead = false;              // the file was there and could be read
+  std::vector<std::string> problems;  // in the order met
+};
 
 class IniFile;
 
-// Reads the settings (Read) or writes a changed port number and sample rate back
-// (WriteBack, replacing the file atomically). Failures are shown as popups titled
-// with the file's path unless `quiet` is set.
-// Missing items leave their settings as they were; so does a "COMPortNo" or
-// "SampleRate" that is not a decimal number, and at write-back such an item is
-// rewritten with the value in memory. Paths are cut to kPathMax bytes.
-void load_iniFile(Settings& settings, IniMode mode, UiServices& ui, bool quiet = false);
-// The part of load_iniFile after the file was read: takes the settings from `ini`
-// (and puts changed values into it at WriteBack). True when `ini` was changed.
-bool applySettingsIni(IniFile& ini, Settings& settings, IniMode mode, UiServices& ui, bool quiet);
+// Reads the settings file into `settings`. Missing items leave their settings as
+// they were; so does a "COMPortNo" or "SampleRate" that is not a decimal number.
+// Paths are cut to kPathMax bytes.
+SettingsFileResult readSettingsFile(const std::string& path, Settings& settings);
+// Writes a changed port number and sample rate back into the file (replacing it
+// atomically), and only when the file could be read and a value differs; a
+// "COMPortNo" or "SampleRate" that is not a decimal number is rewritten with the
+// value of `settings`. Every other line is kept as it is.
+SettingsFileResult writeBackSettingsFile(const std::string& path, const Settings& settings);
 
-// Device path of port 1..16 under these settings.
-std::string portDevicePath(const Settings& settings, int port);
+// The parts of the two above that work on a parsed file: take the settings from
+// `ini` / put the changed values into it. Problems are appended to *problems; the
+// write-back returns true when `ini` was changed.
+void readSettingsIni(const IniFile& ini, Settings& settings, std::vector<std::string>* problems);
+bool writeBackSettingsIni(IniFile& ini, const Settings& settings, std::vector<std::string>* problems);
 
 }  // namespace dl

@@ -25,9 +25,10 @@ class LinkObserver {
   // "Setting OK!"; "Cannot connect Datalogger!", "Download failed!", "Setting failed!").
   virtual void conversationEnded(LinkOutcome outcome, const std::string& text) { (void)outcome, (void)text; }
 
-  // A reply told more about the logger: the ID, then start, interval, count and
-  // unit, then model and version. `soFar` holds all that is known.
-  virtual void loggerReplied(const LoggerDescription& soFar) { (void)soFar; }
+  // A reply told more about the logger: `reply` is its letter ('i' the ID, 's' the
+  // start, interval, count and unit, 'v' the model and version). `soFar` holds all
+  // that is known.
+  virtual void loggerReplied(uint8_t reply, const LoggerDescription& soFar) { (void)reply, (void)soFar; }
   // A connect finished; when a download was asked for, it follows.
   virtual void loggerConnected(const LoggerDescription& logger) { (void)logger; }
   // A download ended (after conversationEnded): every record received, all that

@@ -1,28 +1,25 @@
 // File commands of datalogger-cli: show and export.
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "app/cli/cli_options.h"
-#include "app/cli/cli_ui.h"
+#include "app/cli/cli_session_view.h"
 #include "files/csv_export.h"
-#include "files/data_file.h"
+#include "session/session.h"
 #include "views/table_text.h"
 
 namespace dl::cli {
 
 namespace {
 
-// Reads the data file named by the command's one argument. The reader reports its
-// outcome on stderr. Null when there is nothing to show (the file could not be
-// opened or is no data file); *complete tells whether the record count matched.
-std::unique_ptr<RecordStore> readDataFile(const Context& ctx, bool* complete) {
-  auto store = std::make_unique<RecordStore>();
-  CliUi ui;
-  const LoadOutcome r = load_file(ctx.options.args[0], *store, ctx.settings.sLocal.dateFormat, ui);
-  if (r == LoadOutcome::CannotOpen || r == LoadOutcome::Refused) return nullptr;
-  *complete = r == LoadOutcome::Ok;
-  return store;
+// Opens the data file named by the command's one argument in a session, which
+// reports the outcome on stderr. False when there is nothing to show (the file
+// could not be read or is no data file); *complete tells whether the record count
+// matched.
+bool openDataFile(const Context& ctx, Session& session, bool* complete) {
+  const DataFileOutcome r = session.openFile(ctx.options.args[0]);
+  *complete = r == DataFileOutcome::Ok;
+  return r == DataFileOutcome::Ok || r == DataFileOutcome::CountMismatch;
 }
 
 bool writeStdout(const std::string& text) {
@@ -38,18 +35,20 @@ bool writeStdout(const std::string& text) {
 int cmdShow(Context& ctx) {
   if (ctx.options.args.size() != 1) return usageError("show needs one data file");
   if (!ctx.options.output.empty()) return usageError("show prints to standard output; -o belongs to export");
+  CliSessionView view;
+  Session session(view, ctx.settings.dateOrder);
   bool complete = false;
-  const auto store = readDataFile(ctx, &complete);
-  if (!store) return kExitFailure;
+  if (!openDataFile(ctx, session, &complete)) return kExitFailure;
 
-  const int dateFormat = ctx.settings.sLocal.dateFormat;
+  const Recording& recording = session.recording();
+  const int dateOrder = ctx.settings.dateOrder;
   std::string out;
-  out.reserve(static_cast<std::size_t>(store->loggedRecNo) * 64);
-  for (int i = 0; i < store->loggedRecNo; ++i) {
+  out.reserve(static_cast<std::size_t>(recording.size()) * 64);
+  for (int i = 0; i < recording.size(); ++i) {
     bool first = true;
     for (int column = 1; column <= kTableColumns; ++column) {
-      if (!tableColumnFilled(store->currProductId, column)) continue;
-      std::string text = tableCellText(*store, dateFormat, i, column);
+      if (!tableColumnFilled(recording.model(), column)) continue;
+      std::string text = tableCellText(recording, dateOrder, i, column);
       while (!text.empty() && text.back() == ' ') text.pop_back();
       if (!first) out.push_back('\t');
       first = false;
@@ -65,18 +64,19 @@ int cmdShow(Context& ctx) {
 int cmdExport(Context& ctx) {
   if (ctx.options.args.size() != 1) return usageError("export needs one data file");
   if (ctx.options.output.empty()) return usageError("export needs -o OUT.csv (or -o - for standard output)");
+  CliSessionView view;
+  Session session(view, ctx.settings.dateOrder);
   bool complete = false;
-  const auto store = readDataFile(ctx, &complete);
-  if (!store) return kExitFailure;
+  if (!openDataFile(ctx, session, &complete)) return kExitFailure;
 
-  const int dateFormat = ctx.settings.sLocal.dateFormat;
+  const int dateOrder = ctx.settings.dateOrder;
   if (ctx.options.output == "-") {
     std::string out;
-    writeCsv(out, *store, dateFormat);
+    writeCsv(out, session.recording(), dateOrder);
     if (!writeStdout(out)) return kExitFailure;
   } else {
     std::string error;
-    if (!saveCsv(ctx.options.output, *store, dateFormat, &error)) {
+    if (!saveCsv(ctx.options.output, session.recording(), dateOrder, &error)) {
       std::fprintf(stderr, "datalogger-cli: %s\n", error.c_str());
       return kExitFailure;
     }

@@ -16,12 +16,14 @@
 #endif
 
 #include "app/cli/cli_options.h"
-#include "app/cli/cli_ui.h"
+#include "app/cli/cli_session_view.h"
 #include "files/data_file.h"
 #include "link/link.h"
+#include "link/port_devices.h"
 #include "link/qt_serial_port.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
+#include "session/session.h"
 #include "views/file_description.h"
 
 namespace dl::cli {
@@ -29,16 +31,36 @@ namespace {
 
 constexpr int kTickMs = 100;
 
-// One conversation's worth of program state: the store, the port and the link.
-struct Session {
-  explicit Session(Context& c) : ctx(c), port(c.settings), link(*store, c.settings, port, ui) {
-    ui.enableProgressBar(::isatty(::fileno(stderr)) == 1);
+PortDevices portDevicesOf(const Settings& s) {
+  PortDevices d;
+  for (int p = 1; p <= kPortCount; ++p) d[static_cast<std::size_t>(p)] = s.portDevices[static_cast<std::size_t>(p)];
+  return d;
+}
+
+// The port of --port, of --device (mapped onto the settings' port), or of the
+// settings, forced into 1..16 as at start-up.
+void choosePort(Context& ctx) {
+  Settings& s = ctx.settings;
+  if (ctx.options.port >= 1) s.portNumber = ctx.options.port;
+  if (!isPortNumber(s.portNumber)) s.portNumber = kFallbackPort;
+  if (!ctx.options.device.empty()) s.portDevices[static_cast<std::size_t>(s.portNumber)] = ctx.options.device;
+}
+
+// One conversation's worth of program state: the session, the port and the link.
+struct LinkRun {
+  explicit LinkRun(Context& c)
+      : ctx(c),
+        session(view, c.settings.dateOrder),
+        port(portDevicesOf(c.settings)),
+        link(port, session, c.settings.portNumber) {
+    session.setLink(link);
+    view.enableProgressBar(::isatty(::fileno(stderr)) == 1);
   }
-  ~Session() { link.closePort(); }
+  ~LinkRun() { link.closePort(); }
 
   Context& ctx;
-  std::unique_ptr<RecordStore> store = std::make_unique<RecordStore>();
-  CliUi ui;
+  CliSessionView view;
+  Session session;
   QtSerialPort port;
   Link link;
 
@@ -50,37 +72,28 @@ struct Session {
     timer.setTimerType(Qt::PreciseTimer);
     timer.setInterval(kTickMs);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-      link.timeTickCallBack();
+      link.tick();
       if (done()) loop.quit();
     });
     timer.start();
     loop.exec();
   }
   bool idleWithOutcome() const {
-    return link.state().wState == LINK_IDLE && link.lastOutcome() != LinkOutcome::None;
+    return link.state().phase == LinkPhase::Idle && link.lastOutcome() != LinkOutcome::None;
   }
 };
 
-// The port of --port, of --device (mapped onto the settings' port), or of the
-// settings, forced into 1..16 as at start-up.
-void choosePort(Context& ctx) {
-  Settings& s = ctx.settings;
-  if (ctx.options.port >= 1) s.portNo = ctx.options.port;
-  if (s.portNo < 1 || s.portNo > kPortCount) s.portNo = 3;
-  if (!ctx.options.device.empty()) s.comPortDevice[static_cast<std::size_t>(s.portNo)] = ctx.options.device;
-}
-
 // Connects: the automatic search with --auto, else on the chosen port. True when
 // the logger answered.
-bool connect(Session& s) {
-  if (s.ctx.options.autoPort) {
-    s.link.AutoConnectCallBack();
+bool connect(LinkRun& r) {
+  if (r.ctx.options.autoPort) {
+    r.session.searchPorts();
   } else {
-    s.link.openCMPort(s.ctx.settings.portNo);
-    s.link.dataloggerInfoCallBack();
+    r.link.usePort(r.ctx.settings.portNumber);
+    r.session.connectLogger();
   }
-  s.runUntil([&] { return s.idleWithOutcome(); });
-  return s.link.lastOutcome() == LinkOutcome::Connected;
+  r.runUntil([&] { return r.idleWithOutcome(); });
+  return r.link.lastOutcome() == LinkOutcome::Connected;
 }
 
 int noArguments(Context& ctx) {
@@ -91,19 +104,19 @@ int noArguments(Context& ctx) {
 // Runs one setting command through the sequencer, as the settings dialog does.
 int runSetting(Context& ctx, const std::function<void(Link&)>& start) {
   choosePort(ctx);
-  Session s(ctx);
+  LinkRun r(ctx);
   if (ctx.options.autoPort) {
-    if (!connect(s)) return kExitFailure;
+    if (!connect(r)) return kExitFailure;
   } else {
-    s.link.openCMPort(ctx.settings.portNo);
+    r.link.usePort(ctx.settings.portNumber);
   }
-  s.link.LoggerSetting();
-  start(s.link);
-  s.runUntil([&] {
-    return s.link.state().wState == LINK_SETTING && s.link.lastOutcome() != LinkOutcome::None;
+  r.link.settingsOpened();
+  start(r.link);
+  r.runUntil([&] {
+    return r.link.state().phase == LinkPhase::Setting && r.link.lastOutcome() != LinkOutcome::None;
   });
-  const bool ok = s.link.lastOutcome() == LinkOutcome::SettingOk;
-  s.link.cLogExitCallBack();
+  const bool ok = r.link.lastOutcome() == LinkOutcome::SettingOk;
+  r.link.settingsClosed();
   return ok ? kExitOk : kExitFailure;
 }
 
@@ -112,14 +125,14 @@ int runSetting(Context& ctx, const std::function<void(Link&)>& start) {
 int cmdPorts(Context& ctx) {
   if (int r = noArguments(ctx)) return r;
   choosePort(ctx);
-  Session s(ctx);
-  s.link.check_COMPort_available();
+  LinkRun run(ctx);
+  run.link.probePorts();
   bool any = false;
   for (int p = 1; p <= kPortCount; ++p) {
-    const bool available = s.link.state().arrCOMPortAvail[static_cast<std::size_t>(p)] != 0;
+    const bool available = run.link.state().portAvailable[static_cast<std::size_t>(p)];
     any = any || available;
-    std::printf("COM%d\t%s\t%s", p, s.port.deviceName(p).c_str(), available ? "available" : "unavailable");
-    if (!available && !s.port.lastOpenError(p).empty()) std::printf("\t%s", s.port.lastOpenError(p).c_str());
+    std::printf("COM%d\t%s\t%s", p, run.port.deviceName(p).c_str(), available ? "available" : "unavailable");
+    if (!available && !run.port.lastOpenError(p).empty()) std::printf("\t%s", run.port.lastOpenError(p).c_str());
     std::printf("\n");
   }
   std::fflush(stdout);
@@ -129,13 +142,13 @@ int cmdPorts(Context& ctx) {
 int cmdInfo(Context& ctx) {
   if (int r = noArguments(ctx)) return r;
   choosePort(ctx);
-  Session s(ctx);
-  if (!connect(s)) return kExitFailure;
-  const RecordStore& st = *s.store;
-  const std::string model = isValidModel(st.currProductId) ? kModelName[modelIndex(st.currProductId)] : "unknown";
-  std::printf("%s\nModel: %s\nVersion: %s\nUnit: %c\n",
-              fileDescriptionText(st, ctx.settings.sLocal.dateFormat).c_str(), model.c_str(), st.eVER.c_str(),
-              st.eUnit);
+  LinkRun run(ctx);
+  if (!connect(run)) return kExitFailure;
+  const Recording& rec = run.session.recording();
+  const LoggerDescription& d = rec.description();
+  const std::string model = isValidModel(d.model) ? kModelName[modelIndex(d.model)] : "unknown";
+  std::printf("%s\nModel: %s\nVersion: %s\nUnit: %c\n", fileDescriptionText(rec, ctx.settings.dateOrder).c_str(),
+              model.c_str(), d.version.c_str(), d.unit);
   std::fflush(stdout);
   return kExitOk;
 }
@@ -144,30 +157,30 @@ int cmdDownload(Context& ctx) {
   if (int r = noArguments(ctx)) return r;
   if (ctx.options.output.empty()) return usageError("download needs -o FILE (or -o -)");
   choosePort(ctx);
-  Session s(ctx);
-  if (ctx.options.autoPort && !connect(s)) return kExitFailure;
-  if (!ctx.options.autoPort) s.link.openCMPort(ctx.settings.portNo);
-  s.link.cDownloadCallBack();
-  s.runUntil([&] { return s.idleWithOutcome(); });
-  const LinkOutcome outcome = s.link.lastOutcome();
+  LinkRun run(ctx);
+  if (ctx.options.autoPort && !connect(run)) return kExitFailure;
+  if (!ctx.options.autoPort) run.link.usePort(ctx.settings.portNumber);
+  run.session.downloadLogger();
+  run.runUntil([&] { return run.idleWithOutcome(); });
+  const LinkOutcome outcome = run.link.lastOutcome();
   if (outcome != LinkOutcome::DownloadOk && outcome != LinkOutcome::DownloadFailed) return kExitFailure;
 
   // The records held are written after a failed download too: the header's total
   // still gives the count the logger announced, so the file shows itself as short.
-  const int dateFormat = ctx.settings.sLocal.dateFormat;
+  const int dateOrder = ctx.settings.dateOrder;
+  const Recording& rec = run.session.recording();
   if (ctx.options.output == "-") {
     std::string text;
-    writeDataFile(text, *s.store, dateFormat, todayDateText(dateFormat));
+    writeDataFile(text, rec, dateOrder, todayDateText(dateOrder));
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fflush(stdout);
   } else {
     std::string error;
-    if (!saveDataFile(ctx.options.output, *s.store, dateFormat, &error)) {
+    if (!saveDataFile(ctx.options.output, rec, dateOrder, &error)) {
       std::fprintf(stderr, "datalogger-cli: cannot write %s: %s\n", ctx.options.output.c_str(), error.c_str());
       return kExitFailure;
     }
   }
-  if (outcome == LinkOutcome::DownloadOk) s.store->loggerDownloaded = false;  // saved
   return outcome == LinkOutcome::DownloadOk ? kExitOk : kExitFailure;
 }
 
@@ -175,12 +188,12 @@ int cmdSetId(Context& ctx) {
   if (ctx.options.args.size() != 1) return usageError("set-id needs one ID");
   const std::string id = ctx.options.args[0];
   if (id.size() > 10) return usageError("set-id: the ID has at most 10 characters");
-  return runSetting(ctx, [&id](Link& link) { link.setIDCallBack(id); });
+  return runSetting(ctx, [&id](Link& link) { link.writeId(id); });
 }
 
 int cmdSyncClock(Context& ctx) {
   if (int r = noArguments(ctx)) return r;
-  return runSetting(ctx, [](Link& link) { link.synPCTimeCallBack(); });
+  return runSetting(ctx, [](Link& link) { link.syncClock(); });
 }
 
 }  // namespace dl::cli

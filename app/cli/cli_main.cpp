@@ -7,7 +7,6 @@
 #include <string>
 
 #include "app/cli/cli_options.h"
-#include "app/cli/cli_ui.h"
 #include "files/settings.h"
 #include "model/logger_clock.h"
 
@@ -122,15 +121,11 @@ int run(int argc, char** argv) {
   if (it == commands.end()) return usageError("unknown command " + o.command);
 
   // Settings: a missing file is fine here, and this tool never writes one.
-  ctx.settings.iniPathName =
-      o.settingsFile.empty()
-          ? QDir(QCoreApplication::applicationDirPath()).filePath("local.ini").toStdString()
-          : o.settingsFile;
-  {
-    CliUi quietUi;
-    load_iniFile(ctx.settings, IniMode::Read, quietUi, /*quiet=*/true);
-  }
-  if (o.dateOrderOverride >= 0) ctx.settings.sLocal.dateFormat = static_cast<uint8_t>(o.dateOrderOverride);
+  ctx.settingsPath = o.settingsFile.empty()
+                         ? QDir(QCoreApplication::applicationDirPath()).filePath("local.ini").toStdString()
+                         : o.settingsFile;
+  (void)readSettingsFile(ctx.settingsPath, ctx.settings);
+  if (o.dateOrderOverride >= 0) ctx.settings.dateOrder = static_cast<uint8_t>(o.dateOrderOverride);
   return it->second(ctx);
 }
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "files/settings.h"
-#include "model/record_store.h"
 
 namespace dl::cli {
 
@@ -29,6 +28,7 @@ struct Options {
 struct Context {
   Options options;
   Settings settings;
+  std::string settingsPath;
 };
 
 int cmdShow(Context& ctx);

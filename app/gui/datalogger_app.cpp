@@ -2,52 +2,56 @@
 
 #include "app/gui/file_commands.h"
 #include "app/gui/port_permission_hint.h"
+#include "app/gui/window_session_view.h"
 #include "link/link.h"
+#include "link/port_devices.h"
 #include "link/qt_serial_port.h"
-#include "views/clear_chart_table.h"
+#include "session/session.h"
 #include "views/widgets/logger_settings_dialog.h"
 #include "views/widgets/main_window.h"
 
 namespace dl {
 
-DataloggerApp::DataloggerApp(const std::string& iniPath, Dialogs& dialogs)
-    : store_(std::make_unique<RecordStore>()), dialogs_(dialogs) {
-  settings_.iniPathName = iniPath;
-  window_ = std::make_unique<MainWindow>(*store_, settings_, dialogs_);
-  port_ = std::make_unique<QtSerialPort>(settings_);
-  link_ = std::make_unique<Link>(*store_, settings_, *port_, *window_);
-  port_->onBytesWaiting = [this] { link_->COMPortRxCallBack(); };
-  port_->onReceiveGap = [this] { link_->receiveGap(); };
+DataloggerApp::DataloggerApp(const std::string& settingsPath, Dialogs& dialogs)
+    : settingsPath_(settingsPath), dialogs_(dialogs) {
+  window_ = std::make_unique<MainWindow>(dialogs_);
+  view_ = std::make_unique<WindowSessionView>(*window_);
+  session_ = std::make_unique<Session>(*view_, settings_.dateOrder);
   timer_.setInterval(100);
   timer_.setTimerType(Qt::PreciseTimer);
-  connect(&timer_, &QTimer::timeout, this, &DataloggerApp::timeTickCallBack);
+  connect(&timer_, &QTimer::timeout, this, &DataloggerApp::tick);
   wireWindow();
 }
 
 DataloggerApp::~DataloggerApp() {
   timer_.stop();
-  // The link and the port go before the window they report to.
+  // The link and the port go before the session and the window they report to.
   link_.reset();
   port_.reset();
 }
 
 FileCommandContext DataloggerApp::fileContext() {
-  return FileCommandContext{*store_, settings_, link_->state(), *window_, dialogs_};
+  return FileCommandContext{*session_, settings_, *window_, dialogs_};
 }
 
 void DataloggerApp::wireWindow() {
   MainWindow& w = *window_;
+  const auto withLink = [this](auto&& f) {
+    return [this, f] {
+      if (link_) f(*link_);
+    };
+  };
   connect(&w, &MainWindow::openRequested, this, [this] {
     FileCommandContext c = fileContext();
-    LoadFileCallBack(c);
+    openFileCommand(c);
   });
   connect(&w, &MainWindow::saveRequested, this, [this] {
     FileCommandContext c = fileContext();
-    SaveFileCallBack(c);
+    saveFileCommand(c);
   });
   connect(&w, &MainWindow::printRequested, this, [this] {
     FileCommandContext c = fileContext();
-    PrintGraph(c);
+    printCommand(c);
   });
   connect(&w, &MainWindow::exportCsvRequested, this, [this] {
     FileCommandContext c = fileContext();
@@ -58,30 +62,46 @@ void DataloggerApp::wireWindow() {
     exportChartImageCommand(c);
   });
   connect(&w, &MainWindow::quitRequested, this, &DataloggerApp::requestQuit);
-  connect(&w, &MainWindow::autoConnectRequested, this, &DataloggerApp::AutoConnectCallBack);
+  connect(&w, &MainWindow::clearRequested, this, [this] { session_->clearCommand(); });
+  connect(&w, &MainWindow::autoConnectRequested, this, &DataloggerApp::searchPorts);
   connect(&w, &MainWindow::portChosen, this, [this](int port) {
-    link_->COMPortSelectCallBack(port);
+    if (!link_) return;
+    link_->choosePort(port);
     afterPortProbe();
   });
-  connect(&w, &MainWindow::connectRequested, this, [this] { link_->dataloggerInfoCallBack(); });
-  connect(&w, &MainWindow::downloadRequested, this, [this] { link_->cDownloadCallBack(); });
-  connect(&w, &MainWindow::quitDownloadRequested, this, [this] { link_->QuitDownloadCallBack(); });
+  connect(&w, &MainWindow::connectRequested, this, [this] { session_->connectLogger(); });
+  connect(&w, &MainWindow::downloadRequested, this, [this] { session_->downloadLogger(); });
+  connect(&w, &MainWindow::quitDownloadRequested, this, withLink([](Link& l) { l.quitDownload(); }));
   connect(&w, &MainWindow::loggerSettingsRequested, this, [this] {
     window_->loggerSettingsDialog()->open();
-    link_->LoggerSetting();
+    if (link_) link_->settingsOpened();
   });
-  connect(&w, &MainWindow::loggerSettingsClosed, this, [this] { link_->cLogExitCallBack(); });
-  connect(&w, &MainWindow::setIdRequested, this,
-          [this](const QString& id) { link_->setIDCallBack(id.left(11).toStdString()); });
-  connect(&w, &MainWindow::syncClockRequested, this, [this] { link_->synPCTimeCallBack(); });
+  connect(&w, &MainWindow::loggerSettingsClosed, this, withLink([](Link& l) { l.settingsClosed(); }));
+  connect(&w, &MainWindow::setIdRequested, this, [this](const QString& id) {
+    if (link_) link_->writeId(id.left(11).toStdString());
+  });
+  connect(&w, &MainWindow::syncClockRequested, this, withLink([](Link& l) { l.syncClock(); }));
 }
 
-void DataloggerApp::startUp_Init() {
-  load_iniFile(settings_, IniMode::Read, *window_);
+void DataloggerApp::showSettingsProblems(const std::vector<std::string>& problems) {
+  // Each problem is a popup titled with the settings file's path.
+  for (const std::string& p : problems) window_->showMessage(settingsPath_, p);
+}
+
+void DataloggerApp::startUp() {
+  showSettingsProblems(readSettingsFile(settingsPath_, settings_).problems);
+  window_->setDateOrder(settings_.dateOrder);
+  session_->setDateOrder(settings_.dateOrder);
   window_->startUpViews();
-  if (settings_.portNo < 1 || settings_.portNo > kPortCount) settings_.portNo = 3;
-  link_->state().wState = LINK_IDLE;
-  clear_chart_table(*store_, *window_);
+  if (!isPortNumber(settings_.portNumber)) settings_.portNumber = kFallbackPort;
+
+  PortDevices devices;
+  for (int p = 1; p <= kPortCount; ++p) devices[p] = settings_.portDevices[p];
+  port_ = std::make_unique<QtSerialPort>(devices);
+  link_ = std::make_unique<Link>(*port_, *session_, settings_.portNumber);
+  session_->setLink(*link_);
+
+  session_->clear();
   for (int p = 1; p <= kPortCount; ++p) window_->setPortDevice(p, QString::fromStdString(port_->deviceName(p)));
 }
 
@@ -90,39 +110,44 @@ void DataloggerApp::show() {
   timer_.start();
 }
 
-void DataloggerApp::AutoConnectCallBack() {
-  link_->AutoConnectCallBack();
+void DataloggerApp::searchPorts() {
+  if (!link_) return;
+  session_->searchPorts();
   afterPortProbe();
 }
 
 // A port that refused us for lack of permission is explained once.
 void DataloggerApp::afterPortProbe() {
-  if (permissionHintShown_) return;
+  if (permissionHintShown_ || !port_) return;
   const std::string hint = portPermissionHint(*port_);
   if (hint.empty()) return;
   permissionHintShown_ = true;
-  window_->sendUserMessage(hint, kColourRed);
+  window_->showStatus(hint, kColourRed);
 }
 
 void DataloggerApp::requestQuit() {
-  if (!window_->confirmDataLoss()) return;
+  if (!session_->mayDiscardRecords()) return;
   quitGranted_ = true;
   window_->allowClose();
   emit quitAccepted();
 }
 
-void DataloggerApp::end_saveInformation() {
+void DataloggerApp::shutDown() {
   timer_.stop();
-  if (settings_.portNo > 0) link_->closePort();
-  load_iniFile(settings_, IniMode::WriteBack, *window_);
+  if (link_) {
+    link_->closePort();
+    // The port the search found is the one remembered.
+    if (isPortNumber(link_->currentPort())) settings_.portNumber = link_->currentPort();
+  }
+  showSettingsProblems(writeBackSettingsFile(settingsPath_, settings_).problems);
 }
 
-void DataloggerApp::timeTickCallBack() {
+void DataloggerApp::tick() {
   // A popup raised inside a tick runs its own event loop; the ticks that fall due
   // meanwhile are skipped rather than run inside the one still under way.
-  if (inTick_) return;
+  if (inTick_ || !link_) return;
   inTick_ = true;
-  link_->timeTickCallBack();
+  link_->tick();
   window_->cursorReadoutRefresh();
   inTick_ = false;
 }

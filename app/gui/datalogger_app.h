@@ -1,5 +1,5 @@
-// The program: the record store, the settings, the serial port, the link and the
-// main window, the 100 ms timer that drives the link, start-up and exit.
+// The program: the settings, the main window, the session, the serial port and the
+// link, the 100 ms timer that drives the link, start-up and exit.
 #pragma once
 
 #include <QObject>
@@ -8,7 +8,6 @@
 #include <string>
 
 #include "files/settings.h"
-#include "model/record_store.h"
 
 namespace dl {
 
@@ -16,36 +15,39 @@ class Dialogs;
 class Link;
 class MainWindow;
 class QtSerialPort;
+class Session;
+class WindowSessionView;
 struct FileCommandContext;
 
 class DataloggerApp : public QObject {
   Q_OBJECT
 
  public:
-  // `iniPath`: the settings file (local.ini beside the program unless chosen).
-  DataloggerApp(const std::string& iniPath, Dialogs& dialogs);
+  // `settingsPath`: the settings file (local.ini beside the program unless chosen).
+  DataloggerApp(const std::string& settingsPath, Dialogs& dialogs);
   ~DataloggerApp() override;
 
   // Reads the settings, colours the axes, selects the first zoom style, puts the
-  // port number into 1..16, idles the link and clears store and views.
-  void startUp_Init();
+  // port number into 1..16, makes the port and the link, and clears the session.
+  void startUp();
   // Shows the main window and starts the timer.
   void show();
   // The automatic port search, as at start-up or from the port menu.
-  void AutoConnectCallBack();
+  void searchPorts();
   // Exit command or closing the window: asks the data-loss question while a
   // download is unsaved; when granted, quitGranted() holds and quitAccepted fires.
   void requestQuit();
   bool quitGranted() const { return quitGranted_; }
-  // After the event loop: closes the port and writes the settings back.
-  void end_saveInformation();
+  // After the event loop: closes the port and writes the port in use back.
+  void shutDown();
 
   // One timer tick: the link, then the cursor readout.
-  void timeTickCallBack();
+  void tick();
 
-  RecordStore& store() { return *store_; }
-  Settings& settings() { return settings_; }
+  const Settings& settings() const { return settings_; }
+  const std::string& settingsPath() const { return settingsPath_; }
   MainWindow& window() { return *window_; }
+  Session& session() { return *session_; }
   Link& link() { return *link_; }
   QtSerialPort& port() { return *port_; }
   QTimer& timer() { return timer_; }
@@ -56,12 +58,15 @@ class DataloggerApp : public QObject {
  private:
   void wireWindow();
   void afterPortProbe();
+  void showSettingsProblems(const std::vector<std::string>& problems);
   FileCommandContext fileContext();
 
-  std::unique_ptr<RecordStore> store_;
+  std::string settingsPath_;
   Settings settings_;
   Dialogs& dialogs_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<WindowSessionView> view_;
+  std::unique_ptr<Session> session_;
   std::unique_ptr<QtSerialPort> port_;
   std::unique_ptr<Link> link_;
   QTimer timer_;

@@ -7,6 +7,7 @@
 #include "files/csv_export.h"
 #include "files/data_file.h"
 #include "model/channels.h"
+#include "session/session.h"
 #include "views/widgets/chart_view.h"
 #include "views/widgets/dialogs.h"
 #include "views/widgets/main_window.h"
@@ -21,54 +22,32 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 // Asks before an existing file is replaced; true to go on.
 bool mayReplace(FileCommandContext& c, const QString& path) {
   if (!QFileInfo::exists(path)) return true;
-  return c.window.confirmPopup("Warning!", "File  " + path.toStdString() + "  existed. Replace it?");
+  return c.window.askYesNo("Warning!", "File  " + path.toStdString() + "  existed. Replace it?");
 }
 
 void reportWriteFailure(FileCommandContext& c, const QString& path, const std::string& reason) {
   std::string text = path.toStdString();
   if (!reason.empty()) text += "\n" + reason;
-  c.window.messagePopup("File Open Error! ", text);
+  c.window.showMessage("File Open Error! ", text);
 }
 
 }  // namespace
 
-void LoadFileCallBack(FileCommandContext& c) {
+void openFileCommand(FileCommandContext& c) {
   const QString path = c.dialogs.openFile(&c.window, QStringLiteral("Open File"), QString(), kDataFilter);
   if (path.isEmpty()) return;
-  const std::string previousName = c.store.fileName;
-  const bool previousOpened = c.store.fileOpened;
-  c.store.fileName = path.toStdString();
-  c.store.fileOpened = true;
-  c.link.downloadCmd = false;
-  const LoadOutcome outcome = load_file(c.store.fileName, c.store, c.window.dateFormat(), c.window);
-  if (outcome == LoadOutcome::CannotOpen || outcome == LoadOutcome::Refused) {
-    // Nothing was read: the records shown keep the source they came from.
-    c.store.fileName = previousName;
-    c.store.fileOpened = previousOpened;
-  }
+  c.session.openFile(path.toStdString());
 }
 
-void SaveFileCallBack(FileCommandContext& c) {
-  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Save File"), qs(c.settings.sLocal.savePath),
+void saveFileCommand(FileCommandContext& c) {
+  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Save File"), qs(c.settings.savePath),
                                           kDataFilter, QStringLiteral("txt"));
   if (path.isEmpty()) return;
   if (!mayReplace(c, path)) return;
-  if (!saveDataFile(path.toStdString(), c.store, c.window.dateFormat(), nullptr)) {
-    c.window.messagePopup("File Open Error! ", path.toStdString());
-    return;
-  }
-  // The name is taken only once the file has been written.
-  c.store.fileName = path.toStdString();
-  if (c.store.loggerDownloaded) {
-    c.store.loggerDownloaded = false;
-    c.window.setFile_description();
-  }
-  c.window.sendUserMessage("Save file completed.", kColourBlue);
-  c.window.update_chart(true);
-  c.window.update_table(true);
+  c.session.saveFile(path.toStdString());
 }
 
-void PrintGraph(FileCommandContext& c) {
+void printCommand(FileCommandContext& c) {
   QPrinter printer(QPrinter::HighResolution);
   printer.setPageOrientation(QPageLayout::Landscape);
   printer.setDocName(QStringLiteral("datalogger"));
@@ -85,24 +64,24 @@ void PrintGraph(FileCommandContext& c) {
     w.render(&painter);
     ok = painter.end();
   }
-  if (!ok) c.window.messagePopup("Warning!", "Occur Error in Printing!");
+  if (!ok) c.window.showMessage("Warning!", "Occur Error in Printing!");
 }
 
 void exportCsvCommand(FileCommandContext& c) {
-  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Export CSV"), qs(c.settings.sLocal.savePath),
+  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Export CSV"), qs(c.settings.savePath),
                                           QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
   if (path.isEmpty() || !mayReplace(c, path)) return;
   std::string error;
-  if (!saveCsv(path.toStdString(), c.store, c.window.dateFormat(), &error)) {
+  if (!saveCsv(path.toStdString(), c.session.recording(), c.session.dateOrder(), &error)) {
     reportWriteFailure(c, path, error);
     return;
   }
-  c.window.sendUserMessage("CSV export completed.", kColourBlue);
+  c.window.showStatus("CSV export completed.", kColourBlue);
 }
 
 void exportChartImageCommand(FileCommandContext& c) {
   const QString path =
-      c.dialogs.saveFile(&c.window, QStringLiteral("Export chart image"), qs(c.settings.sLocal.savePath),
+      c.dialogs.saveFile(&c.window, QStringLiteral("Export chart image"), qs(c.settings.savePath),
                          QStringLiteral("PNG image (*.png);;PDF document (*.pdf)"), QStringLiteral("png"));
   if (path.isEmpty() || !mayReplace(c, path)) return;
   ChartView& chart = *c.window.chart();
@@ -112,7 +91,7 @@ void exportChartImageCommand(FileCommandContext& c) {
     reportWriteFailure(c, path, "The image could not be written.");
     return;
   }
-  c.window.sendUserMessage("Chart image saved.", kColourBlue);
+  c.window.showStatus("Chart image saved.", kColourBlue);
 }
 
 }  // namespace dl

@@ -1,32 +1,31 @@
 // The window's file commands: Open and Save of data files, Print of the main
-// window, and the two exports (CSV, chart image).
+// window, and the two exports (CSV, chart image). The dialogs are asked here; the
+// session reads and writes.
 #pragma once
 
 #include "files/settings.h"
-#include "link/link_state.h"
-#include "model/record_store.h"
 
 namespace dl {
 
 class Dialogs;
 class MainWindow;
+class Session;
 
 struct FileCommandContext {
-  RecordStore& store;
-  Settings& settings;
-  LinkState& link;
+  Session& session;
+  const Settings& settings;
   MainWindow& window;
   Dialogs& dialogs;
 };
 
-// Open: the file dialog, then the data file reader, which reports its outcome. The
-// records in the store are replaced without a question.
-void LoadFileCallBack(FileCommandContext& c);
+// Open: the file dialog, then the session reads the file and reports its outcome.
+// The recording shown is replaced without a question.
+void openFileCommand(FileCommandContext& c);
 // Save: the file dialog, the replace question, then an atomic write whose failure
 // is reported as such.
-void SaveFileCallBack(FileCommandContext& c);
+void saveFileCommand(FileCommandContext& c);
 // Print: the main window through the print dialog.
-void PrintGraph(FileCommandContext& c);
+void printCommand(FileCommandContext& c);
 void exportCsvCommand(FileCommandContext& c);
 // PNG or PDF of the chart as it is shown, by the name's extension.
 void exportChartImageCommand(FileCommandContext& c);

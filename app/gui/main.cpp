@@ -71,10 +71,10 @@ int main(int argc, char** argv) {
   dl::DataloggerApp program(iniPath, dialogs);
   QObject::connect(&program, &dl::DataloggerApp::quitAccepted, &app, &QCoreApplication::quit,
                    Qt::QueuedConnection);
-  program.startUp_Init();
+  program.startUp();
   program.show();
-  program.AutoConnectCallBack();
+  program.searchPorts();
   app.exec();
-  program.end_saveInformation();
+  program.shutDown();
   return 0;
 }

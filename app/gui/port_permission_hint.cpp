@@ -1,6 +1,6 @@
 #include "app/gui/port_permission_hint.h"
 
-#include "files/settings.h"
+#include "model/ports.h"
 
 namespace dl {
 

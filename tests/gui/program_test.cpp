@@ -11,9 +11,11 @@
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWheelEvent>
+#include <sys/stat.h>
 #include <memory>
 
 #include "app/gui/datalogger_app.h"
+#include "session/session.h"
 #include "files/csv_export.h"
 #include "gui_test_support.h"
 #include "link/link.h"
@@ -50,22 +52,22 @@ class ProgramTest : public ::testing::Test {
                                   QStringLiteral("Y-M-D"), dir.path());
     ASSERT_FALSE(iniPath.isEmpty());
     app = std::make_unique<DataloggerApp>(iniPath.toStdString(), dialogs);
-    app->startUp_Init();
+    app->startUp();
     app->show();
     w().resize(1300, 850);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&w()));
-    app->AutoConnectCallBack();
+    app->searchPorts();
   }
 
   MainWindow& w() { return app->window(); }
-  RecordStore& store() { return app->store(); }
+  const Recording& rec() { return app->session().recording(); }
   ChartView& chart() { return *w().chart(); }
 
   bool waitStatus(const char* text, int ms = 8000) {
     return waitFor([&] { return w().statusText() == QLatin1String(text); }, ms);
   }
   bool waitIdle(int ms = 8000) {
-    return waitFor([&] { return app->link().state().wState == LINK_IDLE && !w().progressPopup()->isVisible(); },
+    return waitFor([&] { return app->link().state().phase == LinkPhase::Idle && !w().progressPopup()->isVisible(); },
                    ms);
   }
   void click(const char* control) {
@@ -97,7 +99,7 @@ class ProgramTest : public ::testing::Test {
 
 const QStringList kDay = {"--model", "97", "--records", "1440", "--interval", "60", "--errors"};
 
-TEST_F(ProgramTest, StartUpFindsTheLoggerDownloadShowsEverything) {
+TEST_F(ProgramTest, StartUpSearchFindsTheLoggerOnAnotherPort) {
   start(kDay, /*comPortNo=*/1);
   connected();
   EXPECT_EQ(w().statusColour(), kColourBlue);
@@ -113,14 +115,24 @@ TEST_F(ProgramTest, StartUpFindsTheLoggerDownloadShowsEverything) {
       << w().descriptionText().toStdString();
   EXPECT_EQ(w().fileNameText(), "V1.05");
   EXPECT_EQ(w().tableModel()->rowCount(), RecordTableModel::kBlankRows);
+}
 
+TEST_F(ProgramTest, DownloadKeepsEveryRecordUnsavedAndDescribesIt) {
+  start(kDay);
+  connected();
   download();
   EXPECT_EQ(w().statusColour(), kColourBlue);
-  EXPECT_EQ(store().loggedRecNo, 1440);
-  EXPECT_TRUE(store().loggerDownloaded);
+  EXPECT_EQ(rec().size(), 1440);
+  EXPECT_TRUE(app->session().unsaved());
   EXPECT_TRUE(w().windowTitle().contains("SIM-001"));
   EXPECT_TRUE(w().descriptionText().contains("EndTime:   2024-03-15 08:59:00"));
 
+}
+
+TEST_F(ProgramTest, DownloadFillsTheTableWithTheRecordsSent) {
+  start(kDay);
+  connected();
+  download();
   // Table: every record, texts as the cell texts give them, computed from what the
   // simulator sent; error readings on red.
   ASSERT_EQ(w().tableModel()->rowCount(), 1440);
@@ -140,7 +152,7 @@ TEST_F(ProgramTest, StartUpFindsTheLoggerDownloadShowsEverything) {
   for (int r = 0; r < 1440; ++r) {
     for (int c = 4; c <= 9; ++c) {
       bool isError = false;
-      tableCellText(store(), kYearMonthDay, r, c, &isError);
+      tableCellText(rec(), kYearMonthDay, r, c, &isError);
       EXPECT_EQ(cellRed(r, c), isError) << r << "," << c;
       if (isError) {
         ++errorCells;
@@ -161,6 +173,12 @@ TEST_F(ProgramTest, StartUpFindsTheLoggerDownloadShowsEverything) {
   EXPECT_TRUE(w().table()->isColumnHidden(9));
   EXPECT_FALSE(w().table()->isColumnHidden(4));
 
+}
+
+TEST_F(ProgramTest, DownloadDrawsEverySwitchedOnChannelOverItsRange) {
+  start(kDay);
+  connected();
+  download();
   // Chart: one curve of every record per switched-on channel, markers where the
   // readings were errors, the labels at the first points; the ranges applied.
   for (int ch : {Tair, RH, DP, WBT, CO, CO2}) {
@@ -180,22 +198,16 @@ TEST_F(ProgramTest, StartUpFindsTheLoggerDownloadShowsEverything) {
   EXPECT_EQ(range(chart().yAxis2), (AxisRange{s.chartYAxisMinVal[1], s.chartYAxisMaxVal[1]}));
   EXPECT_NEAR(chart().gasAxis()->range().lower, s.chartYAxisMinVal[2], 1e-6);
   EXPECT_NEAR(chart().gasAxis()->range().upper, s.chartYAxisMaxVal[2], 1e-6);
-  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, static_cast<uint32_t>(store().arrcRtc[0]));
-  EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, static_cast<uint32_t>(store().arrcRtc[1439]));
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, static_cast<uint32_t>(rec().clock(0)));
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, static_cast<uint32_t>(rec().clock(1439)));
   EXPECT_EQ(chart().axisDateLabel(), "[2024-03-14]");
   // The CO2 curve is drawn from the mapped row, the gas scale shows ppm.
-  const int32_t co2 = store().at(CO2, 5);
+  const int32_t co2 = rec().reading(CO2, 5);
   if (!isErrorReading(co2)) {
     const double drawn = (chart().curve(CO2)->data()->constBegin() + 5)->value;
     EXPECT_NEAR(drawn, s.coefA * co2 + s.coefB, 0.01);
   }
 
-  // A screenshot for a person to look at.
-  QDir().mkpath(QStringLiteral(GUI_SCREENSHOT_DIR));
-  chart().replot();
-  const QString shot = QStringLiteral(GUI_SCREENSHOT_DIR "/main_window_after_download.png");
-  EXPECT_TRUE(w().grab().save(shot));
-  EXPECT_GT(QFileInfo(shot).size(), 10000);
 }
 
 TEST_F(ProgramTest, AxesStayInStepThroughZoomWheelAndEdits) {
@@ -261,7 +273,7 @@ TEST_F(ProgramTest, AxesStayInStepThroughZoomWheelAndEdits) {
 
   // Full view puts back the ranges of the last drawing.
   w().action("actionFullView")->trigger();
-  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, static_cast<uint32_t>(store().arrcRtc[0]));
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, static_cast<uint32_t>(rec().clock(0)));
   EXPECT_EQ(range(chart().yAxis2), (AxisRange{s.chartYAxisMinVal[1], s.chartYAxisMaxVal[1]}));
   EXPECT_TRUE(inStep());
 }
@@ -271,7 +283,7 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   connected();
   download();
   // Zoom in so that neighbouring points lie far apart.
-  chart().xAxis->setRange(static_cast<uint32_t>(store().arrcRtc[95]), static_cast<uint32_t>(store().arrcRtc[105]));
+  chart().xAxis->setRange(static_cast<uint32_t>(rec().clock(95)), static_cast<uint32_t>(rec().clock(105)));
   chart().replot();
   auto clickPoint = [&](int channel, int index) {
     const QPoint at = chart().pointPixel(channel, index).toPoint();
@@ -282,18 +294,16 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   clickPoint(Tair, 100);
   EXPECT_EQ(chart().updateCursorTextCnt, 3);
   ASSERT_TRUE(waitFor([&] { return !readout().isEmpty(); }, 2000));
-  EXPECT_EQ(readout(), QString::fromStdString(cursorReadoutText(store(), Tair, 100, kYearMonthDay)));
+  EXPECT_EQ(readout(), QString::fromStdString(cursorReadoutText(rec(), Tair, 100, kYearMonthDay)));
   EXPECT_TRUE(readout().startsWith(" Tair:100# 2024-03-14 10:40:00 ")) << readout().toStdString();
   EXPECT_TRUE(chart().cursor()->visible());
   EXPECT_EQ(chart().readout()->brush().color(), QColor(0xFF, 0xFF, 0x00));
-  QDir().mkpath(QStringLiteral(GUI_SCREENSHOT_DIR));
-  EXPECT_TRUE(w().grab().save(QStringLiteral(GUI_SCREENSHOT_DIR "/cursor_readout.png")));
   EXPECT_TRUE(waitFor([&] { return chart().updateCursorTextCnt == 0; }, 2000));
 
   // A second click replaces the readout; the gas shows its true reading.
   clickPoint(CO2, 98);
   ASSERT_TRUE(waitFor([&] { return readout().startsWith(" CO2:98#"); }, 2000));
-  const int32_t v = store().at(CO2, 98);
+  const int32_t v = rec().reading(CO2, 98);
   EXPECT_TRUE(readout().endsWith(isErrorReading(v) ? QString::fromStdString(errorCodeText(v))
                                                    : QStringLiteral("%1ppm").arg(v)))
       << readout().toStdString();
@@ -302,7 +312,7 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   // A redraw removes the readout; the next click draws a new one.
   w().cRedrawCallBack();
   EXPECT_EQ(chart().readout(), nullptr);
-  chart().xAxis->setRange(static_cast<uint32_t>(store().arrcRtc[95]), static_cast<uint32_t>(store().arrcRtc[105]));
+  chart().xAxis->setRange(static_cast<uint32_t>(rec().clock(95)), static_cast<uint32_t>(rec().clock(105)));
   chart().replot();
   clickPoint(RH, 101);
   ASSERT_TRUE(waitFor([&] { return readout().startsWith(" RH:101#"); }, 2000));
@@ -318,7 +328,7 @@ TEST_F(ProgramTest, XAxisSwitchKeepsTheStretchInView) {
   start(kDay);
   connected();
   download();
-  const double t0 = static_cast<uint32_t>(store().arrcRtc[0]);
+  const double t0 = static_cast<uint32_t>(rec().clock(0));
   ASSERT_TRUE(w().xAxisSwitch()->isChecked());  // time mode from start-up
   chart().xAxis->setRange(t0 + 600, t0 + 1200);  // records 11 to 21
   QTest::mouseClick(w().xAxisSwitch(), Qt::LeftButton);
@@ -369,19 +379,19 @@ TEST_F(ProgramTest, UnsavedDownloadIsGuardedOnClearConnectSearchAndExit) {
   ASSERT_EQ(static_cast<int>(dialogs.questions.size()), before + 1);
   EXPECT_EQ(dialogs.questions.back().title, "Warning!");
   EXPECT_EQ(dialogs.questions.back().text, "The Data will be cleared! Are you Sure?");
-  EXPECT_EQ(store().loggedRecNo, 1440);
+  EXPECT_EQ(rec().size(), 1440);
   EXPECT_EQ(w().tableModel()->rowCount(), 1440);
 
   dialogs.answers = {false};
   click("connectButton");
-  EXPECT_EQ(app->link().state().wState, LINK_IDLE);
+  EXPECT_EQ(app->link().state().phase, LinkPhase::Idle);
   EXPECT_FALSE(w().progressPopup()->isVisible());
-  EXPECT_EQ(store().loggedRecNo, 1440);
+  EXPECT_EQ(rec().size(), 1440);
 
   dialogs.answers = {false};
   w().action("actionAutoConnect")->trigger();
-  EXPECT_EQ(app->link().state().wState, LINK_IDLE);
-  EXPECT_TRUE(store().loggerDownloaded);
+  EXPECT_EQ(app->link().state().phase, LinkPhase::Idle);
+  EXPECT_TRUE(app->session().unsaved());
 
   dialogs.answers = {false};
   w().close();
@@ -393,8 +403,8 @@ TEST_F(ProgramTest, UnsavedDownloadIsGuardedOnClearConnectSearchAndExit) {
   // Clear, answered yes: the cleared state, model 99 layout and an empty chart.
   dialogs.answers = {true};
   click("clearButton");
-  EXPECT_EQ(store().loggedRecNo, 0);
-  EXPECT_FALSE(store().loggerDownloaded);
+  EXPECT_EQ(rec().size(), 0);
+  EXPECT_FALSE(app->session().unsaved());
   EXPECT_EQ(w().tableModel()->rowCount(), RecordTableModel::kBlankRows);
   EXPECT_EQ(cell(0, 1), "");
   for (int ch : kSwitchedChannels) {
@@ -427,7 +437,7 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   EXPECT_EQ(dialogs.fileDialogDirectories.back(), dir.path());  // the settings' save path
   EXPECT_EQ(w().statusText(), "Save file completed.");
   EXPECT_EQ(w().statusColour(), kColourBlue);
-  EXPECT_FALSE(store().loggerDownloaded);
+  EXPECT_FALSE(app->session().unsaved());
   EXPECT_EQ(w().fileNameText(), path);
   EXPECT_TRUE(w().windowTitle().startsWith("day.txt"));
   const QByteArray saved = [&] {
@@ -436,14 +446,20 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   }();
   ASSERT_FALSE(saved.isEmpty());
 
-  // Saving over it, answered No: the file stays as it was.
-  store().at(Tair, 0) = 32763;
+  // Saving over it, answered No: the file is not written again (a save replaces
+  // the file by another, so its inode would change).
+  const auto inode = [&] {
+    struct stat st {};
+    return ::stat(path.toLocal8Bit().constData(), &st) == 0 ? st.st_ino : ino_t{0};
+  };
+  const ino_t savedInode = inode();
   dialogs.savePaths = {path};
   dialogs.answers = {false};
-  w().sendUserMessage("", 0);
+  w().showStatus("", 0);
   w().action("actionSave")->trigger();
   EXPECT_EQ(dialogs.questions.back().text, "File  " + path + "  existed. Replace it?");
   EXPECT_EQ(w().statusText(), "");
+  EXPECT_EQ(inode(), savedInode);
   {
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -458,19 +474,19 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
   EXPECT_EQ(dialogs.messages.back().text, dir.path());
   EXPECT_NE(w().statusText(), "Save file completed.");
-  EXPECT_EQ(store().fileName, path.toStdString());
+  EXPECT_EQ(app->session().sourceName(), path.toStdString());
 
   // Clear asks nothing now; Open reads the file back into the same views.
   const int asked = static_cast<int>(dialogs.questions.size());
   click("clearButton");
   EXPECT_EQ(static_cast<int>(dialogs.questions.size()), asked);
-  EXPECT_EQ(store().loggedRecNo, 0);
+  EXPECT_EQ(rec().size(), 0);
   dialogs.openPaths = {path};
   w().action("actionOpen")->trigger();
   EXPECT_EQ(dialogs.fileDialogTitles.back(), "Open File");
   EXPECT_EQ(w().statusText(), "File Open OK.");
-  EXPECT_EQ(store().loggedRecNo, 1440);
-  EXPECT_TRUE(store().fileOpened);
+  EXPECT_EQ(rec().size(), 1440);
+  EXPECT_EQ(app->session().source(), RecordingSource::File);
   EXPECT_EQ(w().fileNameText(), path);
   size_t k = 0;
   for (int r : {0, 1, 700, 1439}) {
@@ -488,12 +504,12 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   dialogs.openPaths = {bad};
   w().action("actionOpen")->trigger();
   EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
-  EXPECT_EQ(store().loggedRecNo, 1440);
-  EXPECT_EQ(store().fileName, path.toStdString());
+  EXPECT_EQ(rec().size(), 1440);
+  EXPECT_EQ(app->session().sourceName(), path.toStdString());
 
   // Cancelling the dialog changes nothing.
   w().action("actionOpen")->trigger();
-  EXPECT_EQ(store().loggedRecNo, 1440);
+  EXPECT_EQ(rec().size(), 1440);
 }
 
 TEST_F(ProgramTest, ExportsAndPrint) {
@@ -504,7 +520,7 @@ TEST_F(ProgramTest, ExportsAndPrint) {
   dialogs.savePaths = {csv};
   w().action("actionExportCsv")->trigger();
   std::string expected;
-  writeCsv(expected, store(), kYearMonthDay);
+  writeCsv(expected, rec(), kYearMonthDay);
   QFile f(csv);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll().toStdString(), expected);
@@ -535,7 +551,7 @@ TEST_F(ProgramTest, QuitDuringDownloadKeepsTheRecordsReceived) {
   start({"--model", "97", "--records", "400", "--pace"});
   connected();
   click("downloadButton");
-  ASSERT_TRUE(waitFor([&] { return store().loggedRecNo >= 100; }, 5000));
+  ASSERT_TRUE(waitFor([&] { return app->link().recordsSoFar().size() >= 100; }, 5000));
   EXPECT_TRUE(w().progressPopup()->progressShown());
   EXPECT_TRUE(w().progressPopup()->isVisible());
   EXPECT_TRUE(w().progressPopup()->isModal());
@@ -544,16 +560,16 @@ TEST_F(ProgramTest, QuitDuringDownloadKeepsTheRecordsReceived) {
   ASSERT_NE(quit, nullptr);
   QTest::mouseClick(quit, Qt::LeftButton);
   ASSERT_TRUE(waitStatus("Download failed!", 15000)) << w().statusText().toStdString() << " state "
-                                              << app->link().state().wState << " recs " << store().loggedRecNo;
+                                              << static_cast<uint32_t>(app->link().state().phase) << " recs " << app->link().recordsSoFar().size();
   EXPECT_EQ(w().statusColour(), kColourRed);
   ASSERT_TRUE(waitIdle());
   ASSERT_FALSE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.messages.back().title, "Warning!");
   EXPECT_EQ(dialogs.messages.back().text, "Download failed!");
-  EXPECT_GT(store().loggedRecNo, 0);
-  EXPECT_LT(store().loggedRecNo, 400);
-  EXPECT_TRUE(store().loggerDownloaded);
-  EXPECT_EQ(w().tableModel()->rowCount(), std::max(5, static_cast<int>(store().loggedRecNo)));
+  EXPECT_GT(rec().size(), 0);
+  EXPECT_LT(rec().size(), 400);
+  EXPECT_TRUE(app->session().unsaved());
+  EXPECT_EQ(w().tableModel()->rowCount(), std::max(5, rec().size()));
 }
 
 TEST_F(ProgramTest, SilentLoggerCannotBeConnected) {
@@ -575,20 +591,20 @@ TEST_F(ProgramTest, LoggerSettingsDialogSetsTheId) {
   EXPECT_EQ(d->idText(), "SIM-001");  // the info reply filled the ID box
   w().action("actionLoggerSettings")->trigger();
   EXPECT_TRUE(d->isVisible());
-  EXPECT_EQ(app->link().state().wState, LINK_SETTING);
+  EXPECT_EQ(app->link().state().phase, LinkPhase::Setting);
   d->setIdText("ROOM-12");
   QTest::mouseClick(d->setIdButton(), Qt::LeftButton);
   EXPECT_EQ(w().progressPopup()->text(), "Setting...");
   ASSERT_TRUE(waitStatus("Setting OK!"));
   EXPECT_EQ(w().statusColour(), kColourBlue);
   EXPECT_TRUE(d->isVisible());  // stays open for another try
-  EXPECT_EQ(app->link().state().wState, LINK_SETTING);
+  EXPECT_EQ(app->link().state().phase, LinkPhase::Setting);
   QTest::mouseClick(d->syncClockButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return app->link().state().wState == LINK_SETTING && !w().progressPopup()->isVisible(); }));
+  ASSERT_TRUE(waitFor([&] { return app->link().state().phase == LinkPhase::Setting && !w().progressPopup()->isVisible(); }));
   EXPECT_EQ(w().statusText(), "Setting OK!");
   QTest::mouseClick(d->exitButton(), Qt::LeftButton);
   EXPECT_FALSE(d->isVisible());
-  EXPECT_EQ(app->link().state().wState, LINK_IDLE);
+  EXPECT_EQ(app->link().state().phase, LinkPhase::Idle);
 
   // The logger now answers with the new ID.
   click("connectButton");
@@ -605,7 +621,7 @@ TEST_F(ProgramTest, ExitWritesThePortFoundBack) {
   w().action("actionExit")->trigger();
   EXPECT_TRUE(app->quitGranted());
   EXPECT_EQ(dialogs.questions.back().text, "The Data will be cleared! Are you Sure?");
-  app->end_saveInformation();
+  app->shutDown();
   QFile f(iniPath);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   const QString text = QString::fromUtf8(f.readAll());
@@ -622,7 +638,7 @@ TEST_P(ModelLayoutTest, LayoutFollowsTheModel) {
   start({"--model", QString::number(model), "--records", "60", "--unit", "F"});
   connected();
   download();
-  EXPECT_EQ(store().currProductId, model);
+  EXPECT_EQ(rec().model(), model);
   const PanelLayout l = panelLayoutFor(model);
   for (int ch : kSwitchedChannels) {
     EXPECT_EQ(w().channelSwitch(ch)->isChecked(), l.switchOn[ch]) << ch;
@@ -644,7 +660,7 @@ TEST_P(ModelLayoutTest, LayoutFollowsTheModel) {
   EXPECT_EQ(w().tableModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Tair (F)");
   EXPECT_EQ(w().tableModel()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), "WBT (F)");
   char expected[32];
-  std::snprintf(expected, sizeof expected, "%.1f  ", scaledValue(store().at(Tair, 0), 10));
+  std::snprintf(expected, sizeof expected, "%.1f  ", scaledValue(rec().reading(Tair, 0), 10));
   EXPECT_EQ(cell(0, 4), QLatin1String(expected));
 }
 

@@ -41,6 +41,25 @@ TEST(Recording, ExtremesLeaveErrorReadingsOutFrom32667On) {
   EXPECT_EQ(r.channel(RH)[2], 32767);
 }
 
+TEST(Recording, ExtremesOfTheLowestReadingAndOfAChannelWithoutMeasurement) {
+  RecordingBuilder b;
+  const int32_t tair[] = {32666, -32768, 32667, 215};
+  const int32_t co2[] = {32763, 32731, 32667, 32767};
+  for (int n = 0; n < 4; ++n) {
+    ChannelReadings r{};
+    r[Tair] = tair[n];
+    r[CO2] = co2[n];
+    ASSERT_TRUE(b.append(n, r));
+  }
+  const Recording r = b.finish();
+  EXPECT_EQ(r.highest(Tair), 32666);
+  EXPECT_EQ(r.lowest(Tair), -32768);
+  EXPECT_EQ(r.lowest(CO2), kNoLowest);  // no measurement at all
+  EXPECT_EQ(r.highest(CO2), kNoHighest);
+  EXPECT_EQ(r.lowest(RH), 0);  // a channel the records carry as 0
+  EXPECT_EQ(r.highest(RH), 0);
+}
+
 TEST(Recording, StartClockIsTheFirstRecordsOrTheAnnouncedOne) {
   LoggerDescription d;
   d.startClock = 5000;

@@ -1,26 +1,26 @@
-// User-interface services of the command-line tool: outcome texts go to stderr.
+// The session's view in the command-line tool: outcome texts and messages go to
+// stderr, a progress bar too while stderr is a terminal; the views of the recording
+// are left out.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
-#include "views/ui_services.h"
+#include "session/session_view.h"
 
 namespace dl::cli {
 
-class CliUi : public UiServices {
+class CliSessionView : public SessionView {
  public:
-  explicit CliUi(std::FILE* err = stderr) : err_(err) {}
+  explicit CliSessionView(std::FILE* err = stderr) : err_(err) {}
 
-  void sendUserMessage(const std::string& text, uint32_t colour) override;
-  void setPortLine(const std::string& text) override { portLine_ = text; }
-  void messagePopup(const std::string& title, const std::string& text) override;
+  void showStatus(const std::string& text, uint32_t colour) override;
+  void showMessage(const std::string& title, const std::string& text) override;
   // Nothing to confirm on the command line: the tool never discards unsaved work.
-  bool confirmPopup(const std::string&, const std::string&) override { return true; }
-  void installProgressPopup(const std::string&) override {}
-  void removeProgressPopup() override;
-  void setProgressText(const std::string&) override {}
+  bool askYesNo(const std::string&, const std::string&) override { return true; }
+  void hideProgress() override;
   void setDownloadProgress(int received, int announced) override;
+  void showPortLine(const std::string& text) override { portLine_ = text; }
 
   // Shows a progress bar while stderr is a terminal.
   void enableProgressBar(bool on) { progressBar_ = on; }

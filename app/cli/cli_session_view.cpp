@@ -1,16 +1,16 @@
-#include "app/cli/cli_ui.h"
+#include "app/cli/cli_session_view.h"
 
 namespace dl::cli {
 
-void CliUi::sendUserMessage(const std::string& text, uint32_t colour) {
-  if (barShown_) removeProgressPopup();
+void CliSessionView::showStatus(const std::string& text, uint32_t colour) {
+  if (barShown_) hideProgress();
   lastMessage_ = text;
   lastColour_ = colour;
   std::fprintf(err_, "%s\n", text.c_str());
 }
 
-void CliUi::messagePopup(const std::string& title, const std::string& text) {
-  if (barShown_) removeProgressPopup();
+void CliSessionView::showMessage(const std::string& title, const std::string& text) {
+  if (barShown_) hideProgress();
   // The status line already carried the same outcome text; say the popup's only
   // when it adds something.
   if (text == lastMessage_) return;
@@ -19,14 +19,14 @@ void CliUi::messagePopup(const std::string& title, const std::string& text) {
   std::fprintf(err_, "%s: %s\n", t.c_str(), text.c_str());
 }
 
-void CliUi::removeProgressPopup() {
+void CliSessionView::hideProgress() {
   if (barShown_) {
     std::fprintf(err_, "\n");
     barShown_ = false;
   }
 }
 
-void CliUi::setDownloadProgress(int received, int announced) {
+void CliSessionView::setDownloadProgress(int received, int announced) {
   if (!progressBar_ || announced <= 0) return;
   const int width = 40;
   int filled = static_cast<int>(static_cast<long long>(received) * width / announced);

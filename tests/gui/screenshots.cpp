@@ -1,0 +1,57 @@
+// Screenshots for a person to look at: the program against the simulated logger
+// after a download, and with a cursor readout. Not a test: `make screenshots`
+// writes them into the folder given (build/screenshots).
+#include <QApplication>
+#include <QDir>
+#include <QTest>
+#include <cstdio>
+
+#include "app/gui/datalogger_app.h"
+#include "gui_test_support.h"
+#include "link/link.h"
+#include "session/session.h"
+#include "views/widgets/chart_view.h"
+#include "views/widgets/main_window.h"
+#include "views/widgets/progress_popup.h"
+
+int main(int argc, char** argv) {
+  QApplication qapp(argc, argv);
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: gui-screenshots FOLDER\n");
+    return 2;
+  }
+  const QString out = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(out);
+  dl::test::SimLogger sim({"--model", "97", "--records", "1440", "--interval", "60", "--errors"});
+  if (sim.device().isEmpty()) {
+    std::fprintf(stderr, "gui-screenshots: logger-sim did not start\n");
+    return 1;
+  }
+  const QString ini = dl::test::writeSettings(QDir(out).filePath("local.ini"), 3, {{3, sim.device()}});
+  dl::test::ScriptedDialogs dialogs;
+  dl::DataloggerApp app(ini.toStdString(), dialogs);
+  app.startUp();
+  app.show();
+  app.window().resize(1300, 850);
+  (void)QTest::qWaitForWindowExposed(&app.window());
+  app.searchPorts();
+  const auto idle = [&] {
+    return app.link().state().phase == dl::LinkPhase::Idle && !app.window().progressPopup()->isVisible();
+  };
+  if (!dl::test::waitFor([&] { return app.window().statusText() == "Datalogger Connected."; }, 8000)) return 1;
+  app.session().downloadLogger();
+  if (!dl::test::waitFor([&] { return app.window().statusText() == "Download OK!" && idle(); }, 15000)) return 1;
+
+  dl::ChartView& chart = *app.window().chart();
+  chart.replot();
+  bool ok = app.window().grab().save(QDir(out).filePath("main_window_after_download.png"));
+
+  const dl::Recording& rec = app.session().recording();
+  chart.xAxis->setRange(static_cast<uint32_t>(rec.clock(95)), static_cast<uint32_t>(rec.clock(105)));
+  chart.replot();
+  QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, chart.pointPixel(dl::Tair, 100).toPoint());
+  dl::test::waitFor([&] { return chart.readout() != nullptr; }, 2000);
+  ok = app.window().grab().save(QDir(out).filePath("cursor_readout.png")) && ok;
+  std::printf("screenshots in %s\n", qPrintable(out));
+  return ok ? 0 : 1;
+}
