@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/link_e2e/sim_process.h"
+#include "tests/support/sim_process.h"
 
 namespace {
 

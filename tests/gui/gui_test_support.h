@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "tests/link_e2e/sim_process.h"
+#include "tests/support/sim_process.h"
 #include "views/widgets/dialogs.h"
 
 namespace dl::test {
@@ -76,15 +76,19 @@ class ScriptedDialogs : public Dialogs {
   }
 };
 
-// The simulated logger, started with the given options; ended with the test.
+// The simulated logger, started with the given options; ended with the test. Its
+// device as the window shows it.
 class SimLogger : public SimProcess {
  public:
-  explicit SimLogger(const QStringList& args)
-      : SimProcess(args), device_(QString::fromStdString(SimProcess::device())) {}
-  const QString& device() const { return device_; }
+  explicit SimLogger(const QStringList& args) : SimProcess(toStd(args)) {}
+  QString device() const { return qDevice(); }
 
  private:
-  QString device_;
+  static std::vector<std::string> toStd(const QStringList& args) {
+    std::vector<std::string> v;
+    for (const QString& a : args) v.push_back(a.toStdString());
+    return v;
+  }
 };
 
 // A settings file mapping every port to a path that does not exist, except the

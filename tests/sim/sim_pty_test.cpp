@@ -11,11 +11,14 @@
 #include <thread>
 #include <vector>
 
-#include "tests/sim/sim_process.h"
+#include "tests/sim/sim_port.h"
+#include "tests/support/sim_process.h"
 #include "tools/logger-sim/sim_data.h"
 
 namespace simtest {
 namespace {
+
+using dl::test::SimProcess;
 
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
@@ -75,7 +78,7 @@ TEST(SimReplies, InfoStatusAndVersionByteByByte) {
   SimProcess sim({"--model", "98", "--id", "KX-007", "--start", "2000-01-01 00:01:00",
                   "--interval", "10", "--records", "100"});
   ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
+  Port port(sim.device());
   ASSERT_TRUE(port.isOpen());
   port.send(kInfo);
   EXPECT_EQ(toHex(port.readExactly(12)), toHex(hex("69 4B 58 2D 30 30 37 00 00 00 00 30")));
@@ -108,7 +111,7 @@ TEST(SimReplies, StatusFields) {
   for (const Case& c : cases) {
     SimProcess sim(c.args);
     ASSERT_TRUE(sim.started());
-    Port port(sim.slavePath());
+    Port port(sim.device());
     port.send(kStatus);
     Bytes expected = hex(c.reply);
     expected.push_back(static_cast<uint8_t>(256 - sum8(expected.data(), expected.size())));
@@ -128,7 +131,7 @@ TEST(SimDownload, EveryModelBlocksValuesAndPadding) {
     const dl::SimConfig cfg = configFor(args);
     SimProcess sim(args);
     ASSERT_TRUE(sim.started());
-    Port port(sim.slavePath());
+    Port port(sim.device());
     port.send(kDownload);
     const int n = recordsPerBlock(c.model);
     const std::size_t blocks = static_cast<std::size_t>((c.records + n - 1) / n);
@@ -148,7 +151,7 @@ TEST(SimDownload, NoRecordsMeansNoBlocks) {
   for (const char* records : {"0", "-5"}) {
     SimProcess sim({"--records", records});
     ASSERT_TRUE(sim.started());
-    Port port(sim.slavePath());
+    Port port(sim.device());
     port.send(kDownload);
     EXPECT_TRUE(port.readUntilQuiet(200ms).empty()) << records;
     port.send(kInfo);
@@ -159,7 +162,7 @@ TEST(SimDownload, NoRecordsMeansNoBlocks) {
 TEST(SimDownload, QuitStopsTheStreamAtABlockBoundary) {
   SimProcess sim({"--pace", "--records", "2000"});
   ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
+  Port port(sim.device());
   port.send(kDownload);
   const Bytes first = port.readExactly(202);
   ASSERT_EQ(first.size(), 202u);
@@ -184,7 +187,7 @@ TEST(SimDownload, QuitStopsTheStreamAtABlockBoundary) {
 TEST(SimDownload, AnotherCommandAlsoEndsTheStream) {
   SimProcess sim({"--pace", "--records", "2000"});
   ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
+  Port port(sim.device());
   port.send(kDownload);
   ASSERT_EQ(port.readExactly(202).size(), 202u);
   port.send(kInfo);
@@ -199,7 +202,7 @@ TEST(SimDownload, AnotherCommandAlsoEndsTheStream) {
 TEST(SimSettings, IdCommandChangesTheId) {
   SimProcess sim({});
   ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
+  Port port(sim.device());
   Bytes field{'N', 'E', 'W', '-', 'I', 'D', 0, 0, 0, 0};
   port.send(frame('I', field));
   EXPECT_EQ(toHex(port.readExactly(12)), toHex(frame('I', field)));
@@ -213,7 +216,7 @@ TEST(SimSettings, IdCommandChangesTheId) {
   EXPECT_EQ(toHex(port.readExactly(12)), toHex(frame('i', field)));
   // The ID outlives the port being closed and opened again.
   port.close();
-  Port again(sim.slavePath());
+  Port again(sim.device());
   again.send(kInfo);
   EXPECT_EQ(toHex(again.readExactly(12)), toHex(frame('i', field)));
 }
@@ -221,7 +224,7 @@ TEST(SimSettings, IdCommandChangesTheId) {
 TEST(SimSettings, ClockCommandIsEchoed) {
   SimProcess sim({});
   ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
+  Port port(sim.device());
   port.send(hex("43 12 34 56 78 A9"));
   EXPECT_EQ(toHex(port.readExactly(6)), "43 12 34 56 78 A9 ");
 }
@@ -229,7 +232,7 @@ TEST(SimSettings, ClockCommandIsEchoed) {
 TEST(SimFrames, BadChecksumsUnknownLettersAndBrokenFramesAreIgnored) {
   SimProcess sim({});
   ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
+  Port port(sim.device());
   // Wrong checksums, a letter that is no command, a checksum-less "I" frame.
   port.send(Bytes{0x69, 0x00, 0x73, 0x8C, 0x78, 0x88, 0x00, 0xFF});
   Bytes badId = frame('I', Bytes(10, 'A'));
@@ -260,7 +263,7 @@ TEST(SimFaults, BadChecksumBlock) {
   const auto cfg = configFor(args);
   SimProcess sim(args);
   ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
+  Port port(sim.device());
   port.send(kDownload);
   const auto blocks = splitBlocks(port.readExactly(4 * 202), 202);
   ASSERT_EQ(blocks.size(), 4u);
@@ -273,7 +276,7 @@ TEST(SimFaults, DroppedBlock) {
   const auto cfg = configFor(args);
   SimProcess sim(args);
   ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
+  Port port(sim.device());
   port.send(kDownload);
   const auto blocks = splitBlocks(port.readExactly(3 * 212), 212);
   ASSERT_EQ(blocks.size(), 3u);
@@ -286,7 +289,7 @@ TEST(SimFaults, DroppedBlock) {
 TEST(SimFaults, SilentAnswersNothing) {
   SimProcess sim({"--silent"});
   ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
+  Port port(sim.device());
   for (const Bytes& cmd : {kInfo, kStatus, kVersion, kDownload, kQuit, frame('C', Bytes(4, 1))})
     port.send(cmd);
   EXPECT_TRUE(port.readUntilQuiet(300ms).empty());
@@ -295,7 +298,7 @@ TEST(SimFaults, SilentAnswersNothing) {
 TEST(SimFaults, StrayBytesBeforeEveryReplyAndBlock) {
   SimProcess sim({"--stray-bytes", "3", "--records", "30"});
   ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
+  Port port(sim.device());
   const std::string replyLetters = "iIvsCcdSLQ";
   auto expectStray = [&](const Bytes& b) {
     ASSERT_EQ(b.size(), 3u);
@@ -329,7 +332,7 @@ TEST(SimFaults, UnpluggedAfterSomeBlocks) {
   for (const Case& c : cases) {
     SimProcess sim({"--unplug-after", c.after, "--records", c.records});
     ASSERT_TRUE(sim.started());
-    Port port(sim.slavePath());
+    Port port(sim.device());
     port.send(kDownload);
     EXPECT_EQ(port.readExactly(c.blocks * 202).size(), c.blocks * 202u) << c.after << " " << c.records;
     port.send(kQuit);
@@ -337,7 +340,7 @@ TEST(SimFaults, UnpluggedAfterSomeBlocks) {
     EXPECT_TRUE(port.readUntilQuiet(200ms).empty()) << c.after << " " << c.records;
     // Still dead after the port is opened again.
     port.close();
-    Port again(sim.slavePath());
+    Port again(sim.device());
     again.send(kInfo);
     EXPECT_TRUE(again.readUntilQuiet(200ms).empty()) << c.after << " " << c.records;
   }
@@ -346,7 +349,7 @@ TEST(SimFaults, UnpluggedAfterSomeBlocks) {
 TEST(SimFaults, ReplyDelay) {
   SimProcess sim({"--reply-delay", "400"});
   ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
+  Port port(sim.device());
   port.send(kInfo);
   EXPECT_TRUE(port.readExactly(1, 200ms).empty());
   EXPECT_EQ(port.readExactly(12, 2000ms).size(), 12u);
@@ -359,7 +362,7 @@ TEST(SimFaults, ReplyDelay) {
 TEST(SimFaults, PacedStreamTakesItsWireTime) {
   SimProcess sim({"--pace", "--records", "75"});
   ASSERT_TRUE(sim.started());
-  Port port(sim.slavePath());
+  Port port(sim.device());
   const auto begin = Clock::now();
   port.send(kDownload);
   const Bytes stream = port.readExactly(3 * 202, 5000ms);
@@ -373,7 +376,7 @@ TEST(SimPort, SurvivesTheSlaveBeingClosedAndOpenedAgain) {
   SimProcess sim({"--records", "1000"});
   ASSERT_TRUE(sim.started());
   for (int round = 0; round < 5; ++round) {
-    Port port(sim.slavePath());
+    Port port(sim.device());
     ASSERT_TRUE(port.isOpen()) << round;
     port.send(kInfo);
     EXPECT_EQ(port.readExactly(12).size(), 12u) << round;
@@ -386,12 +389,12 @@ TEST(SimPort, SurvivesTheSlaveBeingClosedAndOpenedAgain) {
   // Closed mid-stream without reading; after a moment, a fresh open sees only
   // the answer to its own command.
   {
-    Port port(sim.slavePath());
+    Port port(sim.device());
     port.send(kDownload);
     std::this_thread::sleep_for(20ms);
   }
   std::this_thread::sleep_for(300ms);
-  Port port(sim.slavePath());
+  Port port(sim.device());
   port.send(kInfo);
   const Bytes got = port.readExactly(12);
   ASSERT_EQ(got.size(), 12u) << toHex(got);
@@ -408,7 +411,7 @@ TEST(SimProgram, LinkIsMadeAndRemovedAndSignalsEndItCleanly) {
     ASSERT_TRUE(sim.started());
     char target[256] = {};
     ASSERT_GT(readlink(link.c_str(), target, sizeof(target) - 1), 0);
-    EXPECT_EQ(std::string(target), sim.slavePath());
+    EXPECT_EQ(std::string(target), sim.device());
     {
       Port port(link);
       port.send(kInfo);

@@ -1,5 +1,5 @@
-// Test helpers: a logger-sim process, its pseudo-terminal slave opened with plain
-// POSIX, and command frames built by hand.
+// Test helpers: the simulator's pseudo-terminal slave opened with plain POSIX, and
+// command frames built by hand.
 #pragma once
 
 #include <chrono>
@@ -17,25 +17,6 @@ Bytes frame(char letter, const Bytes& payload = {});
 uint8_t sum8(const uint8_t* p, std::size_t n);
 Bytes hex(const std::string& text);  // "69 4B 58" -> bytes
 std::string toHex(const Bytes& b);
-
-class SimProcess {
- public:
-  // Starts logger-sim with the arguments and reads the slave path it prints.
-  explicit SimProcess(const std::vector<std::string>& args);
-  ~SimProcess();
-  SimProcess(const SimProcess&) = delete;
-  SimProcess& operator=(const SimProcess&) = delete;
-
-  const std::string& slavePath() const { return slavePath_; }
-  bool started() const { return !slavePath_.empty(); }
-  // Sends a signal and waits for the exit; returns the exit status (-1: not a
-  // normal exit).
-  int stop(int signal);
-
- private:
-  int pid_ = -1;
-  std::string slavePath_;
-};
 
 // The slave end, raw, with its unread input discarded.
 class Port {

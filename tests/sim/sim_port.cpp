@@ -1,17 +1,13 @@
-#include "tests/sim/sim_process.h"
+#include "tests/sim/sim_port.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-
-extern char** environ;
 
 namespace simtest {
 
@@ -53,51 +49,6 @@ std::string toHex(const Bytes& b) {
     s += buf;
   }
   return s;
-}
-
-SimProcess::SimProcess(const std::vector<std::string>& args) {
-  int out[2];
-  if (pipe(out) != 0) return;
-  std::vector<std::string> all{LOGGER_SIM_PATH};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t fa;
-  posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, out[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&fa, out[0]);
-  posix_spawn_file_actions_addclose(&fa, out[1]);
-  pid_t pid = -1;
-  const int rc = posix_spawn(&pid, argv[0], &fa, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&fa);
-  ::close(out[1]);
-  if (rc != 0) {
-    ::close(out[0]);
-    return;
-  }
-  pid_ = pid;
-  // The first line is the slave's path.
-  std::string line;
-  char c;
-  pollfd p{out[0], POLLIN, 0};
-  while (poll(&p, 1, 5000) == 1 && read(out[0], &c, 1) == 1 && c != '\n') line += c;
-  ::close(out[0]);
-  if (line.rfind("/dev/", 0) == 0) slavePath_ = line;
-}
-
-SimProcess::~SimProcess() {
-  if (pid_ > 0) stop(SIGKILL);
-}
-
-int SimProcess::stop(int signal) {
-  if (pid_ <= 0) return -1;
-  kill(pid_, signal);
-  int status = 0;
-  while (waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-  }
-  pid_ = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 Port::Port(const std::string& path) {
