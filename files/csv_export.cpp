@@ -1,10 +1,10 @@
 #include "files/csv_export.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
 #include "files/atomic_file.h"
+#include "files/unit_channels.h"
 #include "model/logger_clock.h"
 #include "model/units.h"
 
@@ -12,7 +12,8 @@ namespace dl {
 
 namespace {
 
-constexpr bool isTemperatureChannel(int ch) { return ch == Tair || ch == DP || ch == WBT || ch == Tduct; }
+// Columns whose header names a temperature unit (the duct temperature included).
+constexpr bool isTemperatureChannel(int ch) { return followsTemperatureUnit(ch) || ch == Tduct; }
 
 const char* unitOf(int ch, bool celsius) {
   if (isTemperatureChannel(ch)) return celsius ? "C" : "F";
@@ -27,10 +28,9 @@ const char* unitOf(int ch, bool celsius) {
 
 }  // namespace
 
-// The date order does not matter here: timestamps are always year first.
-void writeCsv(std::string& out, const RecordStore& store, int /*dateFormat*/) {
-  const int32_t model = store.currProductId;
-  const bool celsius = store.isCelsius();
+void writeCsv(std::string& out, const Recording& recording, int /*dateOrder*/) {
+  const int32_t model = recording.model();
+  const bool celsius = recording.isCelsius();
   out.append("Record,Date time");
   for (int ch = 0; ch < kChannelCount; ++ch) {
     if (!modelHasChannel(model, ch)) continue;
@@ -38,24 +38,22 @@ void writeCsv(std::string& out, const RecordStore& store, int /*dateFormat*/) {
   }
   out.append("\r\n");
 
-  const int32_t n = std::clamp<int32_t>(store.loggedRecNo, 0, kStoreCapacity);
   char buf[64];
-  for (int32_t i = 0; i < n; ++i) {
+  for (int i = 0; i < recording.size(); ++i) {
     int y, mo, d, h, mi, s;
-    splitClockValue(static_cast<uint32_t>(store.arrcRtc[i]), y, mo, d, h, mi, s);
-    std::snprintf(buf, sizeof buf, "%d,%04d-%02d-%02dT%02d:%02d:%02d", static_cast<int>(store.xArrIdx[i]), y, mo, d,
-                  h, mi, s);
+    splitClockValue(static_cast<uint32_t>(recording.clock(i)), y, mo, d, h, mi, s);
+    std::snprintf(buf, sizeof buf, "%d,%04d-%02d-%02dT%02d:%02d:%02d", i + 1, y, mo, d, h, mi, s);
     out.append(buf);
     for (int ch = 0; ch < kChannelCount; ++ch) {
       if (!modelHasChannel(model, ch)) continue;
-      int32_t raw = store.at(ch, i);
+      int32_t raw = recording.reading(ch, i);
       out.push_back(',');
       if (isErrorReading(raw)) {
         out.append(errorCodeText(raw));
         continue;
       }
-      // Same figures as the table: temperatures in the store's unit.
-      if (celsius && (ch == Tair || ch == DP || ch == WBT)) raw = fahrenheitReadingToCelsius(raw);
+      // Same figures as the table: temperatures in the recording's unit.
+      if (celsius && followsTemperatureUnit(ch)) raw = fahrenheitReadingToCelsius(raw);
       // to_chars, not printf: a decimal point whatever the process locale.
       const int32_t divisor = kReadingDivisor[ch];
       const auto r = std::to_chars(buf, buf + sizeof buf, scaledValue(raw, static_cast<uint32_t>(divisor)),
@@ -66,9 +64,9 @@ void writeCsv(std::string& out, const RecordStore& store, int /*dateFormat*/) {
   }
 }
 
-bool saveCsv(const std::string& path, const RecordStore& store, int dateFormat, std::string* error) {
+bool saveCsv(const std::string& path, const Recording& recording, int dateOrder, std::string* error) {
   std::string text;
-  writeCsv(text, store, dateFormat);
+  writeCsv(text, recording, dateOrder);
   return writeFileAtomically(path, text, error);
 }
 

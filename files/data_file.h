@@ -35,7 +35,9 @@ struct DataFileRead {
   DataFileOutcome outcome = DataFileOutcome::CannotRead;
   // The records read (Ok and CountMismatch); the empty recording otherwise.
   Recording recording;
-  // Why it is not Ok, in a line for the user; empty when Ok.
+  // Why it is not Ok, in a line for the user ("1 of 3 announced records", "not a
+  // data file: line 1 carries no model code", or the system's words for a file
+  // that cannot be read, such as "No such file or directory"); empty when Ok.
   std::string reason;
 
   // Whether there is a recording to show (Ok or CountMismatch).

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
-#include <memory>
 
 #include "files/atomic_file.h"
+#include "files/whole_file.h"
 
 namespace dl {
 
@@ -77,17 +76,8 @@ std::size_t withoutTrailingBlanks(const std::vector<std::string>& lines) {
 }  // namespace
 
 bool IniFile::readFile(const std::string& path) {
-  std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-  if (!f) return false;
   std::string text;
-  char buf[16384];
-  for (;;) {
-    const std::size_t n = std::fread(buf, 1, sizeof buf, f.get());
-    if (n == 0) break;
-    text.append(buf, n);
-    if (text.size() > kIniFileMaxBytes) return false;
-  }
-  if (std::ferror(f.get())) return false;
+  if (!readWholeFile(path, text, nullptr, kIniFileMaxBytes)) return false;
   parse(text);
   return true;
 }
@@ -183,12 +173,12 @@ int IniFile::itemCount(std::string_view section) const {
   return s ? static_cast<int>(s->items.size()) : 0;
 }
 
-const std::string* IniFile::getRawString(std::string_view section, std::string_view key) const {
+const std::string* IniFile::value(std::string_view section, std::string_view key) const {
   const Item* it = findItem(section, key);
   return it ? &it->value : nullptr;
 }
 
-bool IniFile::getInt(std::string_view section, std::string_view key, int32_t& out) const {
+bool IniFile::intValue(std::string_view section, std::string_view key, int32_t& out) const {
   const Item* it = findItem(section, key);
   if (!it) return false;
   std::string_view v = trim(it->value);
@@ -203,7 +193,7 @@ bool IniFile::getInt(std::string_view section, std::string_view key, int32_t& ou
   return true;
 }
 
-void IniFile::putRawString(std::string_view section, std::string_view key, std::string_view value) {
+void IniFile::setValue(std::string_view section, std::string_view key, std::string_view value) {
   Section* s = findSection(section);
   if (!s) {
     sections_.push_back(Section{{}, std::string(section), "[" + std::string(section) + "]", {}, {}});
@@ -218,8 +208,8 @@ void IniFile::putRawString(std::string_view section, std::string_view key, std::
   it->line = it->name + " = " + it->value;
 }
 
-void IniFile::putInt(std::string_view section, std::string_view key, int32_t value) {
-  putRawString(section, key, std::to_string(value));
+void IniFile::setInt(std::string_view section, std::string_view key, int32_t value) {
+  setValue(section, key, std::to_string(value));
 }
 
 std::string IniFile::text() const {

@@ -33,14 +33,14 @@ class IniFile {
   int itemCount(std::string_view section) const;
   // The raw value of an item, or nullptr when there is none. Valid until the
   // object next changes.
-  const std::string* getRawString(std::string_view section, std::string_view key) const;
+  const std::string* value(std::string_view section, std::string_view key) const;
   // The item as a decimal integer (optional sign, nothing else but surrounding
   // blanks, within 32 bits). False, leaving `out` alone, when the item is missing
   // or holds anything else.
-  bool getInt(std::string_view section, std::string_view key, int32_t& out) const;
+  bool intValue(std::string_view section, std::string_view key, int32_t& out) const;
   // Sets an item's value, adding the item (and its section) when missing.
-  void putInt(std::string_view section, std::string_view key, int32_t value);
-  void putRawString(std::string_view section, std::string_view key, std::string_view value);
+  void setInt(std::string_view section, std::string_view key, int32_t value);
+  void setValue(std::string_view section, std::string_view key, std::string_view value);
 
   // The file text, sorted as described above.
   std::string text() const;

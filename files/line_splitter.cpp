@@ -1,53 +1,27 @@
-#include "files/line_reader.h"
+#include "files/line_splitter.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace dl {
 
-LineReader::LineReader(std::FILE* file, std::size_t bufferSize)
-    : file_(file), buf_(bufferSize > 0 ? bufferSize : 1) {}
-
-bool LineReader::fill() {
-  if (eof_ || error_) return false;
-  pos_ = 0;
-  len_ = std::fread(buf_.data(), 1, buf_.size(), file_);
-  if (len_ == 0) {
-    if (std::ferror(file_)) error_ = true;
-    eof_ = true;
-    return false;
+bool LineSplitter::next(std::string_view& line, std::size_t maxChars) {
+  if (pos_ >= text_.size()) return false;
+  const char* from = text_.data() + pos_;
+  const std::size_t avail = text_.size() - pos_;
+  // The line ends at the first LF or CR, whichever comes first.
+  const char* lf = static_cast<const char*>(std::memchr(from, '\n', avail));
+  const std::size_t upToLf = lf ? static_cast<std::size_t>(lf - from) : avail;
+  const char* cr = static_cast<const char*>(std::memchr(from, '\r', upToLf));
+  const std::size_t length = cr ? static_cast<std::size_t>(cr - from) : upToLf;
+  line = std::string_view(from, std::min(length, maxChars));
+  pos_ += length;
+  if (pos_ < text_.size()) {
+    const char end = text_[pos_++];
+    // CR LF is one line end.
+    if (end == '\r' && pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
   }
   return true;
-}
-
-bool LineReader::next(std::string& line, std::size_t maxChars) {
-  line.clear();
-  if (pos_ >= len_ && !fill()) return false;
-  for (;;) {
-    // Take characters up to the next line end in one go.
-    const char* from = buf_.data() + pos_;
-    const std::size_t avail = len_ - pos_;
-    const char* lf = static_cast<const char*>(std::memchr(from, '\n', avail));
-    const std::size_t upTo = lf ? static_cast<std::size_t>(lf - from) : avail;
-    const char* cr = static_cast<const char*>(std::memchr(from, '\r', upTo));
-    const std::size_t i = pos_ + (cr ? static_cast<std::size_t>(cr - from) : upTo);
-    if (line.size() < maxChars) {
-      const std::size_t take = std::min(i - pos_, maxChars - line.size());
-      line.append(buf_.data() + pos_, take);
-    }
-    if (i < len_) {
-      const char end = buf_[i];
-      pos_ = i + 1;
-      if (end == '\r') {
-        // CR LF is one line end; the LF may sit in the next buffer load.
-        if (pos_ >= len_) fill();
-        if (pos_ < len_ && buf_[pos_] == '\n') ++pos_;
-      }
-      return true;
-    }
-    pos_ = len_;
-    if (!fill()) return true;  // the last line, without a line end
-  }
 }
 
 }  // namespace dl

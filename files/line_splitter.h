@@ -1,35 +1,25 @@
-// Reads a text file line by line, the way the data-file reader needs it: each line
+// Splits a text into lines the way the data-file reader needs them: each line
 // without its end (CR LF, LF, or a CR on its own), cut to a maximum length, with the
 // rest of an over-long line skipped.
 #pragma once
 
 #include <cstddef>
-#include <cstdio>
-#include <string>
-#include <vector>
+#include <string_view>
 
 namespace dl {
 
-class LineReader {
+class LineSplitter {
  public:
-  explicit LineReader(std::FILE* file, std::size_t bufferSize = 64 * 1024);
+  explicit LineSplitter(std::string_view text) : text_(text) {}
 
-  // The next line into `line`, at most `maxChars` characters of it. False at the
-  // end of the file or on a read error (see failed()); a last line without a line
+  // The next line into `line` (a view into the text), at most `maxChars`
+  // characters of it. False when the text is used up; a last line without a line
   // end still counts as a line.
-  bool next(std::string& line, std::size_t maxChars);
-  // Whether reading stopped on an error rather than at the end of the file.
-  bool failed() const { return error_; }
+  bool next(std::string_view& line, std::size_t maxChars);
 
  private:
-  bool fill();  // refills the buffer; false when nothing more can be read
-
-  std::FILE* file_;
-  std::vector<char> buf_;
+  std::string_view text_;
   std::size_t pos_ = 0;
-  std::size_t len_ = 0;
-  bool eof_ = false;
-  bool error_ = false;
 };
 
 }  // namespace dl

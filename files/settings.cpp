@@ -12,6 +12,12 @@ constexpr const char* kGeneral = "General";
 constexpr const char* kComPort = "COMPort";
 constexpr const char* kLoggerSet = "DataLoggerSET";
 
+constexpr const char* kNoFile = "ERROR 601: Error reading ini file !";
+constexpr const char* kNoSections = "ERROR 603: Error reading ini sections !";
+constexpr const char* kNoGeneralItems = "ERROR 602: Error reading [General] items !";
+constexpr const char* kNoComPortItems = "ERROR 602: Error reading [COMPort] items !";
+constexpr const char* kNoLoggerSetItems = "ERROR 602: Error reading [DataLoggerSET] items !";
+
 bool equalNoCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -32,93 +38,118 @@ std::string cutPath(std::string_view value) {
   return std::string(value.substr(0, n));
 }
 
-void popup(UiServices& ui, bool quiet, const Settings& s, const std::string& text) {
-  if (!quiet) ui.messagePopup(s.iniPathName, text);
+void report(std::vector<std::string>* problems, const char* text) {
+  if (problems) problems->emplace_back(text);
+}
+
+// The section problems, in the order both passes meet them; false when the file
+// has no sections at all (nothing else is then looked at).
+bool checkSections(const IniFile& ini, std::vector<std::string>* problems) {
+  if (ini.sectionCount() == 0) {
+    report(problems, kNoSections);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-bool applySettingsIni(IniFile& ini, Settings& settings, IniMode mode, UiServices& ui, bool quiet) {
-  if (ini.sectionCount() == 0) {
-    popup(ui, quiet, settings, "ERROR 603: Error reading ini sections !");
-    return false;
-  }
-  bool changed = false;
+void readSettingsIni(const IniFile& ini, Settings& settings, std::vector<std::string>* problems) {
+  if (!checkSections(ini, problems)) return;
 
-  // [General] is read in both modes and never written. A missing item leaves its
-  // setting as it was.
+  // A missing item leaves its setting as it was.
   if (ini.itemCount(kGeneral) == 0) {
-    popup(ui, quiet, settings, "ERROR 602: Error reading [General] items !");
+    report(problems, kNoGeneralItems);
   } else {
-    if (const std::string* v = ini.getRawString(kGeneral, "File Retrieve Path"))
-      settings.sLocal.retrievePath = cutPath(*v);
-    if (const std::string* v = ini.getRawString(kGeneral, "File Save Path"))
-      settings.sLocal.savePath = cutPath(*v);
-    if (const std::string* v = ini.getRawString(kGeneral, "Date Format")) {
-      if (equalNoCase(*v, "Y-M-D")) settings.sLocal.dateFormat = 2;
-      else if (equalNoCase(*v, "D-M-Y")) settings.sLocal.dateFormat = 1;
-      else settings.sLocal.dateFormat = 0;
+    if (const std::string* v = ini.value(kGeneral, "File Retrieve Path")) settings.retrievePath = cutPath(*v);
+    if (const std::string* v = ini.value(kGeneral, "File Save Path")) settings.savePath = cutPath(*v);
+    if (const std::string* v = ini.value(kGeneral, "Date Format")) {
+      if (equalNoCase(*v, "Y-M-D")) settings.dateOrder = 2;
+      else if (equalNoCase(*v, "D-M-Y")) settings.dateOrder = 1;
+      else settings.dateOrder = 0;
     }
-    (void)ini.getRawString(kGeneral, "Default Unit");  // read, but it sets nothing
+    // "Default Unit" may be there too; it sets nothing.
   }
 
   // [COMPort]: the port number, and optionally the device of each port.
   if (ini.itemCount(kComPort) == 0) {
-    popup(ui, quiet, settings, "ERROR 602: Error reading [COMPort] items !");
+    report(problems, kNoComPortItems);
   } else {
-    int32_t filePort = 0;
-    const bool readable = ini.getInt(kComPort, "COMPortNo", filePort);
-    if (mode == IniMode::Read) {
-      // A missing or non-numeric number leaves the port as it was; start-up's
-      // range check then picks port 3.
-      if (readable) settings.portNo = filePort;
-    } else if (!readable || filePort != settings.portNo) {
-      // Also repairs a missing or unreadable number, so the port is remembered.
-      ini.putInt(kComPort, "COMPortNo", settings.portNo);
-      changed = true;
-    }
+    // A missing or non-numeric number leaves the port as it was; start-up's range
+    // check then picks the fallback port.
+    int32_t port = 0;
+    if (ini.intValue(kComPort, "COMPortNo", port)) settings.portNumber = port;
     for (int n = 1; n <= kPortCount; ++n) {
-      if (const std::string* v = ini.getRawString(kComPort, "COM" + std::to_string(n)))
-        settings.comPortDevice[static_cast<std::size_t>(n)] = cutPath(*v);
+      if (const std::string* v = ini.value(kComPort, "COM" + std::to_string(n)))
+        settings.portDevices[static_cast<std::size_t>(n)] = cutPath(*v);
     }
   }
 
   // [DataLoggerSET]: the sample-rate setting, passed from the file and back.
   if (ini.itemCount(kLoggerSet) == 0) {
-    popup(ui, quiet, settings, "ERROR 602: Error reading [DataLoggerSET] items !");
+    report(problems, kNoLoggerSetItems);
   } else {
-    int32_t fileRate = 0;
-    const bool readable = ini.getInt(kLoggerSet, "SampleRate", fileRate);
-    if (mode == IniMode::Read) {
-      if (readable) settings.lpSampleRate = fileRate;
-    } else if (!readable || fileRate != settings.lpSampleRate) {
-      ini.putInt(kLoggerSet, "SampleRate", settings.lpSampleRate);
+    int32_t rate = 0;
+    if (ini.intValue(kLoggerSet, "SampleRate", rate)) settings.sampleRate = rate;
+  }
+}
+
+bool writeBackSettingsIni(IniFile& ini, const Settings& settings, std::vector<std::string>* problems) {
+  if (!checkSections(ini, problems)) return false;
+  bool changed = false;
+
+  // [General] is never written; its problem is reported all the same.
+  if (ini.itemCount(kGeneral) == 0) report(problems, kNoGeneralItems);
+
+  // Only sections with items are written to. A missing or unreadable number is
+  // rewritten too, so the port and the rate are remembered.
+  if (ini.itemCount(kComPort) == 0) {
+    report(problems, kNoComPortItems);
+  } else {
+    int32_t port = 0;
+    if (!ini.intValue(kComPort, "COMPortNo", port) || port != settings.portNumber) {
+      ini.setInt(kComPort, "COMPortNo", settings.portNumber);
+      changed = true;
+    }
+  }
+
+  if (ini.itemCount(kLoggerSet) == 0) {
+    report(problems, kNoLoggerSetItems);
+  } else {
+    int32_t rate = 0;
+    if (!ini.intValue(kLoggerSet, "SampleRate", rate) || rate != settings.sampleRate) {
+      ini.setInt(kLoggerSet, "SampleRate", settings.sampleRate);
       changed = true;
     }
   }
   return changed;
 }
 
-void load_iniFile(Settings& settings, IniMode mode, UiServices& ui, bool quiet) {
+SettingsFileResult readSettingsFile(const std::string& path, Settings& settings) {
+  SettingsFileResult result;
   IniFile ini;
-  if (!ini.readFile(settings.iniPathName)) {
-    popup(ui, quiet, settings, "ERROR 601: Error reading ini file !");
-    return;
+  if (!ini.readFile(path)) {
+    result.problems.emplace_back(kNoFile);
+    return result;
   }
-  // Only a file that was read is ever written, and only when a value changed.
-  // A failed write-back leaves the file as it was; nobody is left to tell at exit.
-  if (applySettingsIni(ini, settings, mode, ui, quiet) && mode == IniMode::WriteBack)
-    ini.writeFile(settings.iniPathName, nullptr);
+  result.fileRead = true;
+  readSettingsIni(ini, settings, &result.problems);
+  return result;
 }
 
-std::string portDevicePath(const Settings& settings, int port) {
-  if (port < 1 || port > kPortCount) return {};
-  if (!settings.comPortDevice[port].empty()) return settings.comPortDevice[port];
-#ifdef _WIN32
-  return "COM" + std::to_string(port);
-#else
-  return "/dev/ttyS" + std::to_string(port - 1);
-#endif
+SettingsFileResult writeBackSettingsFile(const std::string& path, const Settings& settings) {
+  SettingsFileResult result;
+  IniFile ini;
+  // Only a file that was read is ever written, and only when a value changed.
+  if (!ini.readFile(path)) {
+    result.problems.emplace_back(kNoFile);
+    return result;
+  }
+  result.fileRead = true;
+  // A failed write-back leaves the file as it was; it happens at exit, where
+  // there is nobody left to tell.
+  if (writeBackSettingsIni(ini, settings, &result.problems)) ini.writeFile(path, nullptr);
+  return result;
 }
 
 }  // namespace dl

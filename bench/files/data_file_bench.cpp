@@ -6,41 +6,38 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 #include "files/data_file.h"
 #include "model/logger_clock.h"
 #include "model/units.h"
-#include "views/null_ui.h"
 
 namespace {
 
-using QuietUi = dl::NullUi;
-
-std::unique_ptr<dl::RecordStore> fullStore() {
-  auto s = std::make_unique<dl::RecordStore>();
-  s->currProductId = 97;
-  s->eUnit = 'C';
-  s->eId = "BENCH-01";
-  s->eSampleRate = 30;
+dl::Recording fullRecording() {
+  dl::LoggerDescription d;
+  d.model = 97;
+  d.unit = 'C';
+  d.id = "BENCH-01";
+  d.sampleInterval = 30;
+  d.announcedCount = dl::kMaxRecords;
   int32_t start = 0;
   dl::parseClockText("2024-03-14", "09:00:00", dl::kYearMonthDay, start);
-  for (int i = 0; i < dl::kStoreCapacity; ++i) {
-    s->arrcRtc[i] = start + i * 30;
+  dl::RecordingBuilder builder(d);
+  for (int i = 0; i < dl::kMaxRecords; ++i) {
     const int32_t tair = 650 + (i * 7) % 200;  // 65.0 .. 84.9 °F
     const int32_t rh = 300 + (i * 13) % 500;   // 30.0 .. 79.9 %
     const dl::ComputedReadings c = dl::computeDewPointAndWetBulb(tair, rh);
-    s->at(dl::Tair, i) = tair;
-    s->at(dl::RH, i) = rh;
-    s->at(dl::DP, i) = c.dp;
-    s->at(dl::WBT, i) = c.wbt;
-    s->at(dl::CO, i) = i % 97 == 0 ? 32765 : i % 40;
-    s->at(dl::CO2, i) = 400 + i % 1200;
+    dl::ChannelReadings r{};
+    r[dl::Tair] = tair;
+    r[dl::RH] = rh;
+    r[dl::DP] = c.dp;
+    r[dl::WBT] = c.wbt;
+    r[dl::CO] = i % 97 == 0 ? 32765 : i % 40;
+    r[dl::CO2] = 400 + i % 1200;
+    builder.append(start + i * 30, r);
   }
-  s->loggedRecNo = dl::kStoreCapacity;
-  s->eLengthNum = dl::kStoreCapacity;
-  return s;
+  return builder.finish();
 }
 
 std::string scratchPath(const char* name) {
@@ -49,21 +46,21 @@ std::string scratchPath(const char* name) {
 }
 
 void BM_SaveDataFile(benchmark::State& state) {
-  const auto store = fullStore();
+  const dl::Recording recording = fullRecording();
   const std::string path = scratchPath("dl-bench-save");
   std::string error;
   for (auto _ : state) {
-    if (!dl::saveDataFile(path, *store, dl::kYearMonthDay, &error)) state.SkipWithError(error.c_str());
+    if (!dl::saveDataFile(path, recording, dl::kYearMonthDay, &error)) state.SkipWithError(error.c_str());
   }
   std::remove(path.c_str());
 }
 BENCHMARK(BM_SaveDataFile)->Unit(benchmark::kMillisecond);
 
 void BM_WriteDataFileText(benchmark::State& state) {
-  const auto store = fullStore();
+  const dl::Recording recording = fullRecording();
   for (auto _ : state) {
     std::string out;
-    dl::writeDataFile(out, *store, dl::kYearMonthDay, "2024-03-15");
+    dl::writeDataFile(out, recording, dl::kYearMonthDay, "2024-03-15");
     benchmark::DoNotOptimize(out.data());
   }
 }
@@ -72,14 +69,14 @@ BENCHMARK(BM_WriteDataFileText)->Unit(benchmark::kMillisecond);
 void BM_LoadDataFile(benchmark::State& state) {
   const std::string path = scratchPath("dl-bench-load");
   std::string error;
-  if (!dl::saveDataFile(path, *fullStore(), dl::kYearMonthDay, &error)) {
+  if (!dl::saveDataFile(path, fullRecording(), dl::kYearMonthDay, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
-  auto store = std::make_unique<dl::RecordStore>();
-  QuietUi ui;
   for (auto _ : state) {
-    if (dl::load_file(path, *store, dl::kYearMonthDay, ui) != dl::LoadOutcome::Ok) state.SkipWithError("load failed");
+    const dl::DataFileRead r = dl::readDataFileAt(path, dl::kYearMonthDay);
+    if (r.outcome != dl::DataFileOutcome::Ok) state.SkipWithError(r.reason.c_str());
+    benchmark::DoNotOptimize(r.recording.clocks());
   }
   std::remove(path.c_str());
 }

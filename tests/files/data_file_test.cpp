@@ -4,23 +4,23 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <charconv>
 #include <csignal>
 #include <filesystem>
-#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "model/logger_clock.h"
 #include "model/units.h"
-#include "tests/files/recording_ui.h"
 #include "tests/files/test_files.h"
+#include "tests/files/test_recordings.h"
 
 namespace dl {
 namespace {
 
 using test::readText;
-using test::RecordingUi;
 using test::ScratchDir;
 using test::writeText;
 
@@ -35,129 +35,146 @@ int32_t clockOf(const char* date, const char* time, int order) {
   return v;
 }
 
-class DataFileTest : public ::testing::Test {
- protected:
-  std::unique_ptr<RecordStore> store = std::make_unique<RecordStore>();
-  RecordingUi ui;
-  ScratchDir dir;
+std::string write(const Recording& recording, int dateOrder = kYearMonthDay, const std::string& today = "2024-03-15") {
+  std::string out;
+  writeDataFile(out, recording, dateOrder, today);
+  return out;
+}
 
-  LoadOutcome loadText(const std::string& text, int dateFormat = kYearMonthDay) {
-    const std::string path = dir.file("in.txt");
-    writeText(path, text);
-    ui.calls.clear();
-    return load_file(path, *store, dateFormat, ui);
-  }
-  std::string write(int dateFormat = kYearMonthDay, const std::string& today = "2024-03-15") {
-    std::string out;
-    writeDataFile(out, *store, dateFormat, today);
-    return out;
-  }
-};
+DataFileRead read(const std::string& text, int dateOrder = kYearMonthDay) { return readDataFile(text, dateOrder); }
 
-TEST_F(DataFileTest, ExampleFileReadsAndWritesBackByteForByte) {
+// The record lines of a data file text, after its six header lines.
+std::vector<std::string> recordLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  for (int line = 0; line < 6; ++line) pos = text.find("\r\n", pos) + 2;
+  while (pos < text.size()) {
+    const std::size_t end = text.find("\r\n", pos);
+    lines.push_back(text.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return lines;
+}
+
+TEST(DataFileRead, ExampleFileReadsAndWritesBackByteForByte) {
   const std::string original = readText(kExamplePath);
   ASSERT_FALSE(original.empty());
-  ASSERT_EQ(load_file(kExamplePath, *store, kYearMonthDay, ui), LoadOutcome::Ok);
+  const DataFileRead r = readDataFileAt(kExamplePath, kYearMonthDay);
+  ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
+  EXPECT_TRUE(r.hasRecording());
+  EXPECT_EQ(r.reason, "");
 
-  EXPECT_EQ(store->currProductId, 97);
-  EXPECT_EQ(store->eId, "ROOM-12");
-  EXPECT_EQ(store->eSampleRate, 30);
-  EXPECT_EQ(store->eLengthNum, 3);
-  EXPECT_EQ(store->eUnit, 'C');
-  ASSERT_EQ(store->loggedRecNo, 3);
-  EXPECT_EQ(store->arrcRtc[0], clockOf("2024-03-14", "09:00:00", kYearMonthDay));
-  EXPECT_EQ(store->arrcRtc[2], clockOf("2024-03-14", "09:01:00", kYearMonthDay));
-  EXPECT_EQ(store->at(Tair, 0), 705);  // 21.4 °C = 70.52 °F
-  EXPECT_EQ(store->at(RH, 0), 482);    // humidity is not converted
-  EXPECT_EQ(store->at(CO, 2), 1);
-  EXPECT_EQ(store->at(CO2, 2), 32765);  // E02
-  EXPECT_EQ(store->logMaxVal[CO2], 615);  // the error reading is left out
+  const Recording& rec = r.recording;
+  EXPECT_EQ(rec.model(), 97);
+  EXPECT_EQ(rec.description().id, "ROOM-12");
+  EXPECT_EQ(rec.description().sampleInterval, 30);
+  EXPECT_EQ(rec.description().announcedCount, 3);
+  EXPECT_EQ(rec.description().unit, 'C');
+  EXPECT_EQ(rec.description().version, "");
+  ASSERT_EQ(rec.size(), 3);
+  EXPECT_EQ(rec.clock(0), clockOf("2024-03-14", "09:00:00", kYearMonthDay));
+  EXPECT_EQ(rec.clock(2), clockOf("2024-03-14", "09:01:00", kYearMonthDay));
+  // The header carries no start; the records start at the first record's clock.
+  EXPECT_EQ(rec.description().startClock, 0);
+  EXPECT_EQ(rec.startClock(), rec.clock(0));
+  EXPECT_EQ(rec.reading(Tair, 0), 705);  // 21.4 °C = 70.52 °F
+  EXPECT_EQ(rec.reading(RH, 0), 482);    // humidity is not converted
+  EXPECT_EQ(rec.reading(CO, 2), 1);
+  EXPECT_EQ(rec.reading(CO2, 2), 32765);  // E02
+  EXPECT_EQ(rec.reading(Tduct, 0), 0);    // a channel the model lacks
+  EXPECT_EQ(rec.highest(CO2), 615);       // the error reading is left out
+  EXPECT_EQ(rec.lowest(CO2), 612);
 
-  EXPECT_EQ(write(kYearMonthDay, "2024-03-15"), original);
+  EXPECT_EQ(write(rec, kYearMonthDay, "2024-03-15"), original);
+  // The bytes alone give the same.
+  const DataFileRead fromBytes = readDataFile(original, kYearMonthDay);
+  EXPECT_EQ(fromBytes.outcome, DataFileOutcome::Ok);
+  EXPECT_EQ(write(fromBytes.recording), original);
 }
 
-TEST_F(DataFileTest, ReportsAndRefreshesInOrder) {
-  store->loggerDownloaded = true;
-  ASSERT_EQ(load_file(kExamplePath, *store, kYearMonthDay, ui), LoadOutcome::Ok);
-  EXPECT_FALSE(store->loggerDownloaded);
-  const std::vector<std::string> expected = {
-      "updatPannel", "updatUnit", "status blue File Open OK.", "setFile_description",
-      "chartMinMax_Map_process", "update_chart 1", "update_table 1"};
-  EXPECT_EQ(ui.calls, expected);
+TEST(DataFileRead, CountMismatchKeepsTheRecordsAndSaysWhy) {
+  const std::string rec1 = "    1  2024-03-14 09:00:00   21.4   48.2   10.1   14.8      0    612 \r\n";
+  const DataFileRead fewer = read(std::string(kExampleHeader) + rec1);
+  ASSERT_EQ(fewer.outcome, DataFileOutcome::CountMismatch);
+  EXPECT_TRUE(fewer.hasRecording());
+  EXPECT_EQ(fewer.reason, "1 of 3 announced records");
+  ASSERT_EQ(fewer.recording.size(), 1);
+  EXPECT_EQ(fewer.recording.reading(CO2, 0), 612);
+  EXPECT_EQ(fewer.recording.description().announcedCount, 3);
+
+  const DataFileRead more = read(std::string(kExampleHeader) + rec1 + rec1 + rec1 + rec1);
+  ASSERT_EQ(more.outcome, DataFileOutcome::CountMismatch);
+  EXPECT_EQ(more.reason, "4 of 3 announced records");
+  EXPECT_EQ(more.recording.size(), 4);
 }
 
-TEST_F(DataFileTest, CountMismatchKeepsRecordsAndReportsTwice) {
-  const std::string text = std::string(kExampleHeader) +
-                           "    1  2024-03-14 09:00:00   21.4   48.2   10.1   14.8      0    612 \r\n";
-  ASSERT_EQ(loadText(text), LoadOutcome::CountMismatch);
-  EXPECT_EQ(store->loggedRecNo, 1);
-  const std::string path = dir.file("in.txt");
-  const std::vector<std::string> expected = {
-      "updatPannel", "updatUnit", "status red File Open Error! ", "popup [File Open Error! ] " + path,
-      "setFile_description", "chartMinMax_Map_process", "update_chart 1", "update_table 1"};
-  EXPECT_EQ(ui.calls, expected);
-}
-
-// Stores of every model, with ordinary, negative, boundary and error readings.
-void fillStore(RecordStore& s, int32_t model, char unit) {
-  s.clearFile_InfoData();
-  s.currProductId = model;
-  s.eUnit = unit;
-  s.eId = "LAB 7";  // read back only up to the blank
-  s.eSampleRate = 3725;
+// Recordings of every model, with ordinary, negative, boundary and error readings.
+Recording sampleRecording(int32_t model, char unit) {
   const int32_t samples[] = {0, 215, -400, 989, 32666, 32667, 32668, 32731, 32763, 32767, -32768, 1};
   const int n = static_cast<int>(std::size(samples));
+  LoggerDescription d;
+  d.model = model;
+  d.unit = unit;
+  d.id = "LAB 7";  // read back only up to the blank
+  d.sampleInterval = 3725;
+  d.announcedCount = n;
+  std::vector<test::TestRecord> records;
   for (int i = 0; i < n; ++i) {
-    s.arrcRtc[i] = static_cast<int32_t>(766'000'000u + static_cast<uint32_t>(i) * 3725u);
+    test::TestRecord r;
+    r.clock = static_cast<int32_t>(766'000'000u + static_cast<uint32_t>(i) * 3725u);
     for (int ch = 0; ch < kChannelCount; ++ch) {
       int32_t v = samples[(i + ch) % n];
       // 32667 is written as a number; in Celsius (1797.1) it reads back as 32668,
       // an error reading either way. Only a round trip in Fahrenheit keeps it.
       if (v == 32667 && (unit == 'C' || unit == 'c') && (ch == Tair || ch == DP || ch == WBT)) v = 32666;
-      s.at(ch, i) = v;
+      r.readings[static_cast<std::size_t>(ch)] = v;
     }
+    records.push_back(r);
   }
-  s.loggedRecNo = n;
-  s.eLengthNum = n;
+  return test::recordingOf(d, records);
 }
 
-TEST_F(DataFileTest, RoundTripsInEveryModelUnitAndDateOrder) {
+TEST(DataFileRead, RoundTripsInEveryModelUnitAndDateOrder) {
   for (int32_t model = 96; model <= 99; ++model) {
     for (char unit : {'C', 'F', 'c'}) {
       for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
         SCOPED_TRACE(testing::Message() << "model " << model << " unit " << unit << " order " << order);
-        auto original = std::make_unique<RecordStore>();
-        fillStore(*original, model, unit);
-        std::string first;
-        writeDataFile(first, *original, order, "01-02-2024");
+        const Recording original = sampleRecording(model, unit);
+        const std::string first = write(original, order, "01-02-2024");
 
-        ASSERT_EQ(loadText(first, order), LoadOutcome::Ok);
-        EXPECT_EQ(store->eId, "LAB");
-        EXPECT_EQ(store->eSampleRate, 3725);
-        EXPECT_EQ(store->eUnit, unit);
-        ASSERT_EQ(store->loggedRecNo, original->loggedRecNo);
-        for (int i = 0; i < store->loggedRecNo; ++i) {
-          ASSERT_EQ(store->arrcRtc[i], original->arrcRtc[i]) << i;
+        const DataFileRead r = read(first, order);
+        ASSERT_EQ(r.outcome, DataFileOutcome::Ok) << r.reason;
+        const Recording& back = r.recording;
+        EXPECT_EQ(back.description().id, "LAB");
+        EXPECT_EQ(back.description().sampleInterval, 3725);
+        EXPECT_EQ(back.description().unit, unit);
+        ASSERT_EQ(back.size(), original.size());
+        for (int i = 0; i < back.size(); ++i) {
+          ASSERT_EQ(back.clock(i), original.clock(i)) << i;
           for (int ch = 0; ch < kChannelCount; ++ch) {
-            if (!modelHasChannel(model, ch)) continue;
-            const int32_t raw = original->at(ch, i);
+            if (!modelHasChannel(model, ch)) {
+              EXPECT_EQ(back.reading(ch, i), 0) << "record " << i << " channel " << ch;
+              continue;
+            }
+            const int32_t raw = original.reading(ch, i);
             const bool temperature = ch == Tair || ch == DP || ch == WBT;
             // Fahrenheit and all non-temperature values come back exactly, error
             // readings in every unit; a Celsius temperature to within a tenth °F.
             if (raw > 32667 || unit == 'F' || !temperature)
-              EXPECT_EQ(store->at(ch, i), raw) << "record " << i << " channel " << ch;
+              EXPECT_EQ(back.reading(ch, i), raw) << "record " << i << " channel " << ch;
             else
-              EXPECT_NEAR(store->at(ch, i), raw, 1) << "record " << i << " channel " << ch;
+              EXPECT_NEAR(back.reading(ch, i), raw, 1) << "record " << i << " channel " << ch;
           }
         }
-        store->eId = "LAB 7";
-        EXPECT_EQ(write(order, "01-02-2024"), first);
+        LoggerDescription d = back.description();
+        d.id = "LAB 7";
+        EXPECT_EQ(write(test::withDescription(back, d), order, "01-02-2024"), first);
       }
     }
   }
 }
 
-TEST(DataFileValues, GetFileVal) {
+TEST(DataFileValues, ReadingFromWord) {
   struct Case {
     const char* word;
     int32_t divisor;
@@ -182,11 +199,11 @@ TEST(DataFileValues, GetFileVal) {
       {"99999999999999999999999", 1, CO2, 'F', 32767},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(GetFileVal(c.word, c.divisor, c.channel, c.unit), c.raw)
+    EXPECT_EQ(readingFromWord(c.word, c.divisor, c.channel, c.unit), c.raw)
         << c.word << " divisor " << c.divisor << " channel " << c.channel << " unit " << c.unit;
 }
 
-TEST(DataFileValues, BuildFileValStr) {
+TEST(DataFileValues, AppendValueField) {
   struct Case {
     int32_t reading, divisor;
     const char* text;
@@ -198,7 +215,7 @@ TEST(DataFileValues, BuildFileValStr) {
   };
   for (const Case& c : cases) {
     std::string out;
-    BuildFileValStr(out, c.reading, c.divisor);
+    appendValueField(out, c.reading, c.divisor);
     EXPECT_EQ(out, c.text) << c.reading << " / " << c.divisor;
   }
 }
@@ -223,11 +240,11 @@ TEST(DataFileValues, PlainDecimalsReadAsAnyNumber) {
     for (const auto& [divisor, channel] : {std::pair{10, RH}, std::pair{1, CO2}, std::pair{1000, RH}}) {
       int32_t expected = scaledReading(reference, divisor);
       if (expected < -32768 || expected > 32767) expected = 32767;
-      ASSERT_EQ(GetFileVal(w, divisor, channel, 'F'), expected) << w << " divisor " << divisor;
+      ASSERT_EQ(readingFromWord(w, divisor, channel, 'F'), expected) << w << " divisor " << divisor;
     }
     int32_t celsius = scaledReading(static_cast<float>(celsiusToFahrenheit(reference)), 10);
     if (celsius < -32768 || celsius > 32767) celsius = 32767;
-    ASSERT_EQ(GetFileVal(w, 10, Tair, 'C'), celsius) << w;
+    ASSERT_EQ(readingFromWord(w, 10, Tair, 'C'), celsius) << w;
   }
 }
 
@@ -243,31 +260,31 @@ TEST(DataFileValues, NumberFieldsAreThoseOfPrintf) {
       char expected[64];
       std::snprintf(expected, sizeof expected, format, static_cast<double>(static_cast<float>(r) / static_cast<float>(divisor)));
       std::string out;
-      BuildFileValStr(out, r, divisor);
+      appendValueField(out, r, divisor);
       ASSERT_EQ(out, expected) << r << " / " << divisor;
     }
   }
 }
 
-TEST_F(DataFileTest, RecordDatesAndTimesAreThoseOfTheClock) {
+TEST(DataFileWrite, RecordDatesAndTimesAreThoseOfTheClock) {
   const uint32_t values[] = {0, 86399, 86400, 86401, 3187295999u, 3187296000u, 4294967295u, 766'000'000u, 766'000'001u};
-  store->currProductId = 96;
-  store->loggedRecNo = static_cast<int32_t>(std::size(values));
-  for (std::size_t i = 0; i < std::size(values); ++i) store->arrcRtc[i] = static_cast<int32_t>(values[i]);
+  LoggerDescription d;
+  d.model = 96;
+  std::vector<test::TestRecord> records;
+  for (uint32_t v : values) records.push_back({static_cast<int32_t>(v), {}});
+  const Recording rec = test::recordingOf(d, records);
   for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
-    const std::string text = write(order);
-    std::size_t pos = 0;
-    for (int line = 0; line < 6; ++line) pos = text.find("\r\n", pos) + 2;
-    for (uint32_t v : values) {
-      const ClockText t = formatClockValue(v, order);
-      EXPECT_EQ(text.substr(pos + 7, 19), std::string(t.date) + " " + t.time) << v << " order " << order;
-      pos = text.find("\r\n", pos) + 2;
+    const std::vector<std::string> lines = recordLines(write(rec, order));
+    ASSERT_EQ(lines.size(), std::size(values));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const ClockText t = formatClockValue(values[i], order);
+      EXPECT_EQ(lines[i].substr(7, 19), std::string(t.date) + " " + t.time) << values[i] << " order " << order;
     }
   }
 }
 
 // Files the reader must get through with a defined outcome.
-TEST_F(DataFileTest, BadAndOddInputs) {
+TEST(DataFileRead, BadAndOddInputs) {
   const std::string rec1 = "    1  2024-03-14 09:00:00   21.4   48.2   10.1   14.8      0    612 ";
   const std::string rec2 = "    2  2024-03-14 09:00:30   21.5   48.0   10.1   14.9      0    615 ";
   const std::string rec3 = "    3  2024-03-14 09:01:00   21.5   47.9   10.0   14.8      1  E02 ";
@@ -278,78 +295,93 @@ TEST_F(DataFileTest, BadAndOddInputs) {
   struct Case {
     const char* name;
     std::string text;
-    LoadOutcome outcome;
+    DataFileOutcome outcome;
     int records;
   };
   const std::string longWord(200, '7');
   const Case cases[] = {
-      {"bare LF", header(3, "\n") + rec1 + "\n" + rec2 + "\n" + rec3 + "\n", LoadOutcome::Ok, 3},
-      {"CR only", header(3, "\r") + rec1 + "\r" + rec2 + "\r" + rec3 + "\r", LoadOutcome::Ok, 3},
-      {"no line end at the end", header(2) + rec1 + "\r\n" + rec2, LoadOutcome::Ok, 2},
+      {"bare LF", header(3, "\n") + rec1 + "\n" + rec2 + "\n" + rec3 + "\n", DataFileOutcome::Ok, 3},
+      {"CR only", header(3, "\r") + rec1 + "\r" + rec2 + "\r" + rec3 + "\r", DataFileOutcome::Ok, 3},
+      {"no line end at the end", header(2) + rec1 + "\r\n" + rec2, DataFileOutcome::Ok, 2},
       {"empty line ends the records", header(3) + rec1 + "\r\n\r\n" + rec2 + "\r\n" + rec3 + "\r\n",
-       LoadOutcome::CountMismatch, 1},
+       DataFileOutcome::CountMismatch, 1},
+      {"LF CR is two line ends", header(3) + rec1 + "\n\r" + rec2 + "\r\n" + rec3 + "\r\n",
+       DataFileOutcome::CountMismatch, 1},
       {"short line ends the records", header(3) + rec1 + "\r\n    2  2024-03-14 09:00:30   21.5\r\n" + rec3 + "\r\n",
-       LoadOutcome::CountMismatch, 1},
+       DataFileOutcome::CountMismatch, 1},
       {"more lines than announced", header(2) + rec1 + "\r\n" + rec2 + "\r\n" + rec3 + "\r\n",
-       LoadOutcome::CountMismatch, 3},
+       DataFileOutcome::CountMismatch, 3},
       {"record number not a number", header(1) + "    x  2024-03-14 09:00:00 1 2 3 4 5 6\r\n",
-       LoadOutcome::CountMismatch, 0},
-      {"header only", header(0), LoadOutcome::Ok, 0},
-      {"header cut short", "   #97\r\nDate: x\r\nID= A\r\n", LoadOutcome::Ok, 0},
-      {"over-long line", header(1) + rec1 + std::string(300, ' ') + "junk\r\n", LoadOutcome::Ok, 1},
-      {"over-long value word", header(1) + "1 2024-03-14 09:00:00 " + longWord + " 1 1 1 1 1\r\n", LoadOutcome::Ok, 1},
+       DataFileOutcome::CountMismatch, 0},
+      {"header only", header(0), DataFileOutcome::Ok, 0},
+      {"header cut short", "   #97\r\nDate: x\r\nID= A\r\n", DataFileOutcome::Ok, 0},
+      {"over-long line", header(1) + rec1 + std::string(300, ' ') + "junk\r\n", DataFileOutcome::Ok, 1},
+      {"over-long value word", header(1) + "1 2024-03-14 09:00:00 " + longWord + " 1 1 1 1 1\r\n", DataFileOutcome::Ok, 1},
       // Cut at 278 characters, the line keeps too few fields.
       {"fields beyond the line length", header(1) + "1 2024-03-14 09:00:00 " + longWord + longWord + " 1 1 1 1 1\r\n",
-       LoadOutcome::CountMismatch, 0},
-      {"values nan inf 1e99", header(1) + "1 2024-03-14 09:00:00 nan inf -inf 1e99 NaN 1e-99\r\n", LoadOutcome::Ok, 1},
-      {"binary in a record", header(1) + "1 2024-03-14 09:00:00 \x01\x02 \xff\xfe 1 1 1 1\r\n", LoadOutcome::Ok, 1},
-      {"NUL bytes", header(1) + std::string("1 2024-03-14 09:00:00 1\0 1 1 1 1 1\r\n", 37), LoadOutcome::Ok, 1},
+       DataFileOutcome::CountMismatch, 0},
+      {"values nan inf 1e99", header(1) + "1 2024-03-14 09:00:00 nan inf -inf 1e99 NaN 1e-99\r\n", DataFileOutcome::Ok, 1},
+      {"binary in a record", header(1) + "1 2024-03-14 09:00:00 \x01\x02 \xff\xfe 1 1 1 1\r\n", DataFileOutcome::Ok, 1},
+      {"NUL bytes", header(1) + std::string("1 2024-03-14 09:00:00 1\0 1 1 1 1 1\r\n", 37), DataFileOutcome::Ok, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(loadText(c.text), c.outcome);
-    EXPECT_EQ(store->loggedRecNo, c.records);
-    EXPECT_EQ(store->currProductId, 97);
+    const DataFileRead r = read(c.text);
+    EXPECT_EQ(r.outcome, c.outcome) << r.reason;
+    EXPECT_EQ(r.reason.empty(), c.outcome == DataFileOutcome::Ok) << r.reason;
+    EXPECT_EQ(r.recording.size(), c.records);
+    EXPECT_EQ(r.recording.model(), 97);
   }
 }
 
-TEST_F(DataFileTest, OddFieldsGetDefinedValues) {
+TEST(DataFileRead, OddFieldsGetDefinedValues) {
   const std::string text =
       "   #97\r\nDate: x\r\nID= ABCDEFGHIJKLMNOP\r\nSample_Rate= 100:00:05\r\nTotal_Records= 2\r\nUnit:    F\r\n"
       "  17  2024-03-14XXXX 09:00:00 nan inf 1e99 -1e99 E 1e-99\r\n"
       "   9  14-03-2024 25:00:00 3276.8 0 0 0 0 0\r\n";
-  ASSERT_EQ(loadText(text), LoadOutcome::Ok);
-  EXPECT_EQ(store->eId, "ABCDEFGHIJK");  // cut to 11 characters
-  EXPECT_EQ(store->eSampleRate, 360005);
-  EXPECT_EQ(store->eUnit, 'F');
-  EXPECT_EQ(store->arrcRtc[0], 0);  // the over-long date word does not parse
-  EXPECT_EQ(store->arrcRtc[1], 0);  // wrong order and a bad hour
-  for (int ch : {Tair, RH, DP, WBT}) EXPECT_EQ(store->at(ch, 0), 32767) << ch;
-  EXPECT_EQ(store->at(CO, 0), 32767);
-  EXPECT_EQ(store->at(CO2, 0), 0);
-  EXPECT_EQ(store->at(Tair, 1), 32767);
-  EXPECT_EQ(store->xArrIdx[0], 1);  // numbered by position, not by the file's number
+  const DataFileRead r = read(text);
+  ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
+  const Recording& rec = r.recording;
+  EXPECT_EQ(rec.description().id, "ABCDEFGHIJK");  // cut to 11 characters
+  EXPECT_EQ(rec.description().sampleInterval, 360005);
+  EXPECT_EQ(rec.description().unit, 'F');
+  EXPECT_EQ(rec.clock(0), 0);  // the over-long date word does not parse
+  EXPECT_EQ(rec.clock(1), 0);  // wrong order and a bad hour
+  for (int ch : {Tair, RH, DP, WBT}) EXPECT_EQ(rec.reading(ch, 0), 32767) << ch;
+  EXPECT_EQ(rec.reading(CO, 0), 32767);
+  EXPECT_EQ(rec.reading(CO2, 0), 0);
+  EXPECT_EQ(rec.reading(Tair, 1), 32767);
+  const std::string again = write(rec);
+  // Numbered by position, not by the file's number.
+  const std::vector<std::string> lines = recordLines(again);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0].substr(0, 7), "    1  ");
+  EXPECT_EQ(lines[1].substr(0, 7), "    2  ");
   // The long interval keeps its hours when written again.
-  EXPECT_NE(write().find("Sample_Rate= 100:00:05\r\n"), std::string::npos);
+  EXPECT_NE(again.find("Sample_Rate= 100:00:05\r\n"), std::string::npos);
 }
 
-TEST_F(DataFileTest, UnreadableHeaderValuesKeepTheirClearedValues) {
+TEST(DataFileRead, UnreadableHeaderValuesKeepTheirDefaults) {
   const std::string text = "   #98\r\nDate:\r\nID=\r\nSample_Rate= 1:2\r\nTotal_Records= many\r\nUnit:\r\n";
-  ASSERT_EQ(loadText(text), LoadOutcome::Ok);
-  EXPECT_EQ(store->currProductId, 98);
-  EXPECT_EQ(store->eId, "---------");
-  EXPECT_EQ(store->eSampleRate, 1);
-  EXPECT_EQ(store->eLengthNum, 0);
-  EXPECT_EQ(store->eUnit, 'C');
+  const DataFileRead r = read(text);
+  ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
+  LoggerDescription expected;
+  expected.model = 98;
+  EXPECT_EQ(r.recording.description(), expected);
+  EXPECT_EQ(expected.id, "---------");
+  EXPECT_EQ(expected.sampleInterval, 1);
+  EXPECT_EQ(expected.announcedCount, 0);
+  EXPECT_EQ(expected.unit, 'C');
   for (const char* rate : {"999999999999:00:00", "-999999999999:00:00", "aa:bb:cc"}) {
-    ASSERT_EQ(loadText(std::string("   #98\r\nx\r\nx\r\nSample_Rate= ") + rate + "\r\n"), LoadOutcome::Ok);
-    EXPECT_EQ(store->eSampleRate, 1) << rate;
+    const DataFileRead withRate = read(std::string("   #98\r\nx\r\nx\r\nSample_Rate= ") + rate + "\r\n");
+    ASSERT_EQ(withRate.outcome, DataFileOutcome::Ok);
+    EXPECT_EQ(withRate.recording.description().sampleInterval, 1) << rate;
   }
 }
 
-// The status reply's interval is a signed 16-bit number; whatever the store holds,
-// the header line brings it back.
-TEST_F(DataFileTest, EveryIntervalComesBack) {
+// The status reply's interval is a signed 16-bit number; whatever the recording
+// holds, the header line brings it back.
+TEST(DataFileRead, EveryIntervalComesBack) {
   struct Case {
     int32_t rate;
     const char* line;
@@ -365,41 +397,40 @@ TEST_F(DataFileTest, EveryIntervalComesBack) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rate);
-    store->clearFile_InfoData();
-    store->eSampleRate = c.rate;
-    const std::string first = write();
+    LoggerDescription d;
+    d.sampleInterval = c.rate;
+    const std::string first = write(test::recordingOf(d, {}));
     EXPECT_NE(first.find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << first;
-    ASSERT_EQ(loadText(first), LoadOutcome::Ok);
-    EXPECT_EQ(store->eSampleRate, c.rate);
-    EXPECT_EQ(write(), first);
+    const DataFileRead r = read(first);
+    ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
+    EXPECT_EQ(r.recording.description().sampleInterval, c.rate);
+    EXPECT_EQ(write(r.recording), first);
   }
 }
 
-TEST_F(DataFileTest, DatesAreReadInTheCurrentOrder) {
+TEST(DataFileRead, DatesAreReadInTheGivenOrder) {
   const std::string text = std::string("   #96\r\nx\r\nx\r\nx\r\nTotal_Records= 3\r\nUnit: F\r\n") +
                            "1 05-03-2024 10:00:00 1 1 1\r\n" + "2 25-03-2024 10:00:00 1 1 1\r\n" +
                            "3 2024-03-05 10:00:00 1 1 1\r\n";
-  ASSERT_EQ(loadText(text, kMonthDayYear), LoadOutcome::Ok);
-  EXPECT_EQ(store->arrcRtc[0], clockOf("2024-05-03", "10:00:00", kYearMonthDay));  // day and month swap
-  EXPECT_EQ(store->arrcRtc[1], 0);                                                // no month 25
-  EXPECT_EQ(store->arrcRtc[2], 0);                                                // year first fails
-  ASSERT_EQ(loadText(text, kDayMonthYear), LoadOutcome::Ok);
-  EXPECT_EQ(store->arrcRtc[0], clockOf("2024-03-05", "10:00:00", kYearMonthDay));
-  EXPECT_EQ(store->arrcRtc[1], clockOf("2024-03-25", "10:00:00", kYearMonthDay));
-  ASSERT_EQ(loadText(text, kYearMonthDay), LoadOutcome::Ok);
-  EXPECT_EQ(store->arrcRtc[0], 0);
-  EXPECT_EQ(store->arrcRtc[2], clockOf("2024-03-05", "10:00:00", kYearMonthDay));
+  const Recording monthFirst = read(text, kMonthDayYear).recording;
+  EXPECT_EQ(monthFirst.clock(0), clockOf("2024-05-03", "10:00:00", kYearMonthDay));  // day and month swap
+  EXPECT_EQ(monthFirst.clock(1), 0);                                                // no month 25
+  EXPECT_EQ(monthFirst.clock(2), 0);                                                // year first fails
+  const Recording dayFirst = read(text, kDayMonthYear).recording;
+  EXPECT_EQ(dayFirst.clock(0), clockOf("2024-03-05", "10:00:00", kYearMonthDay));
+  EXPECT_EQ(dayFirst.clock(1), clockOf("2024-03-25", "10:00:00", kYearMonthDay));
+  const Recording yearFirst = read(text, kYearMonthDay).recording;
+  EXPECT_EQ(yearFirst.clock(0), 0);
+  EXPECT_EQ(yearFirst.clock(2), clockOf("2024-03-05", "10:00:00", kYearMonthDay));
+  for (const Recording* r : {&monthFirst, &dayFirst, &yearFirst}) EXPECT_EQ(r->size(), 3);
 }
 
-TEST_F(DataFileTest, RefusedAndUnopenableFilesLeaveStoreAndViewsAlone) {
-  ASSERT_EQ(load_file(kExamplePath, *store, kYearMonthDay, ui), LoadOutcome::Ok);
-  store->loggerDownloaded = true;
+TEST(DataFileRead, NotDataFilesGiveNoRecording) {
   struct Case {
     const char* name;
     std::string text;
   };
   const Case cases[] = {
-      {"empty file", ""},
       {"model 95", "   #95\r\nDate: x\r\n"},
       {"model 100", "   #100\r\n"},
       {"huge model", "   #99999999999999999999\r\n"},
@@ -411,55 +442,77 @@ TEST_F(DataFileTest, RefusedAndUnopenableFilesLeaveStoreAndViewsAlone) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(loadText(c.text), LoadOutcome::Refused);
-    EXPECT_EQ(ui.calls, std::vector<std::string>{"popup [File Open Error! ] " + dir.file("in.txt")});
-    EXPECT_EQ(store->currProductId, 97);
-    EXPECT_EQ(store->loggedRecNo, 3);
-    EXPECT_EQ(store->eId, "ROOM-12");
-    EXPECT_TRUE(store->loggerDownloaded);
+    const DataFileRead r = read(c.text);
+    EXPECT_EQ(r.outcome, DataFileOutcome::NotDataFile);
+    EXPECT_FALSE(r.hasRecording());
+    EXPECT_EQ(r.reason, "not a data file: line 1 carries no model code");
+    EXPECT_TRUE(r.recording.empty());
+    EXPECT_EQ(r.recording.description(), LoggerDescription{});
   }
-  for (const std::string& path : {dir.file("missing.txt"), dir.path().string()}) {
-    ui.calls.clear();
-    EXPECT_EQ(load_file(path, *store, kYearMonthDay, ui), LoadOutcome::CannotOpen) << path;
-    EXPECT_EQ(ui.calls, std::vector<std::string>{"popup [File Open Error! ] " + path});
-    EXPECT_EQ(store->loggedRecNo, 3);
-  }
+  const DataFileRead empty = read("");
+  EXPECT_EQ(empty.outcome, DataFileOutcome::NotDataFile);
+  EXPECT_EQ(empty.reason, "not a data file: the file is empty");
+  EXPECT_TRUE(empty.recording.empty());
 }
 
-TEST_F(DataFileTest, ClearedStoreGivesSixHeaderLinesThatOpenCleanly) {
-  const std::string text = write(kDayMonthYear, "15-03-2024");
+TEST(DataFileRead, FilesThatCannotBeReadSayWhy) {
+  ScratchDir dir;
+  const std::string missing = dir.file("missing.txt");
+  struct Case {
+    std::string path;
+    int error;
+  };
+  const Case cases[] = {{missing, ENOENT}, {dir.path().string(), EISDIR}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const DataFileRead r = readDataFileAt(c.path, kYearMonthDay);
+    EXPECT_EQ(r.outcome, DataFileOutcome::CannotRead);
+    EXPECT_FALSE(r.hasRecording());
+    EXPECT_EQ(r.reason, std::generic_category().message(c.error));
+    EXPECT_TRUE(r.recording.empty());
+  }
+  EXPECT_FALSE(ScratchDir::exists(missing));  // never created
+}
+
+TEST(DataFileWrite, EmptyRecordingGivesSixHeaderLinesThatOpenCleanly) {
+  const std::string text = write(Recording{}, kDayMonthYear, "15-03-2024");
   EXPECT_EQ(text,
             "   #99\r\nDate: 15-03-2024\r\nID= ---------\r\nSample_Rate= 00:00:01\r\nTotal_Records= 0\r\nUnit: C\r\n");
-  EXPECT_EQ(loadText(text), LoadOutcome::Ok);
-  EXPECT_EQ(store->loggedRecNo, 0);
+  const DataFileRead r = read(text);
+  EXPECT_EQ(r.outcome, DataFileOutcome::Ok);
+  EXPECT_EQ(r.recording.size(), 0);
 }
 
-TEST_F(DataFileTest, StopsAtTheStoreCapacity) {
+TEST(DataFileRead, StopsAtTheRecordingCapacity) {
   auto fileWith = [](int total, int lines) {
     std::string t = "   #96\r\nx\r\nx\r\nx\r\nTotal_Records= " + std::to_string(total) + "\r\nUnit: F\r\n";
     for (int i = 0; i < lines; ++i) t += std::to_string(i + 1) + " 2024-03-14 09:00:00 1.0 2 3\r\n";
     return t;
   };
-  EXPECT_EQ(loadText(fileWith(kStoreCapacity, kStoreCapacity)), LoadOutcome::Ok);
-  EXPECT_EQ(store->loggedRecNo, kStoreCapacity);
-  EXPECT_EQ(loadText(fileWith(kStoreCapacity + 1, kStoreCapacity + 1)), LoadOutcome::CountMismatch);
-  EXPECT_EQ(store->loggedRecNo, kStoreCapacity);
-  // The count says 32000, but there are more lines than the store holds.
-  EXPECT_EQ(loadText(fileWith(kStoreCapacity, kStoreCapacity + 5)), LoadOutcome::CountMismatch);
-  EXPECT_EQ(store->loggedRecNo, kStoreCapacity);
-  EXPECT_EQ(store->at(CO2, kStoreCapacity - 1), 3);
+  const DataFileRead full = read(fileWith(kMaxRecords, kMaxRecords));
+  EXPECT_EQ(full.outcome, DataFileOutcome::Ok);
+  EXPECT_EQ(full.recording.size(), kMaxRecords);
+  const DataFileRead over = read(fileWith(kMaxRecords + 1, kMaxRecords + 1));
+  EXPECT_EQ(over.outcome, DataFileOutcome::CountMismatch);
+  EXPECT_EQ(over.recording.size(), kMaxRecords);
+  // The count says 32000, but there are more lines than a recording holds.
+  const DataFileRead beyond = read(fileWith(kMaxRecords, kMaxRecords + 5));
+  EXPECT_EQ(beyond.outcome, DataFileOutcome::CountMismatch);
+  EXPECT_EQ(beyond.reason, "more than 32000 records; the first 32000 are read");
+  EXPECT_EQ(beyond.recording.size(), kMaxRecords);
+  EXPECT_EQ(beyond.recording.reading(CO2, kMaxRecords - 1), 3);
 }
 
-TEST_F(DataFileTest, SaveReplacesTheFileAndKeepsItsPermissions) {
-  ASSERT_EQ(load_file(kExamplePath, *store, kYearMonthDay, ui), LoadOutcome::Ok);
+TEST(DataFileWrite, SaveReplacesTheFileAndKeepsItsPermissions) {
+  ScratchDir dir;
+  const DataFileRead r = readDataFileAt(kExamplePath, kYearMonthDay);
+  ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
   const std::string path = dir.file("out.txt");
   writeText(path, "old content");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   std::string error;
-  ASSERT_TRUE(saveDataFile(path, *store, kYearMonthDay, &error)) << error;
-  std::string expected;
-  writeDataFile(expected, *store, kYearMonthDay, todayDateText(kYearMonthDay));
-  EXPECT_EQ(readText(path), expected);
+  ASSERT_TRUE(saveDataFile(path, r.recording, kYearMonthDay, &error)) << error;
+  EXPECT_EQ(readText(path), write(r.recording, kYearMonthDay, todayDateText(kYearMonthDay)));
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -467,22 +520,25 @@ TEST_F(DataFileTest, SaveReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
 }
 
-TEST_F(DataFileTest, FailedSaveIsReportedAndLeavesTheOldFile) {
+TEST(DataFileWrite, FailedSaveIsReportedAndLeavesTheOldFile) {
+  ScratchDir dir;
+  const Recording empty;
   std::string error;
   // A folder in the way, and a folder that does not exist: root cannot get past either.
   const std::string folder = dir.file("folder");
   std::filesystem::create_directory(folder);
-  EXPECT_FALSE(saveDataFile(folder, *store, kYearMonthDay, &error));
+  EXPECT_FALSE(saveDataFile(folder, empty, kYearMonthDay, &error));
   EXPECT_NE(error.find(folder), std::string::npos) << error;
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   error.clear();
-  EXPECT_FALSE(saveDataFile(dir.file("no/such/dir/out.txt"), *store, kYearMonthDay, &error));
+  EXPECT_FALSE(saveDataFile(dir.file("no/such/dir/out.txt"), empty, kYearMonthDay, &error));
   EXPECT_FALSE(error.empty());
 
   // A write that runs out of room part way (as on a full disk).
   const std::string path = dir.file("kept.txt");
   writeText(path, "the old file");
-  ASSERT_EQ(load_file(kExamplePath, *store, kYearMonthDay, ui), LoadOutcome::Ok);
+  const DataFileRead r = readDataFileAt(kExamplePath, kYearMonthDay);
+  ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
   rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -490,7 +546,7 @@ TEST_F(DataFileTest, FailedSaveIsReportedAndLeavesTheOldFile) {
   small.rlim_cur = 100;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   error.clear();
-  const bool saved = saveDataFile(path, *store, kYearMonthDay, &error);
+  const bool saved = saveDataFile(path, r.recording, kYearMonthDay, &error);
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved);

@@ -25,11 +25,11 @@ TEST(IniFile, ReadsTheExampleAndWritesItBackUnchanged) {
   EXPECT_EQ(ini.itemCount("General"), 3);
   EXPECT_EQ(ini.itemCount("COMPort"), 1);
   EXPECT_EQ(ini.itemCount("Nowhere"), 0);
-  ASSERT_NE(ini.getRawString("General", "File Save Path"), nullptr);
-  EXPECT_EQ(*ini.getRawString("General", "File Save Path"), "D:\\LoggerData");  // raw: no escapes
-  EXPECT_EQ(ini.getRawString("General", "Default Unit"), nullptr);
+  ASSERT_NE(ini.value("General", "File Save Path"), nullptr);
+  EXPECT_EQ(*ini.value("General", "File Save Path"), "D:\\LoggerData");  // raw: no escapes
+  EXPECT_EQ(ini.value("General", "Default Unit"), nullptr);
   int32_t port = 0;
-  EXPECT_TRUE(ini.getInt("COMPort", "COMPortNo", port));
+  EXPECT_TRUE(ini.intValue("COMPort", "COMPortNo", port));
   EXPECT_EQ(port, 3);
   EXPECT_EQ(ini.text(), kExample);
 }
@@ -37,9 +37,9 @@ TEST(IniFile, ReadsTheExampleAndWritesItBackUnchanged) {
 TEST(IniFile, NamesIgnoreLetterCaseAndValuesStayRaw) {
   const IniFile ini = parsed("[comport]\r\n  comportno=5  \r\n[General]\r\nFile Save Path = \"C:\\a b\" ; x\r\n");
   int32_t port = 0;
-  EXPECT_TRUE(ini.getInt("COMPort", "COMPortNo", port));
+  EXPECT_TRUE(ini.intValue("COMPort", "COMPortNo", port));
   EXPECT_EQ(port, 5);
-  EXPECT_EQ(*ini.getRawString("GENERAL", "file save path"), "\"C:\\a b\" ; x");
+  EXPECT_EQ(*ini.value("GENERAL", "file save path"), "\"C:\\a b\" ; x");
 }
 
 TEST(IniFile, IntegerItems) {
@@ -55,11 +55,11 @@ TEST(IniFile, IntegerItems) {
   for (const Case& c : cases) {
     const IniFile ini = parsed(std::string("[S]\nk = ") + c.value + "\n");
     int32_t v = -99;
-    EXPECT_EQ(ini.getInt("S", "k", v), c.ok) << c.value;
+    EXPECT_EQ(ini.intValue("S", "k", v), c.ok) << c.value;
     EXPECT_EQ(v, c.ok ? c.result : -99) << c.value;
   }
   int32_t v = -99;
-  EXPECT_FALSE(parsed("[S]\n").getInt("S", "k", v));
+  EXPECT_FALSE(parsed("[S]\n").intValue("S", "k", v));
   EXPECT_EQ(v, -99);
 }
 
@@ -84,8 +84,8 @@ TEST(IniFile, WritesSortedAndKeepsEverythingElse) {
       "a = 1\r\n"
       "; last words\r\n";
   IniFile ini = parsed(in);
-  ini.putInt("COMPort", "COMPortNo", 7);
-  ini.putInt("DataLoggerSET", "SampleRate", 2);
+  ini.setInt("COMPort", "COMPortNo", 7);
+  ini.setInt("DataLoggerSET", "SampleRate", 2);
   const std::string expected =
       "\xEF\xBB\xBF; settings of the logger program\r\n"
       "\r\n"
@@ -115,7 +115,7 @@ TEST(IniFile, SectionNamedTwiceIsOneSection) {
   IniFile ini = parsed("[A]\nx=1\n[B]\ny=2\n[a]\nz=3\n");
   EXPECT_EQ(ini.sectionCount(), 2);
   EXPECT_EQ(ini.itemCount("A"), 2);
-  EXPECT_EQ(*ini.getRawString("A", "z"), "3");
+  EXPECT_EQ(*ini.value("A", "z"), "3");
   EXPECT_EQ(ini.text(), "[A]\nx=1\nz=3\n\n[B]\ny=2\n");
 }
 

@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "tests/files/recording_ui.h"
+#include "files/ini_file.h"
 #include "tests/files/test_files.h"
 
 namespace dl {
@@ -18,17 +19,11 @@ using test::writeText;
 class SettingsTest : public ::testing::Test {
  protected:
   test::ScratchDir dir;
-  test::RecordingUi ui;
   Settings settings;
   std::string path = dir.file("local.ini");
 
-  SettingsTest() { settings.iniPathName = path; }
-
-  void load(IniMode mode, bool quiet = false) {
-    ui.calls.clear();
-    load_iniFile(settings, mode, ui, quiet);
-  }
-  std::string popup(const std::string& text) const { return "popup [" + path + "] " + text; }
+  std::vector<std::string> read() { return readSettingsFile(path, settings).problems; }
+  std::vector<std::string> writeBack() { return writeBackSettingsFile(path, settings).problems; }
   ino_t inode() const {
     struct stat st {};
     return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
@@ -38,17 +33,19 @@ class SettingsTest : public ::testing::Test {
 TEST_F(SettingsTest, ReadsTheExampleAndLeavesAnUnchangedFileAlone) {
   const std::string example = readText(std::string(DL_FIXTURES) + "/local_example.ini");
   writeText(path, example);
-  load(IniMode::Read);
-  EXPECT_TRUE(ui.calls.empty());
-  EXPECT_EQ(settings.portNo, 3);
-  EXPECT_EQ(settings.lpSampleRate, 2);
-  EXPECT_EQ(settings.sLocal.dateFormat, 2);
-  EXPECT_EQ(settings.sLocal.savePath, "D:\\LoggerData");
-  EXPECT_EQ(settings.sLocal.retrievePath, "D:\\LoggerData");
+  const SettingsFileResult r = readSettingsFile(path, settings);
+  EXPECT_TRUE(r.fileRead);
+  EXPECT_TRUE(r.problems.empty());
+  EXPECT_EQ(settings.portNumber, 3);
+  EXPECT_EQ(settings.sampleRate, 2);
+  EXPECT_EQ(settings.dateOrder, 2);
+  EXPECT_EQ(settings.savePath, "D:\\LoggerData");
+  EXPECT_EQ(settings.retrievePath, "D:\\LoggerData");
 
   const ino_t before = inode();
-  load(IniMode::WriteBack);
-  EXPECT_TRUE(ui.calls.empty());
+  const SettingsFileResult w = writeBackSettingsFile(path, settings);
+  EXPECT_TRUE(w.fileRead);
+  EXPECT_TRUE(w.problems.empty());
   EXPECT_EQ(inode(), before);  // not rewritten
   EXPECT_EQ(readText(path), example);
 }
@@ -57,29 +54,26 @@ TEST_F(SettingsTest, WritesBackAChangedPortAndSampleRateOnly) {
   writeText(path,
             "; hand-edited\n\n[General]\nDate Format = d-m-y\nFile Save Path = /home/me/data\n\n"
             "[COMPort]\nCOMPortNo = 20\nCOM5 = /dev/ttyUSB0\n\n[DataLoggerSET]\nSampleRate = 2\n\n[Extra]\nkeep = me\n");
-  load(IniMode::Read);
-  EXPECT_EQ(settings.portNo, 20);  // taken as read; start-up checks the range
-  EXPECT_EQ(settings.sLocal.dateFormat, 1);
-  EXPECT_EQ(settings.comPortDevice[5], "/dev/ttyUSB0");
-  EXPECT_EQ(portDevicePath(settings, 5), "/dev/ttyUSB0");
-  EXPECT_EQ(portDevicePath(settings, 6), "/dev/ttyS5");
+  EXPECT_TRUE(read().empty());
+  EXPECT_EQ(settings.portNumber, 20);  // taken as read; start-up checks the range
+  EXPECT_EQ(settings.dateOrder, 1);
+  EXPECT_EQ(settings.portDevices[5], "/dev/ttyUSB0");
+  EXPECT_EQ(settings.portDevices[6], "");  // the platform's default device
 
-  settings.portNo = 3;
-  settings.lpSampleRate = 9;
-  settings.sLocal.dateFormat = 2;  // changed during the run; [General] is never written
-  load(IniMode::WriteBack);
-  EXPECT_TRUE(ui.calls.empty());
+  settings.portNumber = 3;
+  settings.sampleRate = 9;
+  settings.dateOrder = 2;  // changed during the run; [General] is never written
+  EXPECT_TRUE(writeBack().empty());
   EXPECT_EQ(readText(path),
             "; hand-edited\n\n[COMPort]\nCOM5 = /dev/ttyUSB0\nCOMPortNo = 3\n\n[DataLoggerSET]\nSampleRate = 9\n\n"
             "[Extra]\nkeep = me\n\n[General]\nDate Format = d-m-y\nFile Save Path = /home/me/data\n");
-  EXPECT_EQ(settings.sLocal.dateFormat, 1);  // the exit pass applies the file's order again
 }
 
-TEST_F(SettingsTest, FileProblemsShowTheirPopups) {
+TEST_F(SettingsTest, FileProblemsAreReportedInOrder) {
   struct Case {
     const char* name;
     const char* text;  // nullptr: no file
-    std::vector<std::string> popups;
+    std::vector<std::string> problems;
   };
   const Case cases[] = {
       {"no file", nullptr, {"ERROR 601: Error reading ini file !"}},
@@ -97,26 +91,26 @@ TEST_F(SettingsTest, FileProblemsShowTheirPopups) {
     SCOPED_TRACE(c.name);
     std::remove(path.c_str());
     if (c.text) writeText(path, c.text);
-    for (IniMode mode : {IniMode::Read, IniMode::WriteBack}) {
-      load(mode);
-      std::vector<std::string> expected;
-      for (const std::string& p : c.popups) expected.push_back(popup(p));
-      EXPECT_EQ(ui.calls, expected);
-      load(mode, /*quiet=*/true);
-      EXPECT_TRUE(ui.calls.empty());
+    const SettingsFileResult r = readSettingsFile(path, settings);
+    EXPECT_EQ(r.fileRead, c.text != nullptr);
+    EXPECT_EQ(r.problems, c.problems);
+    const SettingsFileResult w = writeBackSettingsFile(path, settings);
+    EXPECT_EQ(w.fileRead, c.text != nullptr);
+    EXPECT_EQ(w.problems, c.problems);
+    if (!c.text) {
+      EXPECT_FALSE(test::ScratchDir::exists(path));  // never created
     }
-    if (!c.text) EXPECT_FALSE(test::ScratchDir::exists(path));  // never created
   }
 }
 
 TEST_F(SettingsTest, OnlyCOMPortStillRemembersThePort) {
   writeText(path, "[COMPort]\nCOMPortNo = 4\n");
-  load(IniMode::Read);
-  EXPECT_EQ(settings.portNo, 4);
-  EXPECT_EQ(settings.lpSampleRate, 2);
-  settings.portNo = 6;
-  settings.lpSampleRate = 5;  // no [DataLoggerSET] items: not written
-  load(IniMode::WriteBack);
+  read();
+  EXPECT_EQ(settings.portNumber, 4);
+  EXPECT_EQ(settings.sampleRate, 2);
+  settings.portNumber = 6;
+  settings.sampleRate = 5;  // no [DataLoggerSET] items: not written
+  writeBack();
   EXPECT_EQ(readText(path), "[COMPort]\nCOMPortNo = 6\n");
 }
 
@@ -125,26 +119,25 @@ TEST_F(SettingsTest, DateFormatTexts) {
                                                {"M-D-Y", 0}, {"YYYY-MM-DD", 0}, {"", 0}};
   for (const auto& [text, order] : cases) {
     writeText(path, std::string("[General]\nDate Format = ") + text + "\n");
-    settings.sLocal.dateFormat = 1;
-    load(IniMode::Read, true);
-    EXPECT_EQ(settings.sLocal.dateFormat, order) << text;
+    settings.dateOrder = 1;
+    read();
+    EXPECT_EQ(settings.dateOrder, order) << text;
   }
 }
 
 TEST_F(SettingsTest, MissingOrUnreadableItemsKeepTheirValues) {
   writeText(path,
             "[General]\nDefault Unit = F\n[COMPort]\nCOMPortNo = three\n[DataLoggerSET]\nSampleRate=\n");
-  settings.sLocal.dateFormat = 1;
-  settings.sLocal.savePath = "/kept";
-  load(IniMode::Read);
-  EXPECT_TRUE(ui.calls.empty());
-  EXPECT_EQ(settings.portNo, 0);
-  EXPECT_EQ(settings.lpSampleRate, 2);
-  EXPECT_EQ(settings.sLocal.dateFormat, 1);
-  EXPECT_EQ(settings.sLocal.savePath, "/kept");
+  settings.dateOrder = 1;
+  settings.savePath = "/kept";
+  EXPECT_TRUE(read().empty());
+  EXPECT_EQ(settings.portNumber, 0);
+  EXPECT_EQ(settings.sampleRate, 2);
+  EXPECT_EQ(settings.dateOrder, 1);
+  EXPECT_EQ(settings.savePath, "/kept");
   // At exit the unreadable numbers are replaced by the values in use.
-  settings.portNo = 3;
-  load(IniMode::WriteBack);
+  settings.portNumber = 3;
+  EXPECT_TRUE(writeBack().empty());
   EXPECT_EQ(readText(path),
             "[COMPort]\nCOMPortNo = 3\n\n[DataLoggerSET]\nSampleRate = 2\n\n[General]\nDefault Unit = F\n");
 }
@@ -155,20 +148,38 @@ TEST_F(SettingsTest, OverLongPathsAreCut) {
   const std::string utf8Path = std::string(258, 'b') + "\xC3\xA9" + "tail";
   writeText(path, "[General]\nFile Save Path = " + longPath + "\nFile Retrieve Path = " + utf8Path +
                       "\n[COMPort]\nCOM1 = " + longPath + "\n");
-  load(IniMode::Read);
-  EXPECT_EQ(settings.sLocal.savePath, longPath.substr(0, kPathMax));
-  EXPECT_EQ(settings.sLocal.retrievePath, std::string(258, 'b'));
-  EXPECT_EQ(settings.comPortDevice[1].size(), kPathMax);
+  read();
+  EXPECT_EQ(settings.savePath, longPath.substr(0, kPathMax));
+  EXPECT_EQ(settings.retrievePath, std::string(258, 'b'));
+  EXPECT_EQ(settings.portDevices[1].size(), kPathMax);
 }
 
 TEST_F(SettingsTest, ByteOrderMarkAndWindowsLineEnds) {
   writeText(path, "\xEF\xBB\xBF[General]\r\nDate Format=Y-M-D\r\n[COMPort]\r\nCOMPortNo=4\r\n");
-  load(IniMode::Read);
-  EXPECT_EQ(settings.portNo, 4);
-  EXPECT_EQ(settings.sLocal.dateFormat, 2);
-  settings.portNo = 5;
-  load(IniMode::WriteBack);
+  read();
+  EXPECT_EQ(settings.portNumber, 4);
+  EXPECT_EQ(settings.dateOrder, 2);
+  settings.portNumber = 5;
+  writeBack();
   EXPECT_EQ(readText(path), "\xEF\xBB\xBF[COMPort]\r\nCOMPortNo = 5\r\n\r\n[General]\r\nDate Format=Y-M-D\r\n");
+}
+
+// The parsed-file halves: the write-back changes only what differs, and says so.
+TEST(SettingsIni, WriteBackTellsWhetherItChangedTheFile) {
+  IniFile ini;
+  ini.parse("[General]\nDate Format = Y-M-D\n[COMPort]\nCOMPortNo = 4\n[DataLoggerSET]\nSampleRate = 2\n");
+  Settings s;
+  std::vector<std::string> problems;
+  readSettingsIni(ini, s, &problems);
+  EXPECT_TRUE(problems.empty());
+  EXPECT_FALSE(writeBackSettingsIni(ini, s, &problems));
+  s.sampleRate = 7;
+  EXPECT_TRUE(writeBackSettingsIni(ini, s, &problems));
+  int32_t rate = 0;
+  EXPECT_TRUE(ini.intValue("DataLoggerSET", "SampleRate", rate));
+  EXPECT_EQ(rate, 7);
+  EXPECT_FALSE(writeBackSettingsIni(ini, s, nullptr));  // problems may go unheard
+  EXPECT_TRUE(problems.empty());
 }
 
 }  // namespace

@@ -1,21 +1,19 @@
 // Fuzz target: the data-file reader, and the writer on what it read.
 //
-// Whatever the input, reading must end with a defined outcome; a refused or
-// unopenable file leaves the store alone; what was read, written and read again
-// is a fixed point of the writer.
+// Whatever the input, reading must end with a defined outcome; a file that is not a
+// data file gives the empty recording; what was read, written and read again is a
+// fixed point of the writer.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "files/data_file.h"
 #include "model/logger_clock.h"
-#include "views/null_ui.h"
 
 namespace {
-
-using QuietUi = dl::NullUi;
 
 void check(bool ok, const char* what) {
   if (!ok) {
@@ -24,53 +22,44 @@ void check(bool ok, const char* what) {
   }
 }
 
-dl::LoadOutcome loadBytes(const void* data, std::size_t size, dl::RecordStore& store, int dateFormat) {
-  QuietUi ui;
-  // fmemopen cannot open an empty buffer everywhere; an empty file is a file
-  // without lines, which /dev/null gives.
-  std::FILE* f = size > 0 ? fmemopen(const_cast<void*>(data), size, "rb") : std::fopen("/dev/null", "rb");
-  check(f != nullptr, "cannot open the input");
-  const dl::LoadOutcome r = dl::load_file(f, "input", store, dateFormat, ui);
-  std::fclose(f);
-  return r;
+std::string written(const dl::Recording& recording, int dateOrder) {
+  std::string out;
+  dl::writeDataFile(out, recording, dateOrder, "01-02-2024");
+  return out;
 }
 
-std::string written(const dl::RecordStore& store, int dateFormat) {
-  std::string out;
-  dl::writeDataFile(out, store, dateFormat, "01-02-2024");
-  return out;
+// Reads one of our own files: it must always be taken as a data file.
+dl::Recording readOwn(const std::string& text, int dateOrder) {
+  dl::DataFileRead r = dl::readDataFile(text, dateOrder);
+  check(r.hasRecording(), "own file refused");
+  return std::move(r.recording);
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  static const auto store = std::make_unique<dl::RecordStore>();
-  static const auto again = std::make_unique<dl::RecordStore>();
-  const int dateFormat = static_cast<int>(size % 3);
+  const int dateOrder = static_cast<int>(size % 3);
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-  // Mark the store, so that a refusal can be seen to leave it alone.
-  store->clearFile_InfoData();
-  store->eId = "BEFORE";
-  store->loggedRecNo = 1;
-  store->at(dl::Tair, 0) = 1234;
-  const dl::LoadOutcome r = loadBytes(data, size, *store, dateFormat);
-  if (r == dl::LoadOutcome::Refused || r == dl::LoadOutcome::CannotOpen) {
-    check(store->eId == "BEFORE" && store->loggedRecNo == 1 && store->at(dl::Tair, 0) == 1234,
-          "a refused file changed the store");
+  const dl::DataFileRead r = dl::readDataFile(bytes, dateOrder);
+  check(r.outcome != dl::DataFileOutcome::CannotRead, "bytes that cannot be read");
+  check((r.outcome == dl::DataFileOutcome::Ok) == r.reason.empty(), "a reason without a failure, or none for one");
+  if (!r.hasRecording()) {
+    check(r.recording.empty() && r.recording.description() == dl::LoggerDescription{},
+          "a refused file gave a recording");
     return 0;
   }
-  check(dl::isValidModel(store->currProductId), "model code out of range");
-  check(store->loggedRecNo >= 0 && store->loggedRecNo <= dl::kStoreCapacity, "record count out of range");
-  check(store->eId.size() <= dl::kIdMaxLength, "ID too long");
-  for (int i = 0; i < store->loggedRecNo; ++i)
+  const dl::Recording& rec = r.recording;
+  check(dl::isValidModel(rec.model()), "model code out of range");
+  check(rec.size() >= 0 && rec.size() <= dl::kMaxRecords, "record count out of range");
+  check(rec.description().id.size() <= dl::kIdMaxLength, "ID too long");
+  for (int i = 0; i < rec.size(); ++i)
     for (int ch = 0; ch < dl::kChannelCount; ++ch)
-      check(store->at(ch, i) >= -32768 && store->at(ch, i) <= 32767, "reading beyond a raw reading");
+      check(rec.reading(ch, i) >= -32768 && rec.reading(ch, i) <= 32767, "reading beyond a raw reading");
 
   // Written, read and written again, the text settles at once.
-  const std::string first = written(*store, dateFormat);
-  check(loadBytes(first.data(), first.size(), *again, dateFormat) != dl::LoadOutcome::Refused, "own file refused");
-  const std::string second = written(*again, dateFormat);
-  check(loadBytes(second.data(), second.size(), *again, dateFormat) != dl::LoadOutcome::Refused, "own file refused");
-  check(written(*again, dateFormat) == second, "writing what was read is not stable");
+  const std::string first = written(rec, dateOrder);
+  const std::string second = written(readOwn(first, dateOrder), dateOrder);
+  check(written(readOwn(second, dateOrder), dateOrder) == second, "writing what was read is not stable");
   return 0;
 }

@@ -7,14 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "files/ini_file.h"
 #include "files/settings.h"
-#include "views/null_ui.h"
 
 namespace {
-
-using QuietUi = dl::NullUi;
 
 void check(bool ok, const char* what) {
   if (!ok) {
@@ -38,22 +36,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ini.parse(text);
   checkStable(ini);
 
-  QuietUi ui;
   dl::Settings settings;
-  settings.iniPathName = "local.ini";
-  dl::applySettingsIni(ini, settings, dl::IniMode::Read, ui, false);
-  check(settings.sLocal.dateFormat <= 2, "date order out of range");
-  check(settings.sLocal.savePath.size() <= dl::kPathMax && settings.sLocal.retrievePath.size() <= dl::kPathMax,
-        "path too long");
-  for (const std::string& device : settings.comPortDevice) check(device.size() <= dl::kPathMax, "device too long");
+  std::vector<std::string> readProblems;
+  dl::readSettingsIni(ini, settings, &readProblems);
+  check(settings.dateOrder <= 2, "date order out of range");
+  check(settings.savePath.size() <= dl::kPathMax && settings.retrievePath.size() <= dl::kPathMax, "path too long");
+  for (const std::string& device : settings.portDevices) check(device.size() <= dl::kPathMax, "device too long");
 
-  settings.portNo += 1;
-  settings.lpSampleRate = static_cast<int32_t>(size);
-  const bool changed = dl::applySettingsIni(ini, settings, dl::IniMode::WriteBack, ui, false);
+  settings.portNumber += 1;
+  settings.sampleRate = static_cast<int32_t>(size);
+  std::vector<std::string> writeProblems;
+  const bool changed = dl::writeBackSettingsIni(ini, settings, &writeProblems);
+  check(writeProblems == readProblems, "the two passes report different problems");
   checkStable(ini);
   if (changed && ini.itemCount("COMPort") > 0) {
     int32_t port = 0;
-    check(ini.getInt("COMPort", "COMPortNo", port) && port == settings.portNo, "port not written back");
+    check(ini.intValue("COMPort", "COMPortNo", port) && port == settings.portNumber, "port not written back");
   }
   return 0;
 }
