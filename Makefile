@@ -12,7 +12,7 @@ deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDATALOGGER_WERROR=ON >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -27,7 +27,7 @@ test-main: build
 # clang, plus the fuzz targets for a bounded time.
 test-sanitize: deps
 	@CC=clang CXX=clang++ cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-	  -DDATALOGGER_SANITIZE=ON -DDATALOGGER_FUZZ=ON -DDATALOGGER_BENCH=OFF \
+	  -DDATALOGGER_SANITIZE=ON -DDATALOGGER_FUZZ=ON -DDATALOGGER_WERROR=ON -DDATALOGGER_BENCH=OFF \
 	  -DDATALOGGER_FUZZ_SECONDS=$(FUZZ_SECONDS) >/dev/null
 	@cmake --build $(SAN_BUILD) -j $(JOBS)
 	@ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:halt_on_error=1 \

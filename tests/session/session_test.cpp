@@ -239,7 +239,7 @@ class SessionLinkTest : public SessionTest {
   std::unique_ptr<Link> link;
 
   SessionLinkTest() {
-    port.exists[3] = true;
+    port.present[3] = true;
     link = std::make_unique<Link>(port, session, 3);
     session.setLink(*link);
     link->usePort(3);
