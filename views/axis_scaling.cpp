@@ -24,12 +24,12 @@ constexpr RangeRule kRules[4] = {
 };
 
 // Least minimum and greatest maximum among the given channels.
-void extremesOf(const RecordStore& store, std::initializer_list<int> channels, int32_t& p, int32_t& q) {
+void extremesOf(const Recording& recording, std::initializer_list<int> channels, int32_t& p, int32_t& q) {
   p = std::numeric_limits<int32_t>::max();
   q = std::numeric_limits<int32_t>::min();
   for (int ch : channels) {
-    p = std::min(p, store.logMinVal[ch]);
-    q = std::max(q, store.logMaxVal[ch]);
+    p = std::min(p, recording.lowest(ch));
+    q = std::max(q, recording.highest(ch));
   }
 }
 
@@ -43,17 +43,18 @@ void setRange(AxisScaling& s, int range, int32_t p, int32_t q) {
   }
   const int64_t span = static_cast<int64_t>(q) - p;
   if (span == 0 || span == 1) hi = lo + r.widening;  // a flat range still gets a height
-  s.chartYAxisMinVal[range] = lo;
-  s.chartYAxisMaxVal[range] = hi;
+  s.rangeMin[range] = lo;
+  s.rangeMax[range] = hi;
 }
 
+// A value on the right axis, rounded to hundredths the way a reading is.
 int32_t mapped(double value, double a, double b) {
   return scaledReading(static_cast<float>(a * value + b), 100);
 }
 
 }  // namespace
 
-void computeChartRanges(const RecordStore& store, const ChannelSwitches& on, AxisScaling& s) {
+void computeChartRanges(const Recording& recording, const ChannelSwitches& on, AxisScaling& s) {
   int32_t p, q;
 
   // Temperature: the switched-on ones of Tair, DP, WBT, or WBT alone.
@@ -63,88 +64,82 @@ void computeChartRanges(const RecordStore& store, const ChannelSwitches& on, Axi
   for (int ch : {Tair, DP, WBT}) {
     if (!on[ch]) continue;
     any = true;
-    p = std::min(p, store.logMinVal[ch]);
-    q = std::max(q, store.logMaxVal[ch]);
+    p = std::min(p, recording.lowest(ch));
+    q = std::max(q, recording.highest(ch));
   }
-  if (!any) extremesOf(store, {WBT}, p, q);
+  if (!any) extremesOf(recording, {WBT}, p, q);
   setRange(s, kRangeTemperature, p, q);
 
   // Humidity, whatever its switch; fixed for the model without humidity.
-  extremesOf(store, {RH}, p, q);
-  if (store.currProductId == 96) { p = 0; q = 1000; }
+  extremesOf(recording, {RH}, p, q);
+  if (recording.model() == 96) { p = 0; q = 1000; }
   setRange(s, kRangeHumidity, p, q);
 
   // Gas: the switched-on ones of CO, CO2, or CO2 alone.
-  if (on[CO] && on[CO2]) extremesOf(store, {CO, CO2}, p, q);
-  else if (on[CO]) extremesOf(store, {CO}, p, q);
-  else extremesOf(store, {CO2}, p, q);
+  if (on[CO] && on[CO2]) extremesOf(recording, {CO, CO2}, p, q);
+  else if (on[CO]) extremesOf(recording, {CO}, p, q);
+  else extremesOf(recording, {CO2}, p, q);
   setRange(s, kRangeGas, p, q);
 
   // Velocity, whatever its switch; fixed for the models without it.
-  extremesOf(store, {Vel}, p, q);
-  if (store.currProductId == 96 || store.currProductId == 97) { p = 0; q = 100; }
+  extremesOf(recording, {Vel}, p, q);
+  if (recording.model() == 96 || recording.model() == 97) { p = 0; q = 100; }
   setRange(s, kRangeVelocity, p, q);
 }
 
 void computeChartMaps(AxisScaling& s) {
-  const auto& lo = s.chartYAxisMinVal;
-  const auto& hi = s.chartYAxisMaxVal;
-  s.coefA = (hi[kRangeHumidity] - lo[kRangeHumidity]) / (hi[kRangeGas] - lo[kRangeGas]);
-  s.coefB = hi[kRangeHumidity] - s.coefA * hi[kRangeGas];
-  s.coefA_2 = (hi[kRangeHumidity] - lo[kRangeHumidity]) / (hi[kRangeVelocity] - lo[kRangeVelocity]);
-  s.coefB_2 = hi[kRangeHumidity] - s.coefA_2 * hi[kRangeVelocity];
+  const auto& lo = s.rangeMin;
+  const auto& hi = s.rangeMax;
+  s.gasScale = (hi[kRangeHumidity] - lo[kRangeHumidity]) / (hi[kRangeGas] - lo[kRangeGas]);
+  s.gasOffset = hi[kRangeHumidity] - s.gasScale * hi[kRangeGas];
+  s.velocityScale = (hi[kRangeHumidity] - lo[kRangeHumidity]) / (hi[kRangeVelocity] - lo[kRangeVelocity]);
+  s.velocityOffset = hi[kRangeHumidity] - s.velocityScale * hi[kRangeVelocity];
 }
 
-void writeMappedRows(RecordStore& store, const AxisScaling& s) {
-  const int n = std::clamp(store.loggedRecNo, 0, kStoreCapacity);
-  const int32_t* co = store.row(CO);
-  const int32_t* co2 = store.row(CO2);
-  const int32_t* vel = store.row(Vel);
-  int32_t* mCo = store.row(kMappedRowCO);
-  int32_t* mCo2 = store.row(kMappedRowCO2);
-  int32_t* mVel = store.row(kMappedRowVel);
-  for (int i = 0; i < n; ++i) {
-    mCo2[i] = isErrorReading(co2[i]) ? co2[i] : mapped(co2[i], s.coefA, s.coefB);
-    mCo[i] = isErrorReading(co[i]) ? co[i] : mapped(co[i], s.coefA, s.coefB);
-    mVel[i] = isErrorReading(vel[i]) ? vel[i] : mapped(scaledValue(vel[i], 10), s.coefA_2, s.coefB_2);
+void computeChartScaling(const Recording& recording, const ChannelSwitches& on, AxisScaling& s) {
+  computeChartRanges(recording, on, s);
+  computeChartMaps(s);
+}
+
+int32_t mappedReading(const AxisScaling& s, int channel, int32_t raw) {
+  if (isErrorReading(raw)) return raw;
+  switch (channel) {
+    case CO:
+    case CO2: return mapped(raw, s.gasScale, s.gasOffset);
+    case Vel: return mapped(scaledValue(raw, 10), s.velocityScale, s.velocityOffset);
+    default: return raw;
   }
 }
 
-void chartMinMax_Map_process(RecordStore& store, const ChannelSwitches& on, AxisScaling& s) {
-  computeChartRanges(store, on, s);
-  computeChartMaps(s);
-  writeMappedRows(store, s);
-}
-
 AxisRange gasAxisFromChart(const AxisScaling& s, AxisRange r) {
-  return {(r.lower - s.coefB) / s.coefA, (r.upper - s.coefB) / s.coefA};
+  return {(r.lower - s.gasOffset) / s.gasScale, (r.upper - s.gasOffset) / s.gasScale};
 }
 AxisRange chartFromGasAxis(const AxisScaling& s, AxisRange g) {
-  return {s.coefA * g.lower + s.coefB, s.coefA * g.upper + s.coefB};
+  return {s.gasScale * g.lower + s.gasOffset, s.gasScale * g.upper + s.gasOffset};
 }
 AxisRange velAxisFromChart(const AxisScaling& s, AxisRange r) {
-  return {(r.lower - s.coefB_2) / s.coefA_2, (r.upper - s.coefB_2) / s.coefA_2};
+  return {(r.lower - s.velocityOffset) / s.velocityScale, (r.upper - s.velocityOffset) / s.velocityScale};
 }
 AxisRange chartFromVelAxis(const AxisScaling& s, AxisRange v) {
-  return {s.coefA_2 * v.lower + s.coefB_2, s.coefA_2 * v.upper + s.coefB_2};
+  return {s.velocityScale * v.lower + s.velocityOffset, s.velocityScale * v.upper + s.velocityOffset};
 }
 
-AxisRange temperatureAxisRange(const AxisScaling& s, char eUnit) {
-  AxisRange r{s.chartYAxisMinVal[kRangeTemperature], s.chartYAxisMaxVal[kRangeTemperature]};
-  if (eUnit == 'C' || eUnit == 'c') {
+AxisRange temperatureAxisRange(const AxisScaling& s, char unit) {
+  AxisRange r{s.rangeMin[kRangeTemperature], s.rangeMax[kRangeTemperature]};
+  if (unit == 'C' || unit == 'c') {
     r.lower = fahrenheitToCelsius(static_cast<float>(r.lower));
     r.upper = fahrenheitToCelsius(static_cast<float>(r.upper));
   }
   return r;
 }
 
-bool chartXRange(const RecordStore& store, bool timeMode, AxisRange& out) {
-  const int n = std::clamp(store.loggedRecNo, 0, kStoreCapacity);
+bool chartXRange(const Recording& recording, bool timeMode, AxisRange& out) {
+  const int n = recording.size();
   AxisRange r{1, 1000};
   if (n > 0) {
     if (timeMode) {
-      r.lower = static_cast<uint32_t>(store.arrcRtc[0]);
-      r.upper = static_cast<uint32_t>(store.arrcRtc[n - 1]);
+      r.lower = static_cast<uint32_t>(recording.clock(0));
+      r.upper = static_cast<uint32_t>(recording.clock(n - 1));
     } else {
       r.lower = 1;
       r.upper = n;
@@ -155,9 +150,9 @@ bool chartXRange(const RecordStore& store, bool timeMode, AxisRange& out) {
   return true;
 }
 
-bool convertXRange(AxisRange in, bool toTime, int32_t sampleRate, int32_t firstClock, AxisRange& out) {
-  if (sampleRate <= 0) return false;
-  const double rate = sampleRate;
+bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, int32_t firstClock, AxisRange& out) {
+  if (sampleInterval <= 0) return false;
+  const double rate = sampleInterval;
   const double t0 = static_cast<uint32_t>(firstClock);
   AxisRange r;
   if (toTime) {
@@ -170,13 +165,13 @@ bool convertXRange(AxisRange in, bool toTime, int32_t sampleRate, int32_t firstC
   return true;
 }
 
-std::string axisDateLabel(bool timeMode, double xLower, int dateFormat) {
+std::string axisDateLabel(bool timeMode, double xLower, int dateOrder) {
   if (!timeMode) return {};
   uint32_t clock = 0;
   if (xLower > 0) {
     clock = xLower >= 4294967295.0 ? 4294967295u : static_cast<uint32_t>(xLower);
   }
-  const ClockText t = formatClockValue(clock, dateFormat);
+  const ClockText t = formatClockValue(clock, dateOrder);
   char buf[24];
   std::snprintf(buf, sizeof buf, "[%s]", t.date);
   return buf;

@@ -1,13 +1,13 @@
 // The chart's y ranges, the two linear maps that put the gas and velocity readings
-// onto the chart's right axis, the mapped rows of the record store, and the maths
-// that keeps the gas and velocity axes in step with the right axis. Plain C++.
+// onto the chart's right axis, and the maths that keeps the gas and velocity axes
+// in step with the right axis. Plain C++.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-#include "model/record_store.h"
+#include "model/recording.h"
 
 namespace dl {
 
@@ -16,26 +16,30 @@ enum ChartRange : int { kRangeTemperature = 0, kRangeHumidity = 1, kRangeGas = 2
 
 struct AxisScaling {
   // Engineering units: degrees Fahrenheit, %, ppm, velocity units. The defaults are
-  // those of an empty store.
-  std::array<double, 4> chartYAxisMinVal{32.0, 0.0, 0.0, 0.0};
-  std::array<double, 4> chartYAxisMaxVal{122.0, 100.0, 1000.0, 10.0};
-  // mapped = coefA * gas + coefB; mapped = coefA_2 * velocity + coefB_2
-  double coefA = 0.1, coefB = 0.0;
-  double coefA_2 = 10.0, coefB_2 = 0.0;
+  // those of an empty recording.
+  std::array<double, 4> rangeMin{32.0, 0.0, 0.0, 0.0};
+  std::array<double, 4> rangeMax{122.0, 100.0, 1000.0, 10.0};
+  // On the right axis: gasScale * ppm + gasOffset, velocityScale * velocity + velocityOffset.
+  double gasScale = 0.1, gasOffset = 0.0;
+  double velocityScale = 10.0, velocityOffset = 0.0;
 };
 
 // The channel switches as the chart reads them, indexed by channel (Tduct unused).
 using ChannelSwitches = std::array<bool, kChannelCount>;
 
 // The four ranges from the extremes of the switched-on channels.
-void computeChartRanges(const RecordStore& store, const ChannelSwitches& on, AxisScaling& s);
+void computeChartRanges(const Recording& recording, const ChannelSwitches& on, AxisScaling& s);
 // The two maps from the gas and velocity ranges onto the humidity range.
 void computeChartMaps(AxisScaling& s);
-// Rows 8..10 (CO, CO2, Vel mapped onto the right axis, in hundredths) for the
-// records held; error readings pass through unchanged.
-void writeMappedRows(RecordStore& store, const AxisScaling& s);
-// All three, in that order: run before every full redraw.
-void chartMinMax_Map_process(RecordStore& store, const ChannelSwitches& on, AxisScaling& s);
+// Both, in that order: run before every full redraw.
+void computeChartScaling(const Recording& recording, const ChannelSwitches& on, AxisScaling& s);
+
+// Whether a channel's curve is drawn through one of the maps (CO, CO2, Vel).
+constexpr bool channelIsMapped(int channel) { return channel == CO || channel == CO2 || channel == Vel; }
+// A raw gas or velocity reading as it lies on the right axis, in hundredths; an
+// error reading passes through unchanged. Other channels' readings are returned as
+// they are.
+int32_t mappedReading(const AxisScaling& s, int channel, int32_t raw);
 
 struct AxisRange {
   double lower = 0;
@@ -49,22 +53,23 @@ AxisRange chartFromGasAxis(const AxisScaling& s, AxisRange gas);
 AxisRange velAxisFromChart(const AxisScaling& s, AxisRange chartRight);
 AxisRange chartFromVelAxis(const AxisScaling& s, AxisRange vel);
 
-// The left axis range as shown: range 0, converted to Celsius for a Celsius unit.
-AxisRange temperatureAxisRange(const AxisScaling& s, char eUnit);
+// The left axis range as shown: the temperature range, converted to Celsius for a
+// Celsius unit.
+AxisRange temperatureAxisRange(const AxisScaling& s, char unit);
 
 // The x range of a full view: clock values of the first and last record in time
 // mode, record numbers 1..n otherwise, 1..1000 without records. False when the
 // range would be empty (a single record), in which case the axes are left alone.
-bool chartXRange(const RecordStore& store, bool timeMode, AxisRange& out);
+bool chartXRange(const Recording& recording, bool timeMode, AxisRange& out);
 
 // The x-axis switch: converts the visible x range between record numbers and clock
 // values so that the same stretch of records stays in view. False (and `out`
 // untouched) when the result would be an empty range, e.g. a sample interval of 0.
-bool convertXRange(AxisRange in, bool toTime, int32_t sampleRate, int32_t firstClock,
+bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, int32_t firstClock,
                    AxisRange& out);
 
 // The label naming the day the visible time axis begins on: "[date]" in time mode,
 // empty in record mode.
-std::string axisDateLabel(bool timeMode, double xLower, int dateFormat);
+std::string axisDateLabel(bool timeMode, double xLower, int dateOrder);
 
 }  // namespace dl

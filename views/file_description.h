@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "model/record_store.h"
+#include "model/recording.h"
 
 namespace dl {
 
 // The four lines, joined by "\n" (the last without a line end).
-std::string fileDescriptionText(const RecordStore& store, int dateFormat);
+std::string fileDescriptionText(const Recording& recording, int dateOrder);
 
 }  // namespace dl

@@ -35,8 +35,8 @@ PanelLayout panelLayoutFor(int32_t model) {
   return l;
 }
 
-UnitLabels unitLabelsFor(char eUnit) {
-  if (eUnit == 'C' || eUnit == 'c') return {"Temp.(C)", "Tair (C)", "DP (C)", "WBT (C)"};
+UnitLabels unitLabelsFor(char unit) {
+  if (unit == 'C' || unit == 'c') return {"Temp.(C)", "Tair (C)", "DP (C)", "WBT (C)"};
   return {"Temp.(F)", "Tair (F)", "DP (F)", "WBT (F)"};
 }
 

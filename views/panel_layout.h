@@ -38,7 +38,7 @@ struct UnitLabels {
   std::string wbtColumn;
 };
 // Celsius for 'C' and 'c', Fahrenheit for any other letter.
-UnitLabels unitLabelsFor(char eUnit);
+UnitLabels unitLabelsFor(char unit);
 
 // Header of a table column that the unit does not change (columns 1..3, RH, CO,
 // CO2, Vel); empty for the temperature columns.
@@ -49,7 +49,7 @@ inline constexpr const char* kVelocityUnit = "m/s";
 
 // Curve colour of each channel (0xRRGGBB); the switches show it. Red is kept for
 // error readings.
-inline constexpr uint32_t arrChannelColour[kChannelCount] = {
+inline constexpr uint32_t kChannelColour[kChannelCount] = {
     0xD35400,  // Tair: dark orange
     0x1F77B4,  // RH: blue
     0x2CA02C,  // DP: green

@@ -22,27 +22,27 @@ bool tableColumnFilled(int32_t model, int column) {
   return modelHasChannel(model, ch);
 }
 
-std::string tableCellText(const RecordStore& store, int dateFormat, int record, int column, bool* isError) {
+std::string tableCellText(const Recording& recording, int dateOrder, int record, int column, bool* isError) {
   if (isError) *isError = false;
-  if (record < 0 || record >= store.loggedRecNo || record >= kStoreCapacity) return {};
-  if (!tableColumnFilled(store.currProductId, column)) return {};
+  if (record < 0 || record >= recording.size()) return {};
+  if (!tableColumnFilled(recording.model(), column)) return {};
   char buf[32];
   if (column == 1) {
-    std::snprintf(buf, sizeof buf, "%i  ", static_cast<int>(store.xArrIdx[record]));
+    std::snprintf(buf, sizeof buf, "%i  ", record + 1);
     return buf;
   }
   if (column == 2 || column == 3) {
-    const ClockText t = formatClockValue(static_cast<uint32_t>(store.arrcRtc[record]), dateFormat);
+    const ClockText t = formatClockValue(static_cast<uint32_t>(recording.clock(record)), dateOrder);
     return column == 2 ? t.date : t.time;
   }
   const int ch = tableColumnChannel(column);
-  int32_t raw = store.at(ch, record);
+  int32_t raw = recording.reading(ch, record);
   if (isErrorReading(raw)) {
     if (isError) *isError = true;
     return errorCodeText(raw) + "  ";
   }
   const bool temperature = ch == Tair || ch == DP || ch == WBT;
-  if (temperature && store.isCelsius()) raw = fahrenheitReadingToCelsius(raw);
+  if (temperature && recording.isCelsius()) raw = fahrenheitReadingToCelsius(raw);
   const int32_t divisor = kReadingDivisor[ch];
   // printf("%.1f") would follow the process locale (which Qt sets from the
   // environment); the table always shows a decimal point.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/record_store.h"
+#include "model/recording.h"
 
 namespace dl {
 
@@ -15,7 +15,8 @@ int tableColumnChannel(int column);            // channel of a value column, -1 
 bool tableColumnFilled(int32_t model, int column); // columns 1..3 always; a value column when the model has its channel (Vel: none)
 // The cell's text exactly as the table shows it (with its two trailing blanks where the format has them);
 // *isError (if given) is set for an error reading. Empty for a column the model does not fill,
-// and for a record outside 0 .. loggedRecNo - 1.
-std::string tableCellText(const RecordStore& store, int dateFormat, int record, int column, bool* isError = nullptr);
+// and for a record the recording does not hold. Record n is numbered n + 1.
+std::string tableCellText(const Recording& recording, int dateOrder, int record, int column,
+                          bool* isError = nullptr);
 
 }  // namespace dl

@@ -1,5 +1,6 @@
-// A full refresh of the main window with 32000 records and every channel on: the
-// ranges and maps, the chart (drawn at once), the table (its visible rows painted).
+// A full refresh of the main window with a 32000-record recording and every channel
+// on: the ranges and maps, the chart (drawn at once), the table (its visible rows
+// painted).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -7,8 +8,7 @@
 #include <cmath>
 #include <memory>
 
-#include "files/settings.h"
-#include "model/record_store.h"
+#include "model/recording.h"
 #include "views/widgets/chart_view.h"
 #include "views/widgets/dialogs.h"
 #include "views/widgets/main_window.h"
@@ -16,47 +16,46 @@
 namespace {
 
 // 32000 records of slowly varying readings with an error reading now and then.
-std::unique_ptr<dl::RecordStore> fullStore() {
-  auto s = std::make_unique<dl::RecordStore>();
-  s->clearFile_InfoData();
-  s->allMinMax_Init();
-  s->currProductId = 99;
-  s->eUnit = 'C';
-  s->eSampleRate = 60;
-  s->loggedRecNo = s->eLengthNum = dl::kStoreCapacity;
-  for (int i = 0; i < dl::kStoreCapacity; ++i) {
+dl::Recording fullRecording() {
+  dl::LoggerDescription d;
+  d.model = 99;
+  d.unit = 'C';
+  d.sampleInterval = 60;
+  d.announcedCount = dl::kMaxRecords;
+  dl::RecordingBuilder b(d);
+  for (int i = 0; i < dl::kMaxRecords; ++i) {
     const double t = i / 300.0;
-    s->at(dl::Tair, i) = static_cast<int32_t>(700 + 60 * std::sin(t));
-    s->at(dl::RH, i) = static_cast<int32_t>(450 + 150 * std::sin(t * 0.7));
-    s->at(dl::DP, i) = static_cast<int32_t>(550 + 50 * std::sin(t * 1.1));
-    s->at(dl::WBT, i) = static_cast<int32_t>(620 + 40 * std::sin(t * 0.9));
-    s->at(dl::CO, i) = static_cast<int32_t>(7 + 6 * std::sin(t * 2.0));
-    s->at(dl::CO2, i) = static_cast<int32_t>(900 + 400 * std::sin(t * 0.5));
-    s->at(dl::Vel, i) = static_cast<int32_t>(25 + 20 * std::sin(t * 1.7));
-    if (i % 997 == 13) s->at(dl::Tair, i) = 32763;
-    s->arrcRtc[i] = 764150400 + 60 * i;
-    s->GetAllMaxMinVal(i);
+    dl::ChannelReadings r{};
+    r[dl::Tair] = static_cast<int32_t>(700 + 60 * std::sin(t));
+    r[dl::RH] = static_cast<int32_t>(450 + 150 * std::sin(t * 0.7));
+    r[dl::DP] = static_cast<int32_t>(550 + 50 * std::sin(t * 1.1));
+    r[dl::WBT] = static_cast<int32_t>(620 + 40 * std::sin(t * 0.9));
+    r[dl::CO] = static_cast<int32_t>(7 + 6 * std::sin(t * 2.0));
+    r[dl::CO2] = static_cast<int32_t>(900 + 400 * std::sin(t * 0.5));
+    r[dl::Vel] = static_cast<int32_t>(25 + 20 * std::sin(t * 1.7));
+    if (i % 997 == 13) r[dl::Tair] = 32763;
+    b.append(764150400 + 60 * i, r);
   }
-  s->fileOpened = true;
-  return s;
+  return b.finish();
 }
 
-// The main window shown at 1280 x 800 over a full store.
+// The main window shown at 1280 x 800 over a full recording.
 struct Window {
-  std::unique_ptr<dl::RecordStore> store = fullStore();
-  dl::Settings settings;
+  dl::Recording recording = fullRecording();
   dl::QtDialogs dialogs;
-  dl::MainWindow w{*store, settings, dialogs};
+  dl::MainWindow w{dialogs};
   Window() {
-    settings.sLocal.dateFormat = 2;
+    w.setRecording(recording);
+    w.setDateOrder(2);
     w.startUpViews();
-    w.updatPannel();
-    w.updatUnit();
+    w.showPanelFor(recording.model());
+    w.showUnit(recording.description().unit);
+    w.showSource(true, "");
     w.resize(1280, 800);
     w.show();
-    w.chartMinMax_Map_process();
-    w.update_chart(true);
-    w.update_table(true);
+    w.computeChartScaling();
+    w.redrawChart(true);
+    w.refillTable(true);
     QApplication::processEvents();
   }
 };
@@ -65,30 +64,30 @@ void BM_FullRefresh32000AllChannels(benchmark::State& state) {
   Window win;
   dl::MainWindow& w = win.w;
   for (auto _ : state) {
-    w.chartMinMax_Map_process();
-    w.update_chart(true);
-    w.update_table(true);
+    w.computeChartScaling();
+    w.redrawChart(true);
+    w.refillTable(true);
     w.chart()->replot(QCustomPlot::rpImmediateRefresh);
     w.table()->viewport()->repaint();
   }
   int curves = 0;
   for (int ch = 0; ch < dl::kChannelCount; ++ch) curves += w.chart()->curve(ch) ? 1 : 0;
   state.counters["curves"] = curves;
-  state.counters["records"] = win.store->loggedRecNo;
+  state.counters["records"] = win.recording.size();
 }
 BENCHMARK(BM_FullRefresh32000AllChannels)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// Its parts: the ranges and mapped rows, building the curves, drawing them, and
-// the table.
+// Its parts: the ranges and maps, building the curves (gas and velocity through
+// the maps), drawing them, and the table.
 void BM_RangesAndMaps(benchmark::State& state) {
   Window win;
-  for (auto _ : state) win.w.chartMinMax_Map_process();
+  for (auto _ : state) win.w.computeChartScaling();
 }
 BENCHMARK(BM_RangesAndMaps)->Unit(benchmark::kMillisecond);
 
 void BM_BuildCurves(benchmark::State& state) {
   Window win;
-  for (auto _ : state) win.w.update_chart(true);
+  for (auto _ : state) win.w.redrawChart(true);
 }
 BENCHMARK(BM_BuildCurves)->Unit(benchmark::kMillisecond);
 
@@ -101,7 +100,7 @@ BENCHMARK(BM_DrawChart)->Unit(benchmark::kMillisecond);
 void BM_Table(benchmark::State& state) {
   Window win;
   for (auto _ : state) {
-    win.w.update_table(true);
+    win.w.refillTable(true);
     win.w.table()->viewport()->repaint();
   }
 }

@@ -1,18 +1,17 @@
-// The main window over a store filled by hand: the edge cases of the chart and the
-// table that a simulated download does not reach, and the port permission hint.
+// The main window over recordings built by hand: the edge cases of the chart and
+// the table that a simulated download does not reach, and what the window shows of
+// what its owner tells it.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
-#include <QTemporaryDir>
-#include <memory>
+#include <vector>
 
-#include "app/gui/datalogger_app.h"
-#include "app/gui/port_permission_hint.h"
-#include "link/link.h"
 #include "gui_test_support.h"
 #include "model/logger_clock.h"
-#include "views/clear_chart_table.h"
+#include "tests/views/recording_rows.h"
 #include "views/widgets/chart_view.h"
 #include "views/widgets/main_window.h"
 #include "views/widgets/record_table_model.h"
@@ -20,40 +19,43 @@
 namespace dl {
 namespace {
 
+using test::describe;
+using test::recordingOf;
+using test::Rows;
+
+constexpr int32_t kFirstClock = 764150400;  // 2024-03-19 08:00:00
+
 class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {
-    settings.sLocal.dateFormat = kYearMonthDay;
+    w.setRecording(recording);
+    w.setDateOrder(kYearMonthDay);
     w.startUpViews();
-    clear_chart_table(*store, w);
+    // The cleared state, as the owner leaves it at start-up.
+    w.showPanelFor(recording.model());
+    w.showUnit(recording.description().unit);
+    w.showSource(false, "");
+    w.computeChartScaling();
+    w.redrawChart(true);
+    w.refillTable(false);
     w.resize(1200, 800);
     w.show();
   }
 
   // Records as a file load or a download leaves them, then the full refresh.
-  void fill(int32_t model, char unit, const std::vector<std::vector<int32_t>>& records) {
-    store->clearFile_InfoData();
-    store->allMinMax_Init();
-    store->currProductId = model;
-    store->eUnit = unit;
-    store->eSampleRate = 60;
-    const int n = static_cast<int>(records.size());
-    store->loggedRecNo = store->eLengthNum = n;
-    for (int i = 0; i < n; ++i) {
-      for (size_t ch = 0; ch < records[i].size(); ++ch) store->at(static_cast<int>(ch), i) = records[i][ch];
-      store->arrcRtc[i] = 764150400 + 60 * i;
-      store->GetAllMaxMinVal(i);
-    }
-    store->fileOpened = true;
-    w.updatPannel();
-    w.updatUnit();
-    w.setFile_description();
+  void fill(int32_t model, char unit, const Rows& records, int32_t sampleInterval = 60) {
+    recording = recordingOf(describe(model, unit, sampleInterval), records, kFirstClock, 60);
+    w.setRecording(recording);
+    w.showSource(true, "");
+    w.showPanelFor(model);
+    w.showUnit(unit);
+    w.showDescription();
     refresh();
   }
   void refresh() {
-    w.chartMinMax_Map_process();
-    w.update_chart(true);
-    w.update_table(true);
+    w.computeChartScaling();
+    w.redrawChart(true);
+    w.refillTable(true);
   }
   QVariant cell(int row, int column, int role = Qt::DisplayRole) {
     return w.tableModel()->data(w.tableModel()->index(row, column - 1), role);
@@ -63,20 +65,23 @@ class WindowTest : public ::testing::Test {
     return v.isValid() && v.value<QBrush>().color() == QColor(0xFF, 0, 0);
   }
 
-  std::unique_ptr<RecordStore> store = std::make_unique<RecordStore>();
-  Settings settings;
+  Recording recording;
   test::ScriptedDialogs dialogs;
-  MainWindow w{*store, settings, dialogs};
+  MainWindow w{dialogs};
   ChartView& chart = *w.chart();
 };
 
+const Rows kTwoRecords = {{700, 456, 400, 500, 0, 5, 850}, {710, 460, 410, 510, 0, 6, 860}};
+
 TEST_F(WindowTest, TableTextsAndErrorCells) {
   //          Tair   RH   DP     WBT  Tduct CO  CO2
-  fill(97, 'F', {{215, 456, 32763, 500, 0, 5, 850},
-                 {32667, 400, 400, 400, 0, 32731, 900},
-                 {32666, 400, 400, 400, 0, 3, 950}});
+  const Rows rows = {{215, 456, 32763, 500, 0, 5, 850},
+                     {32667, 400, 400, 400, 0, 32731, 900},
+                     {32666, 400, 400, 400, 0, 3, 950}};
+  fill(97, 'F', rows);
   EXPECT_EQ(w.tableModel()->rowCount(), RecordTableModel::kBlankRows);  // 3 records, at least 5 rows
   EXPECT_EQ(cell(0, 1).toString(), "1  ");
+  EXPECT_EQ(cell(2, 1).toString(), "3  ");
   EXPECT_EQ(cell(0, 4).toString(), "21.5  ");
   EXPECT_EQ(cell(0, 5).toString(), "45.6  ");
   EXPECT_EQ(cell(0, 9).toString(), "850  ");
@@ -92,16 +97,16 @@ TEST_F(WindowTest, TableTextsAndErrorCells) {
   EXPECT_FALSE(cell(3, 1).isValid());  // rows 4 and 5 blank
   EXPECT_FALSE(red(3, 4));
   // The same readings in Celsius.
-  store->eUnit = 'C';
-  w.updatUnit();
+  recording = recordingOf(describe(97, 'C'), rows, kFirstClock);
+  w.showUnit('C');
   refresh();
   EXPECT_EQ(cell(0, 4).toString(), "-5.8  ");
   EXPECT_EQ(w.tableModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Tair (C)");
   // A refill drops the red of the previous content.
-  fill(97, 'F', {{700, 456, 400, 500, 0, 5, 850}, {700, 456, 400, 500, 0, 5, 850}});
+  fill(97, 'F', kTwoRecords);
   EXPECT_FALSE(red(0, 6));
   // Emptying shows five blank rows again.
-  w.update_table(false);
+  w.refillTable(false);
   EXPECT_EQ(w.tableModel()->rowCount(), RecordTableModel::kBlankRows);
   EXPECT_FALSE(cell(0, 1).isValid());
 }
@@ -120,38 +125,38 @@ TEST_F(WindowTest, ModelWithoutHumidityLeavesItsColumnsBlank) {
 }
 
 TEST_F(WindowTest, SwitchingFrom97To96DropsTheHumidityCurvesAtTheNextRedraw) {
-  fill(97, 'F', {{700, 456, 400, 500, 0, 5, 850}, {710, 460, 410, 510, 0, 6, 860}});
+  fill(97, 'F', kTwoRecords);
   for (int ch : {RH, DP, WBT}) EXPECT_NE(chart.curve(ch), nullptr) << ch;
-  store->currProductId = 96;
-  w.updatPannel();
+  recording = recordingOf(describe(96, 'F'), kTwoRecords, kFirstClock);
+  w.showPanelFor(96);
   for (int ch : {RH, DP, WBT}) {
     EXPECT_FALSE(w.channelSwitch(ch)->isChecked()) << ch;
     EXPECT_FALSE(w.channelSwitch(ch)->isEnabled()) << ch;
     EXPECT_NE(chart.curve(ch), nullptr) << ch;  // setting the switches draws nothing
   }
-  w.cRedrawCallBack();
+  w.redraw();
   for (int ch : {RH, DP, WBT}) EXPECT_EQ(chart.curve(ch), nullptr) << ch;
   EXPECT_NE(chart.curve(Tair), nullptr);
 }
 
 TEST_F(WindowTest, SingleRecordLeavesTheChartAsItWas) {
-  fill(97, 'F', {{700, 456, 400, 500, 0, 5, 850}, {710, 460, 410, 510, 0, 6, 860}});
+  fill(97, 'F', kTwoRecords);
   const QCPRange x = chart.xAxis->range();
   QCPGraph* before = chart.curve(Tair);
   ASSERT_NE(before, nullptr);
-  store->loggedRecNo = 1;
-  w.update_chart(true);
+  recording = recordingOf(describe(97, 'F'), {kTwoRecords[0]}, kFirstClock);
+  w.redrawChart(true);
   EXPECT_EQ(chart.curve(Tair), before);
   EXPECT_EQ(chart.xAxis->range(), x);
   // Two records in record mode: 1 to 2.
-  store->loggedRecNo = 2;
+  recording = recordingOf(describe(97, 'F'), kTwoRecords, kFirstClock);
   QTest::mouseClick(w.xAxisSwitch(), Qt::LeftButton);
-  w.update_chart(true);
+  w.redrawChart(true);
   EXPECT_DOUBLE_EQ(chart.xAxis->range().lower, 1);
   EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 2);
 }
 
-TEST_F(WindowTest, EmptyStoreDrawsNoCurvesOverTheDefaultRanges) {
+TEST_F(WindowTest, EmptyRecordingDrawsNoCurvesOverTheDefaultRanges) {
   for (int ch : kSwitchedChannels) EXPECT_EQ(chart.curve(ch), nullptr);
   EXPECT_DOUBLE_EQ(chart.xAxis->range().lower, 1);
   EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 1000);
@@ -165,21 +170,32 @@ TEST_F(WindowTest, EmptyStoreDrawsNoCurvesOverTheDefaultRanges) {
 }
 
 TEST_F(WindowTest, XAxisSwitchWithoutSampleIntervalChangesNothing) {
-  fill(97, 'F', {{700, 456, 400, 500, 0, 5, 850}, {710, 460, 410, 510, 0, 6, 860}});
-  store->eSampleRate = 0;
+  fill(97, 'F', kTwoRecords);
+  recording = recordingOf(describe(97, 'F', 0), kTwoRecords, kFirstClock);
   const QCPRange x = chart.xAxis->range();
   QTest::mouseClick(w.xAxisSwitch(), Qt::LeftButton);
   EXPECT_EQ(chart.xAxis->range(), x);
   EXPECT_TRUE(chart.timeMode());  // curves still drawn against clock values
 }
 
+TEST_F(WindowTest, XAxisSwitchKeepsTheSameRecordsInView) {
+  fill(97, 'F', kTwoRecords);
+  ASSERT_DOUBLE_EQ(chart.xAxis->range().lower, kFirstClock);
+  QTest::mouseClick(w.xAxisSwitch(), Qt::LeftButton);
+  EXPECT_FALSE(chart.timeMode());
+  EXPECT_DOUBLE_EQ(chart.xAxis->range().lower, 1);
+  EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 2);
+  EXPECT_DOUBLE_EQ(chart.curve(Tair)->data()->constBegin()->key, 1);  // record numbers, from 1
+  EXPECT_EQ(chart.axisDateLabel(), "");
+}
+
 TEST_F(WindowTest, AllErrorChannelIsDrawnFlatAtItsRangeMinimumWithMarkers) {
-  std::vector<std::vector<int32_t>> recs(25, {32763, 456, 400, 500, 0, 5, 850});
+  Rows recs(25, {32763, 456, 400, 500, 0, 5, 850});
   recs.push_back({32763, 460, 410, 510, 0, 6, 860});
   fill(97, 'F', recs);
   // Only Tair on: its range is the default 32..122, the curve lies at 32 / 10.
   for (int ch : {RH, DP, WBT, CO, CO2}) w.channelSwitch(ch)->setChecked(false);
-  w.cRedrawCallBack();
+  w.redraw();
   ASSERT_NE(chart.curve(Tair), nullptr);
   EXPECT_DOUBLE_EQ(chart.yAxis->range().lower, 32.0);
   EXPECT_EQ(chart.curve(Tair)->dataCount(), 26);
@@ -191,50 +207,97 @@ TEST_F(WindowTest, AllErrorChannelIsDrawnFlatAtItsRangeMinimumWithMarkers) {
   EXPECT_EQ(chart.curveLabel(Tair)->text(), "Air Temp.");
 }
 
-TEST(StartUp, PortNumberOutsideOneToSixteenBecomesThree) {
-  for (int configured : {0, 17, -1, 16, 1}) {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString ini = test::writeSettings(dir.filePath("local.ini"), configured, {});
-    ASSERT_FALSE(ini.isEmpty());
-    test::ScriptedDialogs dialogs;
-    DataloggerApp app(ini.toStdString(), dialogs);
-    app.startUp_Init();
-    const int expected = configured >= 1 && configured <= 16 ? configured : 3;
-    EXPECT_EQ(app.settings().portNo, expected) << configured;
-    // Start-up leaves the cleared state behind it.
-    EXPECT_EQ(app.store().currProductId, 99) << configured;
-    EXPECT_EQ(app.link().state().wState, LINK_IDLE) << configured;
+TEST_F(WindowTest, GasCurveLiesOnTheRightAxisWhereItsOwnAxisReadsItsValue) {
+  fill(99, 'F', {{700, 400, 0, 0, 0, 32763, 600}, {710, 600, 0, 0, 0, 32763, 900}});  // CO: errors only
+  const QCPGraph* co2 = chart.curve(CO2);
+  ASSERT_NE(co2, nullptr);
+  EXPECT_EQ(co2->valueAxis(), chart.yAxis2);
+  // The right axis spans humidity 40..60 and the gas axis beside it 600..900 ppm:
+  // each drawn point sits where the gas axis shows its reading.
+  const QCPRange right = chart.yAxis2->range();
+  const QCPRange gas = chart.gasAxis()->range();
+  EXPECT_NEAR(gas.lower, 600.0, 1e-6);
+  EXPECT_NEAR(gas.upper, 900.0, 1e-6);
+  const double ppm[] = {600, 900};
+  int i = 0;
+  for (auto it = co2->data()->constBegin(); it != co2->data()->constEnd(); ++it, ++i) {
+    const double onGasAxis = gas.lower + (it->value - right.lower) / right.size() * gas.size();
+    EXPECT_NEAR(onGasAxis, ppm[i], 0.5) << i;
   }
 }
 
-class FakePort : public SerialPort {
- public:
-  std::array<OpenFailure, 17> failure{};
-  int OpenComConfig(int) override { return -1; }
-  void CloseCom(int) override {}
-  void FlushInQ(int) override {}
-  void FlushOutQ(int) override {}
-  int GetComStat(int) override { return -1; }
-  int ComWrt(int, const uint8_t*, int) override { return -1; }
-  int GetInQLen(int) override { return 0; }
-  int ComRd(int, uint8_t*, int) override { return 0; }
-  std::string deviceName(int port) const override { return "/dev/ttyS" + std::to_string(port - 1); }
-  OpenFailure lastOpenFailure(int port) const override { return failure[port]; }
-  std::string lastOpenError(int) const override { return {}; }
-};
+TEST_F(WindowTest, ReplacedRecordingIsListedFromTheNextRefillAndIsSafeBefore) {
+  fill(97, 'F', Rows(8, kTwoRecords[0]));
+  EXPECT_EQ(w.tableModel()->rowCount(), 8);
+  // A smaller recording: the rows beyond it show blank until the table is refilled.
+  const Recording smaller = recordingOf(describe(97, 'F'), kTwoRecords, kFirstClock);
+  w.setRecording(smaller);
+  EXPECT_EQ(cell(1, 4).toString(), "71.0  ");
+  EXPECT_EQ(cell(7, 4).toString(), "");
+  EXPECT_FALSE(red(7, 4));
+  w.refillTable(true);
+  EXPECT_EQ(w.tableModel()->rowCount(), RecordTableModel::kBlankRows);
+  w.setRecording(recording);
+}
 
-TEST(PortPermissionHint, NamesTheFirstRefusedPortAndTheRemedy) {
-  FakePort port;
-  EXPECT_EQ(portPermissionHint(port), "");
-  port.failure[2] = OpenFailure::NoSuchDevice;
-  port.failure[4] = OpenFailure::Busy;
-  EXPECT_EQ(portPermissionHint(port), "");
-  port.failure[5] = OpenFailure::Permission;
-  port.failure[9] = OpenFailure::Permission;
-  const std::string hint = portPermissionHint(port);
-  EXPECT_EQ(hint.rfind("COM5 (/dev/ttyS4): ", 0), 0u) << hint;
-  EXPECT_NE(hint.find("dialout"), std::string::npos);
+TEST_F(WindowTest, DateOrderReachesTheTableAndTheDescription) {
+  fill(97, 'F', kTwoRecords);
+  EXPECT_EQ(cell(0, 2).toString(), "2024-03-19");
+  w.setDateOrder(kDayMonthYear);
+  w.showDescription();
+  w.refillTable(true);
+  EXPECT_EQ(w.dateOrder(), kDayMonthYear);
+  EXPECT_EQ(cell(0, 2).toString(), "19-03-2024");
+  EXPECT_TRUE(w.descriptionText().contains("StartTime: 19-03-2024 08:00:00")) << w.descriptionText().toStdString();
+}
+
+TEST_F(WindowTest, SourceNamesTheFileBoxAndTheTitle) {
+  LoggerDescription d = describe(97, 'F');
+  d.id = "ROOM-12";
+  recording = recordingOf(d, kTwoRecords, kFirstClock);
+  w.showSource(true, "/nonexistent/room12.txt");
+  w.showDescription();
+  w.redrawChart(true);
+  EXPECT_EQ(w.fileNameText(), "/nonexistent/room12.txt");
+  EXPECT_TRUE(w.descriptionText().startsWith("ID: ROOM-12           Records: 2\n")) << w.descriptionText().toStdString();
+  EXPECT_TRUE(w.control("descriptionBox")->isEnabled());
+  EXPECT_TRUE(w.control("fileNameEdit")->isEnabled());
+  // A name that is no file on disk (a download): the title names the logger.
+  EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Logger ROOM-12 \u2013 datalogger"));
+  // No source: the boxes are dimmed and the title is the program's.
+  w.showSource(false, "");
+  w.showDescription();
+  w.redrawChart(true);
+  EXPECT_FALSE(w.control("descriptionBox")->isEnabled());
+  EXPECT_EQ(w.windowTitle(), "datalogger");
+}
+
+TEST_F(WindowTest, ClearButtonLeavesTheClearingToTheOwner) {
+  fill(97, 'F', kTwoRecords);
+  QSignalSpy cleared(&w, &MainWindow::clearRequested);
+  auto* clear = qobject_cast<QPushButton*>(w.control("clearButton"));
+  ASSERT_NE(clear, nullptr);
+  QTest::mouseClick(clear, Qt::LeftButton);
+  EXPECT_EQ(cleared.count(), 1);
+  EXPECT_TRUE(dialogs.questions.empty());  // the window asks nothing itself
+  EXPECT_NE(chart.curve(Tair), nullptr);
+  EXPECT_EQ(cell(0, 1).toString(), "1  ");
+}
+
+TEST_F(WindowTest, StatusPortLineAndPopupsShowWhatTheOwnerSays) {
+  w.showStatus("Datalogger Connected.", kColourBlue);
+  EXPECT_EQ(w.statusText(), "Datalogger Connected.");
+  EXPECT_EQ(w.statusColour(), kColourBlue);
+  w.showPortLine("COM3 opened.");
+  EXPECT_EQ(w.portLineText(), "COM3 opened.");
+  w.showMessage("Error", "No data");
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].title, "Error");
+  EXPECT_EQ(dialogs.messages[0].text, "No data");
+  dialogs.answers = {false, true};
+  EXPECT_FALSE(w.askYesNo("Warning!", "Sure?"));
+  EXPECT_TRUE(w.askYesNo("Warning!", "Sure?"));
+  EXPECT_EQ(dialogs.questions.size(), 2u);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// The window's plain logic: axis ranges and maps, mapped rows, axis following,
+// The window's plain logic: axis ranges and maps, mapped readings, axis following,
 // the x-axis conversion, the panel layout, curve points and markers, and the
 // cursor readout text.
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <algorithm>
+#include <vector>
 
 #include "model/logger_clock.h"
-#include "model/record_store.h"
+#include "model/recording.h"
+#include "tests/views/recording_rows.h"
 #include "views/axis_scaling.h"
 #include "views/panel_layout.h"
 #include "views/widgets/chart_curve.h"
@@ -15,26 +17,10 @@
 namespace dl {
 namespace {
 
-std::unique_ptr<RecordStore> emptyStore() {
-  auto s = std::make_unique<RecordStore>();
-  s->clearFile_InfoData();
-  s->allMinMax_Init();
-  return s;
-}
-
-// A store with `values` in one channel's row and their extremes taken.
-std::unique_ptr<RecordStore> storeWith(int channel, const std::vector<int32_t>& values, int32_t model = 99) {
-  auto s = emptyStore();
-  s->currProductId = model;
-  for (size_t i = 0; i < values.size(); ++i) {
-    s->at(channel, static_cast<int>(i)) = values[i];
-    s->arrcRtc[i] = static_cast<int32_t>(1000000 + 60 * i);
-    s->GetAllMaxMinVal(static_cast<int>(i));
-  }
-  s->loggedRecNo = static_cast<int32_t>(values.size());
-  s->eLengthNum = s->loggedRecNo;
-  return s;
-}
+using test::describe;
+using test::recordingOf;
+using test::recordingWith;
+using test::Rows;
 
 ChannelSwitches allOn() {
   ChannelSwitches on{};
@@ -50,23 +36,24 @@ ChannelSwitches only(std::initializer_list<int> channels) {
 
 // ---- ranges and maps ----
 
-TEST(ChartRanges, EmptyStoreGivesTheDefaultsAndTheirMaps) {
-  auto s = emptyStore();
+TEST(ChartRanges, EmptyRecordingGivesTheDefaultsAndTheirMaps) {
   AxisScaling a;
-  a.coefA = a.coefB = a.coefA_2 = a.coefB_2 = 99;  // must be recomputed
-  chartMinMax_Map_process(*s, allOn(), a);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMinVal[0], 32.0);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[0], 122.0);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMinVal[1], 0.0);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[1], 100.0);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMinVal[2], 0.0);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[2], 1000.0);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMinVal[3], 0.0);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[3], 10.0);
-  EXPECT_DOUBLE_EQ(a.coefA, 0.1);
-  EXPECT_DOUBLE_EQ(a.coefB, 0.0);
-  EXPECT_DOUBLE_EQ(a.coefA_2, 10.0);
-  EXPECT_DOUBLE_EQ(a.coefB_2, 0.0);
+  a.gasScale = a.gasOffset = a.velocityScale = a.velocityOffset = 99;  // must be recomputed
+  a.rangeMin.fill(-5);
+  a.rangeMax.fill(5);
+  computeChartScaling(Recording{}, allOn(), a);
+  EXPECT_DOUBLE_EQ(a.rangeMin[0], 32.0);
+  EXPECT_DOUBLE_EQ(a.rangeMax[0], 122.0);
+  EXPECT_DOUBLE_EQ(a.rangeMin[1], 0.0);
+  EXPECT_DOUBLE_EQ(a.rangeMax[1], 100.0);
+  EXPECT_DOUBLE_EQ(a.rangeMin[2], 0.0);
+  EXPECT_DOUBLE_EQ(a.rangeMax[2], 1000.0);
+  EXPECT_DOUBLE_EQ(a.rangeMin[3], 0.0);
+  EXPECT_DOUBLE_EQ(a.rangeMax[3], 10.0);
+  EXPECT_DOUBLE_EQ(a.gasScale, 0.1);
+  EXPECT_DOUBLE_EQ(a.gasOffset, 0.0);
+  EXPECT_DOUBLE_EQ(a.velocityScale, 10.0);
+  EXPECT_DOUBLE_EQ(a.velocityOffset, 0.0);
 }
 
 struct FlatCase {
@@ -86,124 +73,107 @@ TEST(ChartRanges, FlatAndOneStepRangesAreWidened) {
       {Vel, 3, {30, 30}, 3.0, 3.2},
   };
   for (const FlatCase& c : cases) {
-    auto s = storeWith(c.channel, c.values);
+    const Recording r = recordingWith(c.channel, c.values);
     AxisScaling a;
-    computeChartRanges(*s, only({c.channel}), a);
-    EXPECT_NEAR(a.chartYAxisMinVal[c.range], c.lo, 1e-9) << "channel " << c.channel;
-    EXPECT_NEAR(a.chartYAxisMaxVal[c.range], c.hi, 1e-9) << "channel " << c.channel;
+    computeChartRanges(r, only({c.channel}), a);
+    EXPECT_NEAR(a.rangeMin[c.range], c.lo, 1e-9) << "channel " << c.channel;
+    EXPECT_NEAR(a.rangeMax[c.range], c.hi, 1e-9) << "channel " << c.channel;
   }
 }
 
 TEST(ChartRanges, TemperatureRangeCoversTheSwitchedOnChannelsElseWetBulb) {
-  auto s = emptyStore();
-  s->currProductId = 97;
-  const int32_t tair[] = {700, 720}, dp[] = {500, 520}, wbt[] = {600, 610};
-  for (int i = 0; i < 2; ++i) {
-    s->at(Tair, i) = tair[i];
-    s->at(DP, i) = dp[i];
-    s->at(WBT, i) = wbt[i];
-    s->GetAllMaxMinVal(i);
-  }
-  s->loggedRecNo = 2;
+  //                                        Tair RH DP   WBT
+  const Recording s = recordingOf(describe(97), {{700, 0, 500, 600}, {720, 0, 520, 610}});
   AxisScaling a;
-  computeChartRanges(*s, only({Tair, DP}), a);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMinVal[0], 50.0);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[0], 72.0);
+  computeChartRanges(s, only({Tair, DP}), a);
+  EXPECT_DOUBLE_EQ(a.rangeMin[0], 50.0);
+  EXPECT_DOUBLE_EQ(a.rangeMax[0], 72.0);
   // With all three off the range is the wet bulb's, although it is off too.
-  computeChartRanges(*s, only({RH, CO2}), a);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMinVal[0], 60.0);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[0], 61.0);
+  computeChartRanges(s, only({RH, CO2}), a);
+  EXPECT_DOUBLE_EQ(a.rangeMin[0], 60.0);
+  EXPECT_DOUBLE_EQ(a.rangeMax[0], 61.0);
 }
 
 TEST(ChartRanges, ChannelWithoutReadingsDoesNotDecideTheGasRange) {
-  auto s = storeWith(CO2, {500, 900});
-  s->allMinMax_Init();
-  for (int i = 0; i < 2; ++i) {
-    s->at(CO, i) = 32763;
-    s->GetAllMaxMinVal(i);
-  }
+  //                                              CO     CO2
+  const Recording s = recordingOf(describe(99), {{0, 0, 0, 0, 0, 32763, 500}, {0, 0, 0, 0, 0, 32763, 900}});
   AxisScaling a;
-  computeChartRanges(*s, only({CO, CO2}), a);  // CO has no valid reading
-  EXPECT_DOUBLE_EQ(a.chartYAxisMinVal[2], 500.0);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[2], 900.0);
+  computeChartRanges(s, only({CO, CO2}), a);  // CO has no valid reading
+  EXPECT_DOUBLE_EQ(a.rangeMin[2], 500.0);
+  EXPECT_DOUBLE_EQ(a.rangeMax[2], 900.0);
   // Only CO switched on and it has nothing: the default.
-  computeChartRanges(*s, only({CO}), a);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMinVal[2], 0.0);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[2], 1000.0);
+  computeChartRanges(s, only({CO}), a);
+  EXPECT_DOUBLE_EQ(a.rangeMin[2], 0.0);
+  EXPECT_DOUBLE_EQ(a.rangeMax[2], 1000.0);
 }
 
 TEST(ChartRanges, ModelsWithoutHumidityOrVelocityHaveFixedRanges) {
   for (int32_t model : {96, 97}) {
-    auto s = storeWith(RH, {300, 400}, model);
-    for (int i = 0; i < 2; ++i) s->at(Vel, i) = 50 + i * 20;
-    for (int i = 0; i < 2; ++i) s->GetAllMaxMinVal(i);
+    //                                           RH                    Vel
+    const Recording s = recordingOf(describe(model), {{0, 300, 0, 0, 0, 0, 0, 50}, {0, 400, 0, 0, 0, 0, 0, 70}});
     AxisScaling a;
-    computeChartRanges(*s, allOn(), a);
-    EXPECT_DOUBLE_EQ(a.chartYAxisMinVal[3], 0.0) << model;
-    EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[3], 10.0) << model;
+    computeChartRanges(s, allOn(), a);
+    EXPECT_DOUBLE_EQ(a.rangeMin[3], 0.0) << model;
+    EXPECT_DOUBLE_EQ(a.rangeMax[3], 10.0) << model;
     if (model == 96) {
-      EXPECT_DOUBLE_EQ(a.chartYAxisMinVal[1], 0.0);
-      EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[1], 100.0);
+      EXPECT_DOUBLE_EQ(a.rangeMin[1], 0.0);
+      EXPECT_DOUBLE_EQ(a.rangeMax[1], 100.0);
     } else {
-      EXPECT_DOUBLE_EQ(a.chartYAxisMinVal[1], 30.0);
-      EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[1], 40.0);
+      EXPECT_DOUBLE_EQ(a.rangeMin[1], 30.0);
+      EXPECT_DOUBLE_EQ(a.rangeMax[1], 40.0);
     }
   }
 }
 
 TEST(ChartRanges, ReadingOf32667IsLeftOutAnd32666Counts) {
-  auto s = storeWith(CO2, {32667, 600, 700});
   AxisScaling a;
-  computeChartRanges(*s, only({CO2}), a);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[2], 700.0);
-  auto t = storeWith(CO2, {32666, 600});
-  computeChartRanges(*t, only({CO2}), a);
-  EXPECT_DOUBLE_EQ(a.chartYAxisMaxVal[2], 32666.0);
+  computeChartRanges(recordingWith(CO2, {32667, 600, 700}), only({CO2}), a);
+  EXPECT_DOUBLE_EQ(a.rangeMax[2], 700.0);
+  computeChartRanges(recordingWith(CO2, {32666, 600}), only({CO2}), a);
+  EXPECT_DOUBLE_EQ(a.rangeMax[2], 32666.0);
 }
 
 TEST(ChartMaps, GasReadingsAreMappedOntoTheHumidityAxisInHundredths) {
-  auto s = storeWith(CO2, {700, 32763, 400, 1000, 32667});
   AxisScaling a;
-  a.chartYAxisMinVal = {32, 20, 400, 0};
-  a.chartYAxisMaxVal = {122, 80, 1000, 10};
+  a.rangeMin = {32, 20, 400, 0};
+  a.rangeMax = {122, 80, 1000, 10};
   computeChartMaps(a);
-  EXPECT_NEAR(a.coefA, 0.1, 1e-12);
-  EXPECT_NEAR(a.coefB, -20.0, 1e-12);
-  writeMappedRows(*s, a);
-  EXPECT_EQ(s->at(kMappedRowCO2, 0), 5000);   // 50.0 on the right axis
-  EXPECT_EQ(s->at(kMappedRowCO2, 1), 32763);  // error readings pass unchanged
-  EXPECT_EQ(s->at(kMappedRowCO2, 2), 2000);   // range ends onto range ends
-  EXPECT_EQ(s->at(kMappedRowCO2, 3), 8000);
-  EXPECT_EQ(s->at(kMappedRowCO2, 4), 32667);
-  // Records beyond those held are not touched.
-  s->at(kMappedRowCO2, 5) = 1234;
-  writeMappedRows(*s, a);
-  EXPECT_EQ(s->at(kMappedRowCO2, 5), 1234);
+  EXPECT_NEAR(a.gasScale, 0.1, 1e-12);
+  EXPECT_NEAR(a.gasOffset, -20.0, 1e-12);
+  for (int gas : {CO, CO2}) {
+    EXPECT_EQ(mappedReading(a, gas, 700), 5000) << gas;    // 50.0 on the right axis
+    EXPECT_EQ(mappedReading(a, gas, 400), 2000) << gas;    // range ends onto range ends
+    EXPECT_EQ(mappedReading(a, gas, 1000), 8000) << gas;
+    EXPECT_EQ(mappedReading(a, gas, 32763), 32763) << gas;  // error readings pass unchanged
+    EXPECT_EQ(mappedReading(a, gas, 32667), 32667) << gas;
+  }
+  // Channels drawn on their own axes are not mapped.
+  EXPECT_EQ(mappedReading(a, Tair, 700), 700);
+  EXPECT_EQ(mappedReading(a, RH, 456), 456);
 }
 
 TEST(ChartMaps, VelocityIsMappedFromTenths) {
-  auto s = storeWith(Vel, {50, 100});
   AxisScaling a;
-  a.chartYAxisMinVal = {32, 0, 0, 0};
-  a.chartYAxisMaxVal = {122, 100, 1000, 10};
+  a.rangeMin = {32, 0, 0, 0};
+  a.rangeMax = {122, 100, 1000, 10};
   computeChartMaps(a);
-  writeMappedRows(*s, a);
-  EXPECT_EQ(s->at(kMappedRowVel, 0), 5000);   // 5.0 of 10 is 50 of 100
-  EXPECT_EQ(s->at(kMappedRowVel, 1), 10000);
+  EXPECT_EQ(mappedReading(a, Vel, 50), 5000);   // 5.0 of 10 is 50 of 100
+  EXPECT_EQ(mappedReading(a, Vel, 100), 10000);
+  EXPECT_EQ(mappedReading(a, Vel, 32731), 32731);
 }
 
 TEST(AxisFollowing, GasAxisAndRightAxisTranslateBothWays) {
   AxisScaling a;
-  a.coefA = 0.1;
-  a.coefB = -20.0;
+  a.gasScale = 0.1;
+  a.gasOffset = -20.0;
   const AxisRange gas = gasAxisFromChart(a, {30.0, 60.0});
   EXPECT_NEAR(gas.lower, 500.0, 1e-9);
   EXPECT_NEAR(gas.upper, 800.0, 1e-9);
   const AxisRange right = chartFromGasAxis(a, {600.0, 900.0});
   EXPECT_NEAR(right.lower, 40.0, 1e-9);
   EXPECT_NEAR(right.upper, 70.0, 1e-9);
-  a.coefA_2 = 10.0;
-  a.coefB_2 = 0.0;
+  a.velocityScale = 10.0;
+  a.velocityOffset = 0.0;
   const AxisRange vel = velAxisFromChart(a, {20.0, 50.0});
   EXPECT_NEAR(vel.lower, 2.0, 1e-9);
   EXPECT_NEAR(vel.upper, 5.0, 1e-9);
@@ -227,24 +197,25 @@ TEST(AxisFollowing, TemperatureAxisShowsCelsiusForEitherLetterCase) {
 // ---- x axis ----
 
 TEST(XAxis, FullViewRanges) {
-  auto s = emptyStore();
+  const Recording empty;
   AxisRange r;
-  ASSERT_TRUE(chartXRange(*s, true, r));
+  ASSERT_TRUE(chartXRange(empty, true, r));
   EXPECT_EQ(r, (AxisRange{1, 1000}));
-  ASSERT_TRUE(chartXRange(*s, false, r));
+  ASSERT_TRUE(chartXRange(empty, false, r));
   EXPECT_EQ(r, (AxisRange{1, 1000}));
 
-  auto one = storeWith(Tair, {700});
-  EXPECT_FALSE(chartXRange(*one, false, r));
-  EXPECT_FALSE(chartXRange(*one, true, r));
+  const Recording one = recordingWith(Tair, {700});
+  EXPECT_FALSE(chartXRange(one, false, r));
+  EXPECT_FALSE(chartXRange(one, true, r));
 
-  auto two = storeWith(Tair, {700, 710});
-  ASSERT_TRUE(chartXRange(*two, false, r));
-  EXPECT_EQ(r, (AxisRange{1, 2}));
+  const Recording three = recordingWith(Tair, {700, 710, 720});
+  ASSERT_TRUE(chartXRange(three, false, r));
+  EXPECT_EQ(r, (AxisRange{1, 3}));
+  ASSERT_TRUE(chartXRange(three, true, r));
+  EXPECT_EQ(r, (AxisRange{1000000, 1000120}));
   // Clock values are unsigned: one beyond 2^31 must not turn negative.
-  two->arrcRtc[0] = static_cast<int32_t>(0x80000000u);
-  two->arrcRtc[1] = static_cast<int32_t>(0x80000000u + 60);
-  ASSERT_TRUE(chartXRange(*two, true, r));
+  const Recording late = recordingOf(describe(99), {{700}, {710}}, static_cast<int32_t>(0x80000000u));
+  ASSERT_TRUE(chartXRange(late, true, r));
   EXPECT_DOUBLE_EQ(r.lower, 2147483648.0);
   EXPECT_DOUBLE_EQ(r.upper, 2147483708.0);
 }
@@ -340,11 +311,10 @@ TEST(PanelLayout, UnitLabels) {
 // ---- curves ----
 
 TEST(ChannelCurve, LeadingErrorsTakeTheFirstMeasurementAndGetMarkers) {
-  auto s = storeWith(Tair, {32763, 32763, 32731, 215, 220});
-  s->eUnit = 'F';
+  const Recording s = recordingWith(Tair, {32763, 32763, 32731, 215, 220}, 99, 'F');
   AxisScaling a;
   ChannelCurve c;
-  buildChannelCurve(*s, a, Tair, false, c);
+  buildChannelCurve(s, a, Tair, false, c);
   EXPECT_EQ(c.y, (std::vector<double>{21.5, 21.5, 21.5, 21.5, 22.0}));
   EXPECT_EQ(c.x, (std::vector<double>{1, 2, 3, 4, 5}));
   EXPECT_EQ(c.markers, (std::vector<int>{0, 2}));
@@ -355,16 +325,14 @@ TEST(ChannelCurve, MarkersAreThinnedWithinLongRuns) {
   v.push_back(700);
   v.push_back(32763);  // a lone error after a measurement: counter is not reset
   v.push_back(700);
-  auto s = storeWith(Tair, v);
   ChannelCurve c;
-  buildChannelCurve(*s, AxisScaling{}, Tair, true, c);
+  buildChannelCurve(recordingWith(Tair, v), AxisScaling{}, Tair, true, c);
   EXPECT_EQ(c.markers, (std::vector<int>{0, 10, 20, 24, 26}));
 }
 
 TEST(ChannelCurve, ErrorInsideTheCurveRepeatsTheLastValue) {
-  auto s = storeWith(RH, {456, 32763, 32763, 470});
   ChannelCurve c;
-  buildChannelCurve(*s, AxisScaling{}, RH, true, c);
+  buildChannelCurve(recordingWith(RH, {456, 32763, 32763, 470}), AxisScaling{}, RH, true, c);
   EXPECT_EQ(c.y, (std::vector<double>{45.6, 45.6, 45.6, 47.0}));
   EXPECT_EQ(c.x[1], 1000060);  // clock values in time mode
   // The last error of a run is marked, and so is a trailing error.
@@ -372,31 +340,46 @@ TEST(ChannelCurve, ErrorInsideTheCurveRepeatsTheLastValue) {
 }
 
 TEST(ChannelCurve, TemperaturesFollowTheUnitOthersDoNot) {
-  auto s = storeWith(Tair, {212});
-  s->at(RH, 0) = 212;
-  s->at(DP, 0) = 212;
-  s->eUnit = 'C';
+  const Recording s = recordingOf(describe(99, 'C'), {{212, 212, 212}});
   ChannelCurve c;
-  buildChannelCurve(*s, AxisScaling{}, Tair, false, c);
+  buildChannelCurve(s, AxisScaling{}, Tair, false, c);
   EXPECT_DOUBLE_EQ(c.y[0], -6.0);
-  buildChannelCurve(*s, AxisScaling{}, DP, false, c);
+  buildChannelCurve(s, AxisScaling{}, DP, false, c);
   EXPECT_DOUBLE_EQ(c.y[0], -6.0);
-  buildChannelCurve(*s, AxisScaling{}, RH, false, c);
+  buildChannelCurve(s, AxisScaling{}, RH, false, c);
   EXPECT_DOUBLE_EQ(c.y[0], 21.2);
 }
 
-TEST(ChannelCurve, GasIsDrawnFromItsMappedRow) {
-  auto s = storeWith(CO2, {700, 32763});
+TEST(ChannelCurve, GasAndVelocityAreDrawnThroughTheirMaps) {
   AxisScaling a;
-  a.chartYAxisMinVal = {32, 20, 400, 0};
-  a.chartYAxisMaxVal = {122, 80, 1000, 10};
+  a.rangeMin = {32, 20, 400, 0};
+  a.rangeMax = {122, 80, 1000, 10};
   computeChartMaps(a);
-  writeMappedRows(*s, a);
   ChannelCurve c;
-  buildChannelCurve(*s, a, CO2, false, c);
+  buildChannelCurve(recordingWith(CO2, {700, 32763}), a, CO2, false, c);
   EXPECT_DOUBLE_EQ(c.y[0], 50.0);
   EXPECT_DOUBLE_EQ(c.y[1], 50.0);
   EXPECT_EQ(c.markers, (std::vector<int>{1}));
+  // Velocity 2.5 of 0..10 onto 20..80; the unit letter plays no part.
+  buildChannelCurve(recordingWith(Vel, {25, 100}, 99, 'C'), a, Vel, false, c);
+  EXPECT_DOUBLE_EQ(c.y[0], 35.0);
+  EXPECT_DOUBLE_EQ(c.y[1], 80.0);
+  EXPECT_TRUE(c.markers.empty());
+}
+
+TEST(ChannelCurve, MappedValueBeyondTheErrorReadingsIsDrawnAsOne) {
+  // Scaling from CO2 alone (a flat 400 widened to 400..402) puts CO readings far
+  // above the right axis; one that lands at 32667 hundredths or more is taken for
+  // an error reading, like any reading there.
+  //                                              RH             CO    CO2
+  const Recording s = recordingOf(describe(99), {{0, 0, 0, 0, 0, 1, 400}, {0, 1000, 0, 0, 0, 1000, 400}});
+  AxisScaling a;
+  computeChartScaling(s, only({CO2}), a);
+  ASSERT_DOUBLE_EQ(a.rangeMax[kRangeGas], 402.0);
+  ChannelCurve c;
+  buildChannelCurve(s, a, CO, false, c);
+  EXPECT_EQ(c.markers, (std::vector<int>{1}));
+  EXPECT_DOUBLE_EQ(c.y[1], c.y[0]);
 }
 
 TEST(ChannelCurve, AllErrorCurveLiesAtItsRangeMinimumInWholeUnits) {
@@ -419,14 +402,12 @@ TEST(ChannelCurve, AllErrorCurveLiesAtItsRangeMinimumInWholeUnits) {
       {Vel, kRangeVelocity, 1.9, 'C', 0.01},
   };
   for (const Case& k : cases) {
-    auto s = storeWith(k.channel, {32763, 32763, 32763});
-    s->eUnit = k.unit;
+    const Recording s = recordingWith(k.channel, {32763, 32763, 32763}, 99, k.unit);
     AxisScaling a;
-    a.chartYAxisMinVal[k.range] = k.minimum;
+    a.rangeMin[k.range] = k.minimum;
     computeChartMaps(a);
-    writeMappedRows(*s, a);
     ChannelCurve c;
-    buildChannelCurve(*s, a, k.channel, false, c);
+    buildChannelCurve(s, a, k.channel, false, c);
     ASSERT_EQ(c.y.size(), 3u) << k.channel;
     for (double y : c.y) EXPECT_DOUBLE_EQ(y, k.drawnAt) << k.channel << " " << k.minimum;
     EXPECT_EQ(c.markers, (std::vector<int>{0, 2})) << k.channel;
@@ -434,20 +415,17 @@ TEST(ChannelCurve, AllErrorCurveLiesAtItsRangeMinimumInWholeUnits) {
 }
 
 TEST(ChannelCurve, ReadingOf32667IsAnErrorReadingOnTheChartToo) {
-  auto s = storeWith(Tair, {700, 32667, 710});
-  s->eUnit = 'F';
   ChannelCurve c;
-  buildChannelCurve(*s, AxisScaling{}, Tair, false, c);
+  buildChannelCurve(recordingWith(Tair, {700, 32667, 710}, 99, 'F'), AxisScaling{}, Tair, false, c);
   EXPECT_EQ(c.y, (std::vector<double>{70.0, 70.0, 71.0}));
   EXPECT_EQ(c.markers, (std::vector<int>{1}));
 }
 
 TEST(ChannelCurve, NoRecordsNoPoints) {
-  auto s = emptyStore();
   ChannelCurve c;
   c.x = {1, 2};
   c.markers = {1};
-  buildChannelCurve(*s, AxisScaling{}, Tair, true, c);
+  buildChannelCurve(Recording{}, AxisScaling{}, Tair, true, c);
   EXPECT_TRUE(c.x.empty());
   EXPECT_TRUE(c.y.empty());
   EXPECT_TRUE(c.markers.empty());
@@ -455,31 +433,38 @@ TEST(ChannelCurve, NoRecordsNoPoints) {
 
 // ---- cursor readout ----
 
-TEST(CursorReadout, TextByChannel) {
-  auto s = emptyStore();
+// Thirteen records, all at one clock value: record 12 holds air temperature,
+// record 0 the other channels.
+Recording readoutRecording(char unit, int32_t tairOf12) {
   int32_t start = 0;
-  ASSERT_EQ(parseClockText("2008-05-17", "14:30:00", kYearMonthDay, start), 0);
-  s->arrcRtc[0] = start;
-  s->arrcRtc[12] = start;
-  s->at(Tair, 12) = 234;
-  s->at(RH, 0) = 456;
-  s->at(CO2, 0) = 850;
-  s->at(CO, 0) = 7;
-  s->at(Vel, 0) = 25;
-  s->at(DP, 0) = 32731;
-  s->at(WBT, 0) = 32667;
-  s->eUnit = 'F';
-  EXPECT_EQ(cursorReadoutText(*s, Tair, 12, kYearMonthDay), " Tair:12# 2008-05-17 14:30:00 23.4F");
-  EXPECT_EQ(cursorReadoutText(*s, RH, 0, kYearMonthDay), " RH:0# 2008-05-17 14:30:00 45.6%");
-  EXPECT_EQ(cursorReadoutText(*s, CO2, 0, kYearMonthDay), " CO2:0# 2008-05-17 14:30:00 850ppm");
-  EXPECT_EQ(cursorReadoutText(*s, CO, 0, kYearMonthDay), " CO:0# 2008-05-17 14:30:00 7ppm");
-  EXPECT_EQ(cursorReadoutText(*s, Vel, 0, kYearMonthDay), " Vel:0# 2008-05-17 14:30:00 2.5m/s");
-  EXPECT_EQ(cursorReadoutText(*s, DP, 0, kYearMonthDay), " DP:0# 2008-05-17 14:30:00 E36");
-  EXPECT_EQ(cursorReadoutText(*s, WBT, 0, kYearMonthDay), " WBT:0# 2008-05-17 14:30:00 E100");
-  EXPECT_EQ(cursorReadoutText(*s, RH, 0, kDayMonthYear), " RH:0# 17-05-2008 14:30:00 45.6%");
-  s->eUnit = 'c';
-  s->at(Tair, 12) = 212;
-  EXPECT_EQ(cursorReadoutText(*s, Tair, 12, kYearMonthDay), " Tair:12# 2008-05-17 14:30:00 -6.0c");
+  EXPECT_EQ(parseClockText("2008-05-17", "14:30:00", kYearMonthDay, start), 0);
+  //         Tair  RH   DP     WBT    Tduct CO CO2  Vel
+  Rows rows{{0, 456, 32731, 32667, 0, 7, 850, 25}};
+  rows.resize(12, std::vector<int32_t>{});
+  rows.push_back({tairOf12});
+  return recordingOf(describe(99, unit), rows, start, 0);
+}
+
+TEST(CursorReadout, TextByChannel) {
+  const Recording s = readoutRecording('F', 234);
+  EXPECT_EQ(cursorReadoutText(s, Tair, 12, kYearMonthDay), " Tair:12# 2008-05-17 14:30:00 23.4F");
+  EXPECT_EQ(cursorReadoutText(s, RH, 0, kYearMonthDay), " RH:0# 2008-05-17 14:30:00 45.6%");
+  EXPECT_EQ(cursorReadoutText(s, CO2, 0, kYearMonthDay), " CO2:0# 2008-05-17 14:30:00 850ppm");
+  EXPECT_EQ(cursorReadoutText(s, CO, 0, kYearMonthDay), " CO:0# 2008-05-17 14:30:00 7ppm");
+  EXPECT_EQ(cursorReadoutText(s, Vel, 0, kYearMonthDay), " Vel:0# 2008-05-17 14:30:00 2.5m/s");
+  EXPECT_EQ(cursorReadoutText(s, DP, 0, kYearMonthDay), " DP:0# 2008-05-17 14:30:00 E36");
+  EXPECT_EQ(cursorReadoutText(s, WBT, 0, kYearMonthDay), " WBT:0# 2008-05-17 14:30:00 E100");
+  EXPECT_EQ(cursorReadoutText(s, RH, 0, kDayMonthYear), " RH:0# 17-05-2008 14:30:00 45.6%");
+  const Recording c = readoutRecording('c', 212);
+  EXPECT_EQ(cursorReadoutText(c, Tair, 12, kYearMonthDay), " Tair:12# 2008-05-17 14:30:00 -6.0c");
+}
+
+TEST(CursorReadout, NothingOutsideTheRecordsOrChannels) {
+  const Recording s = readoutRecording('F', 234);
+  for (int index : {13, -1, kMaxRecords}) EXPECT_EQ(cursorReadoutText(s, Tair, index, kYearMonthDay), "") << index;
+  EXPECT_EQ(cursorReadoutText(s, -1, 0, kYearMonthDay), "");
+  EXPECT_EQ(cursorReadoutText(s, kChannelCount, 0, kYearMonthDay), "");
+  EXPECT_EQ(cursorReadoutText(Recording{}, Tair, 0, kYearMonthDay), "");
 }
 
 }  // namespace

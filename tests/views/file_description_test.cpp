@@ -1,33 +1,54 @@
 #include <gtest/gtest.h>
 
-#include <memory>
+#include <climits>
 
 #include "model/logger_clock.h"
+#include "tests/views/recording_rows.h"
 #include "views/file_description.h"
 
 namespace dl {
 namespace {
 
+using test::describe;
+using test::recordingOf;
+
+int32_t clockOf(const char* date, const char* time) {
+  int32_t c = 0;
+  EXPECT_EQ(parseClockText(date, time, kYearMonthDay, c), 0);
+  return c;
+}
+
 TEST(FileDescription, ShowsIdCountAndTimesInOneColumn) {
-  auto store = std::make_unique<RecordStore>();
-  store->eId = "ROOM-12";
-  store->eLengthNum = 3;
-  store->eSampleRate = 30;
-  int32_t start = 0;
-  ASSERT_EQ(parseClockText("2024-03-14", "09:00:00", kYearMonthDay, start), 0);
-  store->arrcRtc[0] = start;
-  EXPECT_EQ(fileDescriptionText(*store, kYearMonthDay),
+  LoggerDescription d = describe(99, 'C', 30);
+  d.id = "ROOM-12";
+  d.announcedCount = 3;
+  // One record held of three announced: the end is the third's computed time.
+  const Recording r = recordingOf(d, {{700}}, clockOf("2024-03-14", "09:00:00"));
+  EXPECT_EQ(fileDescriptionText(r, kYearMonthDay),
             "ID: ROOM-12           Records: 3\n"
             "StartTime: 2024-03-14 09:00:00\n"
             "EndTime:   2024-03-14 09:01:00\n"
             "SampleRate:           00:00:30");
 }
 
-TEST(FileDescription, EmptyStoreAndLongInterval) {
-  auto store = std::make_unique<RecordStore>();
-  store->eSampleRate = 90;
-  store->arrcRtc[0] = 5000;  // ignored while nothing is announced
-  EXPECT_EQ(fileDescriptionText(*store, kDayMonthYear),
+TEST(FileDescription, StartIsTheFirstRecordsClockElseTheAnnouncedStart) {
+  LoggerDescription d = describe(99, 'C', 60);
+  d.announcedCount = 2;
+  d.startClock = clockOf("2024-03-14", "08:00:00");
+  // Nothing held yet (a download that has only begun): the announced start.
+  EXPECT_NE(fileDescriptionText(recordingOf(d, {}), kYearMonthDay).find("StartTime: 2024-03-14 08:00:00\n"),
+            std::string::npos);
+  // Records held: the first one's clock value.
+  const std::string text = fileDescriptionText(recordingOf(d, {{700}}, clockOf("2024-03-14", "09:00:00")),
+                                               kYearMonthDay);
+  EXPECT_NE(text.find("StartTime: 2024-03-14 09:00:00\nEndTime:   2024-03-14 09:01:00\n"), std::string::npos)
+      << text;
+}
+
+TEST(FileDescription, EmptyRecordingAndLongInterval) {
+  LoggerDescription d = describe(99, 'C', 90);
+  d.startClock = 5000;  // ignored while nothing is announced
+  EXPECT_EQ(fileDescriptionText(recordingOf(d, {}), kDayMonthYear),
             "ID: ---------         Records: 0\n"
             "StartTime: 01-01-2000 00:00:00\n"
             "EndTime:   01-01-2000 00:00:00\n"
@@ -37,18 +58,18 @@ TEST(FileDescription, EmptyStoreAndLongInterval) {
 TEST(FileDescription, EndTimeWrapsForAnyAnnouncedCount) {
   // A data file's header can announce any count, the most negative one included;
   // the end time is then counted modulo 2^32 like every clock sum.
-  auto store = std::make_unique<RecordStore>();
-  store->eLengthNum = INT32_MIN;
-  store->eSampleRate = 1;
-  store->arrcRtc[0] = 0;
-  const std::string text = fileDescriptionText(*store, kYearMonthDay);
+  LoggerDescription d = describe(99, 'C', 1);
+  d.announcedCount = INT32_MIN;
+  d.startClock = 0;
+  const std::string text = fileDescriptionText(recordingOf(d, {}), kYearMonthDay);
   // 0 + (2^31 - 1) seconds.
   EXPECT_NE(text.find("EndTime:   2068-01-19 03:14:07\n"), std::string::npos) << text;
-  store->eLengthNum = -1;
-  store->eSampleRate = 30;
-  store->arrcRtc[0] = 3600;
+  d.announcedCount = -1;
+  d.sampleInterval = 30;
+  d.startClock = 3600;
   // 3600 - 2 * 30 seconds.
-  EXPECT_NE(fileDescriptionText(*store, kYearMonthDay).find("EndTime:   2000-01-01 00:59:00\n"), std::string::npos);
+  EXPECT_NE(fileDescriptionText(recordingOf(d, {}), kYearMonthDay).find("EndTime:   2000-01-01 00:59:00\n"),
+            std::string::npos);
 }
 
 }  // namespace

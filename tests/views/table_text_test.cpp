@@ -2,29 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "model/logger_clock.h"
+#include "tests/views/recording_rows.h"
 
 namespace dl {
 namespace {
 
-class TableTextTest : public ::testing::Test {
- protected:
-  std::unique_ptr<RecordStore> store = std::make_unique<RecordStore>();
+using test::describe;
+using test::recordingOf;
+using test::Rows;
 
-  std::string cell(int column, int32_t raw, bool* isError = nullptr) {
-    store->at(tableColumnChannel(column), 0) = raw;
-    return tableCellText(*store, kYearMonthDay, 0, column, isError);
-  }
-  void holdOneRecord(int32_t model, char unit) {
-    store->currProductId = model;
-    store->eUnit = unit;
-    store->loggedRecNo = 1;
-  }
-};
+// One record with `raw` in the channel of a value column.
+Recording oneRecord(int32_t model, char unit, int column = 4, int32_t raw = 0) {
+  std::vector<int32_t> row(kChannelCount, 0);
+  const int ch = tableColumnChannel(column);
+  if (ch >= 0) row[static_cast<std::size_t>(ch)] = raw;
+  return recordingOf(describe(model, unit), {row});
+}
 
-TEST_F(TableTextTest, ValueTexts) {
+TEST(TableTextTest, ValueTexts) {
   struct Case {
     int column;
     char unit;
@@ -39,30 +35,28 @@ TEST_F(TableTextTest, ValueTexts) {
       {4, 'F', 32763, "E04  ", true},       {4, 'C', 32667, "E100  ", true},     {4, 'C', 32666, "1797.0  ", false},
       {5, 'F', 32666, "3266.6  ", false},   {9, 'F', 32765, "E02  ", true},      {6, 'C', 32731, "E36  ", true},
   };
-  holdOneRecord(97, 'F');
   for (const Case& c : cases) {
-    store->eUnit = c.unit;
     bool isError = !c.error;
-    EXPECT_EQ(cell(c.column, c.raw, &isError), c.text) << "column " << c.column << " raw " << c.raw;
+    EXPECT_EQ(tableCellText(oneRecord(97, c.unit, c.column, c.raw), kYearMonthDay, 0, c.column, &isError), c.text)
+        << "column " << c.column << " raw " << c.raw;
     EXPECT_EQ(isError, c.error) << "column " << c.column << " raw " << c.raw;
   }
 }
 
-TEST_F(TableTextTest, RecordNumberDateAndTime) {
-  holdOneRecord(96, 'C');
+TEST(TableTextTest, RecordNumberDateAndTime) {
   int32_t clock = 0;
   ASSERT_EQ(parseClockText("2008-05-17", "13:04:05", kYearMonthDay, clock), 0);
-  store->arrcRtc[0] = clock;
-  EXPECT_EQ(tableCellText(*store, kYearMonthDay, 0, 1), "1  ");
-  EXPECT_EQ(tableCellText(*store, kYearMonthDay, 0, 2), "2008-05-17");
-  EXPECT_EQ(tableCellText(*store, kDayMonthYear, 0, 2), "17-05-2008");
-  EXPECT_EQ(tableCellText(*store, kMonthDayYear, 0, 2), "05-17-2008");
-  EXPECT_EQ(tableCellText(*store, kMonthDayYear, 0, 3), "13:04:05");
-  store->loggedRecNo = kStoreCapacity;
-  EXPECT_EQ(tableCellText(*store, kYearMonthDay, kStoreCapacity - 1, 1), "32000  ");
+  const Recording r = recordingOf(describe(96), {{700}}, clock);
+  EXPECT_EQ(tableCellText(r, kYearMonthDay, 0, 1), "1  ");
+  EXPECT_EQ(tableCellText(r, kYearMonthDay, 0, 2), "2008-05-17");
+  EXPECT_EQ(tableCellText(r, kDayMonthYear, 0, 2), "17-05-2008");
+  EXPECT_EQ(tableCellText(r, kMonthDayYear, 0, 2), "05-17-2008");
+  EXPECT_EQ(tableCellText(r, kMonthDayYear, 0, 3), "13:04:05");
+  const Recording full = recordingOf(describe(96), Rows(kMaxRecords, std::vector<int32_t>{700}));
+  EXPECT_EQ(tableCellText(full, kYearMonthDay, kMaxRecords - 1, 1), "32000  ");
 }
 
-TEST_F(TableTextTest, ColumnsFollowTheModelsChannels) {
+TEST(TableTextTest, ColumnsFollowTheModelsChannels) {
   // 1..3 always; then Tair, RH, DP, WBT, CO, CO2, Vel as the model has them.
   const bool filled[4][kTableColumns] = {
       {true, true, true, true, false, false, false, true, true, false},  // 96
@@ -71,11 +65,11 @@ TEST_F(TableTextTest, ColumnsFollowTheModelsChannels) {
       {true, true, true, true, true, true, true, true, true, false},     // 99: RH, DP, WBT and CO too
   };
   for (int32_t model = 96; model <= 99; ++model) {
-    holdOneRecord(model, 'C');
+    const Recording r = oneRecord(model, 'C');
     for (int column = 1; column <= kTableColumns; ++column) {
       const bool expected = filled[model - 96][column - 1];
       EXPECT_EQ(tableColumnFilled(model, column), expected) << model << " column " << column;
-      EXPECT_EQ(tableCellText(*store, kYearMonthDay, 0, column).empty(), !expected) << model << " column " << column;
+      EXPECT_EQ(tableCellText(r, kYearMonthDay, 0, column).empty(), !expected) << model << " column " << column;
     }
   }
   EXPECT_EQ(tableColumnChannel(1), -1);
@@ -87,14 +81,13 @@ TEST_F(TableTextTest, ColumnsFollowTheModelsChannels) {
   EXPECT_FALSE(tableColumnFilled(97, 0));
 }
 
-TEST_F(TableTextTest, RowsBeyondTheRecordsHeldAreBlank) {
-  holdOneRecord(97, 'C');
+TEST(TableTextTest, RowsBeyondTheRecordsHeldAreBlank) {
+  const Recording r = oneRecord(97, 'C');
   bool isError = true;
-  EXPECT_EQ(tableCellText(*store, kYearMonthDay, 1, 1, &isError), "");
+  EXPECT_EQ(tableCellText(r, kYearMonthDay, 1, 1, &isError), "");
   EXPECT_FALSE(isError);
-  EXPECT_EQ(tableCellText(*store, kYearMonthDay, -1, 4), "");
-  store->loggedRecNo = 0;
-  EXPECT_EQ(tableCellText(*store, kYearMonthDay, 0, 1), "");
+  EXPECT_EQ(tableCellText(r, kYearMonthDay, -1, 4), "");
+  EXPECT_EQ(tableCellText(Recording{}, kYearMonthDay, 0, 1), "");
 }
 
 }  // namespace

@@ -6,17 +6,28 @@
 
 namespace dl {
 
-void buildChannelCurve(const RecordStore& store, const AxisScaling& scaling, int channel,
-                       bool timeMode, ChannelCurve& out) {
-  const int n = std::clamp(store.loggedRecNo, 0, kStoreCapacity);
-  const int32_t* row = store.row(channel + kPlotRowShift[channel]);
-  const double divisor = kPlotDivisor[channel];
-  const bool convert = store.isCelsius() && (channel == Tair || channel == DP || channel == WBT);
+void buildChannelCurve(const Recording& recording, const AxisScaling& scaling, int channel, bool timeMode,
+                       ChannelCurve& out) {
+  const int n = recording.size();
+  const int32_t* raw = recording.channel(channel);
+  const double divisor = kCurveDivisor[channel];
+  const bool convert = recording.isCelsius() && (channel == Tair || channel == DP || channel == WBT);
 
   out.x.resize(n);
   out.y.resize(n);
+  out.drawn.resize(n);
   out.markers.clear();
   if (n == 0) return;
+
+  // What is drawn: gas and velocity through their maps. Error readings pass
+  // through, so the checks below still see them (as they would a mapped value far
+  // above the right axis).
+  int32_t* row = out.drawn.data();
+  if (channelIsMapped(channel)) {
+    for (int i = 0; i < n; ++i) row[i] = mappedReading(scaling, channel, raw[i]);
+  } else {
+    std::copy(raw, raw + n, row);
+  }
 
   // Values; an error reading repeats the most recent measurement before it.
   int leadingErrors = 0;
@@ -41,14 +52,14 @@ void buildChannelCurve(const RecordStore& store, const AxisScaling& scaling, int
     std::fill(out.y.begin(), out.y.begin() + leadingErrors, out.y[leadingErrors]);
   } else {
     // Nothing measured: a flat curve at the lower end of the channel's own range,
-    // whole units divided by the plot divisor (a temperature minimum of 68.5 gives 6.8).
-    const double bottom = static_cast<int32_t>(scaling.chartYAxisMinVal[channelRange(channel)]) / divisor;
+    // whole units divided by the curve divisor (a temperature minimum of 68.5 gives 6.8).
+    const double bottom = static_cast<int32_t>(scaling.rangeMin[channelRange(channel)]) / divisor;
     std::fill(out.y.begin(), out.y.end(), bottom);
   }
 
-  const int32_t* xs = timeMode ? store.arrcRtc.data() : store.xArrIdx.data();
+  const int32_t* clocks = recording.clocks();
   for (int i = 0; i < n; ++i) {
-    out.x[i] = timeMode ? static_cast<double>(static_cast<uint32_t>(xs[i])) : static_cast<double>(xs[i]);
+    out.x[i] = timeMode ? static_cast<double>(static_cast<uint32_t>(clocks[i])) : static_cast<double>(i + 1);
   }
 
   // Markers: the first error reading, the last of every run, and every tenth one

@@ -1,11 +1,13 @@
-// The points of one channel's curve as the chart draws it, built from the record
-// store: error readings hold the last measured value and get thinned red markers.
-// Plain C++, so that it is tested without a window.
+// The points of one channel's curve as the chart draws it, built from a recording:
+// error readings hold the last measured value and get thinned red markers; gas and
+// velocity are drawn through the scaling's maps onto the right axis. Plain C++, so
+// that it is tested without a window.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
-#include "model/record_store.h"
+#include "model/recording.h"
 #include "views/axis_scaling.h"
 
 namespace dl {
@@ -14,10 +16,13 @@ struct ChannelCurve {
   std::vector<double> x;      // clock values (time mode) or record numbers
   std::vector<double> y;      // in the units of the channel's axis
   std::vector<int> markers;   // records that get an error marker, rising
+  // The readings the points come from: the raw readings, or for gas and velocity
+  // their places on the right axis in hundredths. Kept to reuse its storage.
+  std::vector<int32_t> drawn;
 };
 
 // Whether the chart draws the channel against the right axis (humidity and the
-// mapped gas and velocity rows) rather than the left (temperatures).
+// mapped gas and velocity) rather than the left (temperatures).
 constexpr bool channelOnRightAxis(int channel) { return channel == RH || channel >= CO; }
 
 // The y range a channel's readings are scaled by: temperature, humidity, gas or velocity.
@@ -31,12 +36,16 @@ constexpr int channelRange(int channel) {
   }
 }
 
-// Builds the curve of `channel` (one with a switch) over the records held. Scratch
-// vectors of `out` are reused.
+// Divisor from a drawn reading to the plotted value: tenths for the temperatures
+// and humidity, hundredths for the mapped gas and velocity.
+inline constexpr int32_t kCurveDivisor[kChannelCount] = {10, 10, 10, 10, 10, 100, 100, 100};
+
+// Builds the curve of `channel` (one with a switch) over the recording's records.
+// Scratch vectors of `out` are reused.
 //
 // An all-error curve is drawn flat at its range's minimum, truncated to whole units,
-// divided by the channel's plot divisor.
-void buildChannelCurve(const RecordStore& store, const AxisScaling& scaling, int channel,
-                       bool timeMode, ChannelCurve& out);
+// divided by the channel's curve divisor.
+void buildChannelCurve(const Recording& recording, const AxisScaling& scaling, int channel, bool timeMode,
+                       ChannelCurve& out);
 
 }  // namespace dl

@@ -20,20 +20,20 @@ constexpr int kCursorWindow = 25;   // pixels either side searched for the neare
 
 ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   gasAxis_ = axisRect()->addAxis(QCPAxis::atRight);
-  velAxis_ = axisRect()->addAxis(QCPAxis::atRight);
+  velocityAxis_ = axisRect()->addAxis(QCPAxis::atRight);
   yAxis2->setVisible(true);
   yAxis2->grid()->setVisible(false);
   gasAxis_->grid()->setVisible(false);
-  velAxis_->grid()->setVisible(false);
+  velocityAxis_->grid()->setVisible(false);
   gasAxis_->setLabel(QStringLiteral("CO, CO2 (ppm)"));
-  velAxis_->setLabel(QStringLiteral("Vel (%1)").arg(QLatin1String(kVelocityUnit)));
-  for (QCPAxis* a : {xAxis, yAxis, yAxis2, gasAxis_, velAxis_}) {
+  velocityAxis_->setLabel(QStringLiteral("Vel (%1)").arg(QLatin1String(kVelocityUnit)));
+  for (QCPAxis* a : {xAxis, yAxis, yAxis2, gasAxis_, velocityAxis_}) {
     a->setTickLabelPadding(3);
     a->setLabelPadding(2);
   }
   xAxis->grid()->setSubGridVisible(false);
 
-  clockTicker_.reset(new ClockAxisTicker([this] { return dateFormat_(); }));
+  clockTicker_.reset(new ClockAxisTicker([this] { return dateOrder_(); }));
   numberTicker_.reset(new QCPAxisTicker);
   numberTicker_->setTickStepStrategy(QCPAxisTicker::tssReadability);
   xAxis->setTicker(clockTicker_);
@@ -53,8 +53,8 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
           [this] { onRightAxisChanged(); });
   connect(gasAxis_, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
           [this] { onGasAxisChanged(); });
-  connect(velAxis_, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
-          [this] { onVelAxisChanged(); });
+  connect(velocityAxis_, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
+          [this] { onVelocityAxisChanged(); });
   connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
           [this] { refreshAxisDateLabel(); });
 
@@ -68,16 +68,16 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   yAxis->setRange(0, 50);
   yAxis2->setRange(0, 100);
   gasAxis_->setRange(0, 1000);
-  velAxis_->setRange(0, 10);
+  velocityAxis_->setRange(0, 10);
   --syncDepth_;
 }
 
 ChartView::~ChartView() = default;
 
-void ChartView::bind(const RecordStore* store, const AxisScaling* scaling, std::function<int()> dateFormat) {
-  store_ = store;
-  scaling_ = scaling;
-  dateFormat_ = std::move(dateFormat);
+void ChartView::bind(const Recording& recording, const AxisScaling& scaling, std::function<int()> dateOrder) {
+  recording_ = &recording;
+  scaling_ = &scaling;
+  dateOrder_ = std::move(dateOrder);
 }
 
 void ChartView::colourAxis(QCPAxis* axis, uint32_t c) {
@@ -93,7 +93,7 @@ void ChartView::colourAxes() {
   colourAxis(yAxis, kLeftAxisColour);
   colourAxis(yAxis2, kRightAxisColour);
   colourAxis(gasAxis_, kGasAxisColour);
-  colourAxis(velAxis_, kVelocityAxisColour);
+  colourAxis(velocityAxis_, kVelocityAxisColour);
 }
 
 void ChartView::setRangeQuietly(QCPAxis* axis, AxisRange r) {
@@ -107,41 +107,41 @@ void ChartView::setTimeTicker(bool timeMode) {
   else xAxis->setTicker(numberTicker_);
 }
 
-void ChartView::update_chart(bool rescale, bool timeMode, const ChannelSwitches& on) {
-  if (!store_ || !scaling_) return;
+void ChartView::redrawCurves(bool rescale, bool timeMode, const ChannelSwitches& on) {
+  if (!recording_ || !scaling_) return;
   if (rescale) {
     AxisRange xr;
-    if (!chartXRange(*store_, timeMode, xr)) return;  // a single record: leave the chart as it is
+    if (!chartXRange(*recording_, timeMode, xr)) return;  // a single record: leave the chart as it is
     const AxisScaling& s = *scaling_;
     setRangeQuietly(xAxis, xr);
-    setRangeQuietly(yAxis, temperatureAxisRange(s, store_->eUnit));
-    setRangeQuietly(yAxis2, {s.chartYAxisMinVal[kRangeHumidity], s.chartYAxisMaxVal[kRangeHumidity]});
-    setRangeQuietly(gasAxis_, {s.chartYAxisMinVal[kRangeGas], s.chartYAxisMaxVal[kRangeGas]});
-    setRangeQuietly(velAxis_, {s.chartYAxisMinVal[kRangeVelocity], s.chartYAxisMaxVal[kRangeVelocity]});
+    setRangeQuietly(yAxis, temperatureAxisRange(s, recording_->description().unit));
+    setRangeQuietly(yAxis2, {s.rangeMin[kRangeHumidity], s.rangeMax[kRangeHumidity]});
+    setRangeQuietly(gasAxis_, {s.rangeMin[kRangeGas], s.rangeMax[kRangeGas]});
+    setRangeQuietly(velocityAxis_, {s.rangeMin[kRangeVelocity], s.rangeMax[kRangeVelocity]});
   }
   setTimeTicker(timeMode);
   timeMode_ = timeMode;
   clearPlots();
-  if (store_->loggedRecNo > 0) {
+  if (!recording_->empty()) {
     for (int ch : kSwitchedChannels) {
-      if (on[ch]) update_channel(ch);
+      if (on[ch]) drawChannel(ch);
     }
   }
-  update_GASyAxis(false);
-  update_VELyAxis(false);
+  syncGasAxis(false);
+  syncVelocityAxis(false);
   refreshAxisDateLabel();
   replot(rpQueuedReplot);
 }
 
 void ChartView::fullView() {
-  if (!store_ || !scaling_) return;
+  if (!recording_ || !scaling_) return;
   AxisRange xr;
-  if (chartXRange(*store_, timeMode_, xr)) setRangeQuietly(xAxis, xr);
+  if (chartXRange(*recording_, timeMode_, xr)) setRangeQuietly(xAxis, xr);
   const AxisScaling& s = *scaling_;
-  setRangeQuietly(yAxis, temperatureAxisRange(s, store_->eUnit));
-  setRangeQuietly(yAxis2, {s.chartYAxisMinVal[kRangeHumidity], s.chartYAxisMaxVal[kRangeHumidity]});
-  update_GASyAxis(false);
-  update_VELyAxis(false);
+  setRangeQuietly(yAxis, temperatureAxisRange(s, recording_->description().unit));
+  setRangeQuietly(yAxis2, {s.rangeMin[kRangeHumidity], s.rangeMax[kRangeHumidity]});
+  syncGasAxis(false);
+  syncVelocityAxis(false);
   replot(rpQueuedReplot);
 }
 
@@ -152,7 +152,7 @@ void ChartView::clearPlots() {
     label = nullptr;
   }
   clearGraphs();
-  arrPlotHandle.fill(nullptr);
+  curves_.fill(nullptr);
   markerGraphs_.fill(nullptr);
   for (auto& p : pointRecord_) p.clear();
   cursorGraph_ = nullptr;
@@ -161,12 +161,12 @@ void ChartView::clearPlots() {
   cursor_->setVisible(false);
 }
 
-void ChartView::update_channel(int channel) {
-  buildChannelCurve(*store_, *scaling_, channel, timeMode_, scratch_);
+void ChartView::drawChannel(int channel) {
+  buildChannelCurve(*recording_, *scaling_, channel, timeMode_, scratch_);
   const int n = static_cast<int>(scratch_.x.size());
   if (n == 0) return;
   QCPAxis* valueAxis = channelOnRightAxis(channel) ? yAxis2 : yAxis;
-  const QColor colour = rgb(arrChannelColour[channel]);
+  const QColor colour = rgb(kChannelColour[channel]);
   const bool sorted = std::is_sorted(scratch_.x.begin(), scratch_.x.end());
 
   if (!scratch_.markers.empty()) {
@@ -199,7 +199,7 @@ void ChartView::update_channel(int channel) {
   g->setLineStyle(QCPGraph::lsLine);
   g->setSelectable(QCP::stNone);
   g->data()->set(points, true);
-  arrPlotHandle[channel] = g;
+  curves_[channel] = g;
 
   auto* label = new QCPItemText(this);
   label->setClipToAxisRect(true);
@@ -218,7 +218,7 @@ void ChartView::update_channel(int channel) {
   labels_[channel] = label;
 }
 
-void ChartView::update_GASyAxis(bool chartFollows) {
+void ChartView::syncGasAxis(bool chartFollows) {
   if (!scaling_) return;
   if (!chartFollows) {
     setRangeQuietly(gasAxis_, gasAxisFromChart(*scaling_, {yAxis2->range().lower, yAxis2->range().upper}));
@@ -228,58 +228,60 @@ void ChartView::update_GASyAxis(bool chartFollows) {
   refreshAxisDateLabel();
 }
 
-void ChartView::update_VELyAxis(bool chartFollows) {
+void ChartView::syncVelocityAxis(bool chartFollows) {
   if (!scaling_) return;
   if (!chartFollows) {
-    setRangeQuietly(velAxis_, velAxisFromChart(*scaling_, {yAxis2->range().lower, yAxis2->range().upper}));
+    setRangeQuietly(velocityAxis_, velAxisFromChart(*scaling_, {yAxis2->range().lower, yAxis2->range().upper}));
   } else {
-    setRangeQuietly(yAxis2, chartFromVelAxis(*scaling_, {velAxis_->range().lower, velAxis_->range().upper}));
+    setRangeQuietly(yAxis2, chartFromVelAxis(*scaling_, {velocityAxis_->range().lower, velocityAxis_->range().upper}));
   }
   refreshAxisDateLabel();
 }
 
 void ChartView::onRightAxisChanged() {
   if (syncDepth_ > 0) return;
-  update_GASyAxis(false);
-  update_VELyAxis(false);
+  syncGasAxis(false);
+  syncVelocityAxis(false);
 }
 
 void ChartView::onGasAxisChanged() {
   if (syncDepth_ > 0) return;
-  update_GASyAxis(true);
-  update_VELyAxis(false);
+  syncGasAxis(true);
+  syncVelocityAxis(false);
 }
 
-void ChartView::onVelAxisChanged() {
+void ChartView::onVelocityAxisChanged() {
   if (syncDepth_ > 0) return;
-  update_VELyAxis(true);
-  update_GASyAxis(false);
+  syncVelocityAxis(true);
+  syncGasAxis(false);
 }
 
 void ChartView::refreshAxisDateLabel() {
-  const QString text = QString::fromStdString(dl::axisDateLabel(timeMode_, xAxis->range().lower, dateFormat_()));
+  const QString text = QString::fromStdString(dl::axisDateLabel(timeMode_, xAxis->range().lower, dateOrder_()));
   if (text == axisDateLabel_) return;
   axisDateLabel_ = text;
   emit axisDateLabelChanged(text);
 }
 
 bool ChartView::switchXAxisMode(bool toTime, const ChannelSwitches& on) {
-  if (!store_) return false;
+  if (!recording_) return false;
   AxisRange out;
-  if (!convertXRange({xAxis->range().lower, xAxis->range().upper}, toTime, store_->eSampleRate,
-                     store_->arrcRtc[0], out)) {
+  // Without records the first clock value is 0, as after clearing.
+  const int32_t firstClock = recording_->empty() ? 0 : recording_->clock(0);
+  if (!convertXRange({xAxis->range().lower, xAxis->range().upper}, toTime,
+                     recording_->description().sampleInterval, firstClock, out)) {
     return false;
   }
   setTimeTicker(toTime);
   setRangeQuietly(xAxis, out);
-  update_chart(false, toTime, on);
+  redrawCurves(false, toTime, on);
   return true;
 }
 
 void ChartView::applyPanelLayout(const PanelLayout& layout) {
   yAxis2->setLabel(QString::fromStdString(layout.rightAxisName));
   yAxis2->setTickLabels(layout.rightAxisLabels);
-  colourAxis(velAxis_, layout.velocityAxisDimmed ? 0xB0B0B0 : kVelocityAxisColour);
+  colourAxis(velocityAxis_, layout.velocityAxisDimmed ? 0xB0B0B0 : kVelocityAxisColour);
   replot(rpQueuedReplot);
 }
 
@@ -329,7 +331,7 @@ void ChartView::setZoomStyle(int style) {
 }
 
 QPointF ChartView::pointPixel(int channel, int index) const {
-  QCPGraph* g = arrPlotHandle[channel];
+  QCPGraph* g = curves_[channel];
   if (!g || index < 0 || index >= g->dataCount()) return {};
   int at = index;
   const std::vector<int>& order = pointRecord_[channel];
@@ -345,12 +347,12 @@ void ChartView::placeCursorAt(const QPointF& pixel) {
   double lo = xAxis->pixelToCoord(pixel.x() - kCursorWindow);
   double hi = xAxis->pixelToCoord(pixel.x() + kCursorWindow);
   if (lo > hi) std::swap(lo, hi);
-  for (QCPGraph* g : arrPlotHandle) {
+  for (QCPGraph* g : curves_) {
     if (!g || !g->visible() || g->dataCount() == 0) continue;
-    const auto data = g->data();
-    const auto begin = data->constBegin();
-    auto first = data->findBegin(lo, true);
-    auto last = data->findEnd(hi, true);
+    const auto points = g->data();
+    const auto begin = points->constBegin();
+    auto first = points->findBegin(lo, true);
+    auto last = points->findEnd(hi, true);
     for (auto it = first; it != last; ++it) {
       const QPointF p = g->coordsToPixels(it->key, it->value);
       const double d = (p.x() - pixel.x()) * (p.x() - pixel.x()) + (p.y() - pixel.y()) * (p.y() - pixel.y());
@@ -365,7 +367,7 @@ void ChartView::placeCursorAt(const QPointF& pixel) {
   cursorGraph_ = bestGraph;
   cursorIndex_ = bestPoint;
   for (int ch = 0; ch < kChannelCount; ++ch) {
-    if (arrPlotHandle[ch] == bestGraph && !pointRecord_[ch].empty()) cursorIndex_ = pointRecord_[ch][bestPoint];
+    if (curves_[ch] == bestGraph && !pointRecord_[ch].empty()) cursorIndex_ = pointRecord_[ch][bestPoint];
   }
   const QCPGraphData& d = *(bestGraph->data()->constBegin() + bestPoint);
   cursor_->setGraph(bestGraph);
@@ -374,57 +376,57 @@ void ChartView::placeCursorAt(const QPointF& pixel) {
 }
 
 void ChartView::removeReadout() {
-  if (plotText_) removeItem(plotText_);
-  plotText_ = nullptr;
+  if (readout_) removeItem(readout_);
+  readout_ = nullptr;
 }
 
 void ChartView::cursorReadoutRefresh(bool readoutSwitchOn, bool chartActive) {
-  if (updateCursorTextCnt == 0) return;
-  --updateCursorTextCnt;
+  if (readoutTicks_ == 0) return;
+  --readoutTicks_;
   if (!chartActive || !readoutSwitchOn) {
     cursor_->setVisible(false);
     removeReadout();
     cursorLayer_->replot();
     return;
   }
-  if (!cursorGraph_ || !store_) return;
+  if (!cursorGraph_ || !recording_) return;
   cursor_->setPen(QPen(Qt::black, 1, Qt::DashLine));
   cursor_->setVisible(true);
   int channel = -1;
   for (int ch = 0; ch < kChannelCount && channel < 0; ++ch) {
-    if (arrPlotHandle[ch] == cursorGraph_) channel = ch;
+    if (curves_[ch] == cursorGraph_) channel = ch;
   }
   if (channel < 0) {
     cursorLayer_->replot();
     return;
   }
   const QString text =
-      QString::fromStdString(cursorReadoutText(*store_, channel, cursorIndex_, dateFormat_()));
+      QString::fromStdString(cursorReadoutText(*recording_, channel, cursorIndex_, dateOrder_()));
   removeReadout();
   const QPointF pixel = cursorGraph_->coordsToPixels(cursor_->position->key(), cursor_->position->value());
-  plotText_ = new QCPItemText(this);
-  plotText_->setLayer(cursorLayer_);
-  plotText_->setClipToAxisRect(false);
-  plotText_->position->setAxes(cursorGraph_->keyAxis(), cursorGraph_->valueAxis());
-  plotText_->position->setCoords(cursor_->position->key(), cursor_->position->value());
+  readout_ = new QCPItemText(this);
+  readout_->setLayer(cursorLayer_);
+  readout_->setClipToAxisRect(false);
+  readout_->position->setAxes(cursorGraph_->keyAxis(), cursorGraph_->valueAxis());
+  readout_->position->setCoords(cursor_->position->key(), cursor_->position->value());
   // Keep the text inside the plot: to the left of points in the right half, below
   // points near the top.
   const QRect area = axisRect()->rect();
   Qt::Alignment align = pixel.x() > area.center().x() ? Qt::AlignRight : Qt::AlignLeft;
   align |= pixel.y() < area.top() + 40 ? Qt::AlignTop : Qt::AlignBottom;
-  plotText_->setPositionAlignment(align);
-  plotText_->setText(text);
-  plotText_->setFont(font());
-  plotText_->setColor(Qt::black);
-  plotText_->setBrush(QColor(0xFF, 0xFF, 0x00));
-  plotText_->setPen(QPen(Qt::black, 0.5));
-  plotText_->setPadding(QMargins(4, 2, 4, 2));
-  plotText_->setSelectable(false);
+  readout_->setPositionAlignment(align);
+  readout_->setText(text);
+  readout_->setFont(font());
+  readout_->setColor(Qt::black);
+  readout_->setBrush(QColor(0xFF, 0xFF, 0x00));
+  readout_->setPen(QPen(Qt::black, 0.5));
+  readout_->setPadding(QMargins(4, 2, 4, 2));
+  readout_->setSelectable(false);
   cursorLayer_->replot();
 }
 
 QCPAxis* ChartView::extraAxisAt(const QPointF& pos) const {
-  for (QCPAxis* a : {yAxis, yAxis2, gasAxis_, velAxis_, xAxis}) {
+  for (QCPAxis* a : {yAxis, yAxis2, gasAxis_, velocityAxis_, xAxis}) {
     if (a->visible() && a->selectTest(pos, false) >= 0) return a;
   }
   return nullptr;
@@ -433,7 +435,7 @@ QCPAxis* ChartView::extraAxisAt(const QPointF& pos) const {
 void ChartView::mousePressEvent(QMouseEvent* event) {
   pressPos_ = event->pos();
   if (event->button() == Qt::LeftButton) {
-    updateCursorTextCnt = 3;
+    readoutTicks_ = 3;
     if (QCPAxis* a = extraAxisAt(event->position())) {
       // Dragging an axis pans that axis alone; the others follow through the maps.
       draggedAxis_ = a;
@@ -464,7 +466,7 @@ void ChartView::mouseMoveEvent(QMouseEvent* event) {
 void ChartView::mouseReleaseEvent(QMouseEvent* event) {
   if (draggedAxis_) {
     draggedAxis_ = nullptr;
-    updateCursorTextCnt = 3;
+    readoutTicks_ = 3;
     event->accept();
     return;
   }
@@ -474,7 +476,7 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event) {
         axisRect()->rect().contains(event->pos())) {
       placeCursorAt(event->position());
     }
-    updateCursorTextCnt = 3;
+    readoutTicks_ = 3;
   }
 }
 
@@ -511,8 +513,8 @@ void ChartView::wheelEvent(QWheelEvent* event) {
 
 void ChartView::resizeEvent(QResizeEvent* event) {
   QCustomPlot::resizeEvent(event);
-  update_GASyAxis(true);
-  update_VELyAxis(false);
+  syncGasAxis(true);
+  syncVelocityAxis(false);
 }
 
 }  // namespace dl

@@ -10,7 +10,7 @@
 #include <functional>
 #include <vector>
 
-#include "model/record_store.h"
+#include "model/recording.h"
 #include "views/axis_scaling.h"
 #include "views/panel_layout.h"
 #include "views/widgets/chart_curve.h"
@@ -26,20 +26,23 @@ class ChartView : public QCustomPlot {
   ChartView(QWidget* parent = nullptr);
   ~ChartView() override;
 
-  // What the chart draws from; set once before the first drawing.
-  void bind(const RecordStore* store, const AxisScaling* scaling, std::function<int()> dateFormat);
+  // What the chart draws from; set once before the first drawing. The recording and
+  // the scaling are the caller's and must outlive the chart (or be replaced).
+  void bind(const Recording& recording, const AxisScaling& scaling, std::function<int()> dateOrder);
+  // The recording drawn from now on; nothing is redrawn until told.
+  void setRecording(const Recording& recording) { recording_ = &recording; }
 
   // Redraws the curves of the switched-on channels. With rescale, first sets the x
-  // range and every y range from the last computed scaling (unless the store holds
-  // a single record, which leaves the chart exactly as it is).
-  void update_chart(bool rescale, bool timeMode, const ChannelSwitches& on);
+  // range and every y range from the last computed scaling (unless the recording
+  // holds a single record, which leaves the chart exactly as it is).
+  void redrawCurves(bool rescale, bool timeMode, const ChannelSwitches& on);
   // Puts the axes back to the full view of the last drawing, without redrawing.
   void fullView();
 
   // Keep the gas and velocity axes in step with the right axis: chartFollows false
   // moves the gas (velocity) axis after the chart's right axis, true the other way.
-  void update_GASyAxis(bool chartFollows);
-  void update_VELyAxis(bool chartFollows);
+  void syncGasAxis(bool chartFollows);
+  void syncVelocityAxis(bool chartFollows);
 
   // The x-axis switch: converts the visible x range to the other mode and redraws
   // the curves without rescaling. False when the conversion gives an empty range.
@@ -60,24 +63,21 @@ class ChartView : public QCustomPlot {
   // point and arms the readout for the next three timer ticks.
   void cursorReadoutRefresh(bool readoutSwitchOn, bool chartActive);
   void placeCursorAt(const QPointF& pixel);
-  int updateCursorTextCnt = 0;
+  // Timer ticks the readout is still armed for.
+  int readoutTicksLeft() const { return readoutTicks_; }
 
   // What is drawn, for the window and the tests.
   QCPAxis* gasAxis() const { return gasAxis_; }
-  QCPAxis* velocityAxis() const { return velAxis_; }
-  QCPGraph* curve(int channel) const { return arrPlotHandle[channel]; }
+  QCPAxis* velocityAxis() const { return velocityAxis_; }
+  QCPGraph* curve(int channel) const { return curves_[channel]; }
   QCPGraph* markers(int channel) const { return markerGraphs_[channel]; }
   QCPItemText* curveLabel(int channel) const { return labels_[channel]; }
   QCPItemTracer* cursor() const { return cursor_; }
-  QCPItemText* readout() const { return plotText_; }
+  QCPItemText* readout() const { return readout_; }
   bool timeMode() const { return timeMode_; }
   const QString& axisDateLabel() const { return axisDateLabel_; }
   // Pixel position of a curve's point, for clicks in the tests.
   QPointF pointPixel(int channel, int index) const;
-
-  // The graph each channel was last drawn as (null when not drawn since the last
-  // redraw); the cursor readout finds its channel by it.
-  std::array<QCPGraph*, kChannelCount> arrPlotHandle{};
 
  signals:
   void axisDateLabelChanged(const QString& text);
@@ -93,7 +93,7 @@ class ChartView : public QCustomPlot {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void update_channel(int channel);
+  void drawChannel(int channel);
   void clearPlots();
   void removeReadout();
   void refreshAxisDateLabel();
@@ -102,18 +102,23 @@ class ChartView : public QCustomPlot {
   QCPAxis* extraAxisAt(const QPointF& pos) const;
   void onRightAxisChanged();
   void onGasAxisChanged();
-  void onVelAxisChanged();
+  void onVelocityAxisChanged();
   void colourAxis(QCPAxis* axis, uint32_t rgb);
 
-  const RecordStore* store_ = nullptr;
+  const Recording* recording_ = nullptr;
   const AxisScaling* scaling_ = nullptr;
-  std::function<int()> dateFormat_ = [] { return 0; };
+  std::function<int()> dateOrder_ = [] { return 0; };
+
+  // The graph each channel was last drawn as (null when not drawn since the last
+  // redraw); the cursor readout finds its channel by it.
+  std::array<QCPGraph*, kChannelCount> curves_{};
 
   QCPAxis* gasAxis_ = nullptr;
-  QCPAxis* velAxis_ = nullptr;
+  QCPAxis* velocityAxis_ = nullptr;
   QCPLayer* cursorLayer_ = nullptr;
   QCPItemTracer* cursor_ = nullptr;
-  QCPItemText* plotText_ = nullptr;  // the readout; null when none is shown
+  QCPItemText* readout_ = nullptr;  // null when no readout is shown
+  int readoutTicks_ = 0;
   QCPGraph* cursorGraph_ = nullptr;
   int cursorIndex_ = -1;
 

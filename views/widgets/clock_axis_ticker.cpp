@@ -27,7 +27,7 @@ int ClockAxisTicker::getSubTickCount(double tickStep) {
 
 QString ClockAxisTicker::getTickLabel(double tick, const QLocale&, QChar, int) {
   if (tick < 0 || tick > 4294967295.0) return {};
-  const ClockText t = formatClockValue(static_cast<uint32_t>(std::llround(tick)), dateFormat_());
+  const ClockText t = formatClockValue(static_cast<uint32_t>(std::llround(tick)), dateOrder_());
   QString time = QString::fromLatin1(t.time);
   if (step_ >= 60 && std::fmod(step_, 60) == 0) time.chop(3);  // hh:mm
   if (step_ >= 86400) return QString::fromLatin1(t.date);

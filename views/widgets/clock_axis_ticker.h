@@ -11,7 +11,7 @@ namespace dl {
 
 class ClockAxisTicker : public QCPAxisTicker {
  public:
-  explicit ClockAxisTicker(std::function<int()> dateFormat) : dateFormat_(std::move(dateFormat)) {}
+  explicit ClockAxisTicker(std::function<int()> dateOrder) : dateOrder_(std::move(dateOrder)) {}
 
  protected:
   double getTickStep(const QCPRange& range) override;
@@ -19,7 +19,7 @@ class ClockAxisTicker : public QCPAxisTicker {
   QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override;
 
  private:
-  std::function<int()> dateFormat_;
+  std::function<int()> dateOrder_;
   double step_ = 1;
   double span_ = 0;
 };

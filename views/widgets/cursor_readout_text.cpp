@@ -8,10 +8,10 @@
 
 namespace dl {
 
-std::string cursorReadoutText(const RecordStore& store, int channel, int index, int dateFormat) {
-  if (channel < 0 || channel >= kChannelCount || index < 0 || index >= kStoreCapacity) return {};
-  const ClockText t = formatClockValue(static_cast<uint32_t>(store.arrcRtc[index]), dateFormat);
-  int32_t v = store.at(channel, index);
+std::string cursorReadoutText(const Recording& recording, int channel, int index, int dateOrder) {
+  if (channel < 0 || channel >= kChannelCount || index < 0 || index >= recording.size()) return {};
+  const ClockText t = formatClockValue(static_cast<uint32_t>(recording.clock(index)), dateOrder);
+  int32_t v = recording.reading(channel, index);
   char buf[96];
   if (isErrorReading(v)) {
     std::snprintf(buf, sizeof buf, " %s%i# %s %s E%02d", kReadoutLabel[channel], index, t.date, t.time,
@@ -22,9 +22,9 @@ std::string cursorReadoutText(const RecordStore& store, int channel, int index, 
     case Tair:
     case DP:
     case WBT:
-      if (store.isCelsius()) v = fahrenheitReadingToCelsius(v);
+      if (recording.isCelsius()) v = fahrenheitReadingToCelsius(v);
       std::snprintf(buf, sizeof buf, " %s%i# %s %s %.1f%c", kReadoutLabel[channel], index, t.date, t.time,
-                    scaledValue(v, static_cast<uint32_t>(kReadingDivisor[channel])), store.eUnit);
+                    scaledValue(v, static_cast<uint32_t>(kReadingDivisor[channel])), recording.description().unit);
       break;
     case CO:
     case CO2:

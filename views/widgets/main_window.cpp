@@ -13,7 +13,6 @@
 #include <QTableView>
 
 #include "ui_main_window.h"
-#include "views/clear_chart_table.h"
 #include "views/file_description.h"
 #include "views/panel_layout.h"
 #include "views/table_text.h"
@@ -60,12 +59,8 @@ QIcon availabilityMark(bool available) {
 
 }  // namespace
 
-MainWindow::MainWindow(RecordStore& store, Settings& settings, Dialogs& dialogs, QWidget* parent)
-    : QMainWindow(parent),
-      store_(store),
-      settings_(settings),
-      dialogs_(dialogs),
-      ui_(std::make_unique<Ui::MainWindow>()) {
+MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
+    : QMainWindow(parent), dialogs_(dialogs), recording_(&empty_), ui_(std::make_unique<Ui::MainWindow>()) {
   ui_->setupUi(this);
   progress_ = new ProgressPopup(this);
   loggerSettings_ = new LoggerSettingsDialog(this);
@@ -83,21 +78,21 @@ MainWindow::MainWindow(RecordStore& store, Settings& settings, Dialogs& dialogs,
   ui_->statusbar->addWidget(statusLine_, 1);
   ui_->statusbar->addPermanentWidget(portLine_);
 
-  const auto dateFormat = [this] { return static_cast<int>(settings_.sLocal.dateFormat); };
-  ui_->chart->bind(&store_, &scaling_, dateFormat);
-  tableModel_ = std::make_unique<RecordTableModel>(store_, dateFormat);
+  const auto dateOrder = [this] { return dateOrder_; };
+  ui_->chart->bind(*recording_, scaling_, dateOrder);
+  tableModel_ = std::make_unique<RecordTableModel>(*recording_, dateOrder);
   setUpTable();
 
   switches_ = {ui_->switchTair, ui_->switchRH, ui_->switchDP, ui_->switchWBT, nullptr,
                ui_->switchCO,   ui_->switchCO2, ui_->switchVel};
   for (int ch : kSwitchedChannels) {
     QCheckBox* box = switches_[ch];
-    box->setIcon(swatch(arrChannelColour[ch]));
+    box->setIcon(swatch(kChannelColour[ch]));
     box->setStyleSheet(QStringLiteral("QCheckBox { color: %1; font-weight: bold; }"
                                       "QCheckBox:disabled { color: #a8a8a8; font-weight: normal; }")
-                           .arg(colourName(arrChannelColour[ch])));
+                           .arg(colourName(kChannelColour[ch])));
     // A switch shows or hides its curve at once; the ranges follow at the next Redraw.
-    connect(box, &QCheckBox::clicked, this, [this] { update_chart(false); });
+    connect(box, &QCheckBox::clicked, this, [this] { redrawChart(false); });
   }
 
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -117,7 +112,7 @@ MainWindow::MainWindow(RecordStore& store, Settings& settings, Dialogs& dialogs,
 
   zoomActions_ = {ui_->actionZoom0, ui_->actionZoom1, ui_->actionZoom2, ui_->actionZoom3};
   for (int k = 0; k < 4; ++k) {
-    connect(zoomActions_[k], &QAction::triggered, this, [this, k] { zoomStyleCallBack(k); });
+    connect(zoomActions_[k], &QAction::triggered, this, [this, k] { chooseZoomStyle(k); });
   }
   buildPortMenu();
 
@@ -127,17 +122,17 @@ MainWindow::MainWindow(RecordStore& store, Settings& settings, Dialogs& dialogs,
   connect(ui_->actionExportImage, &QAction::triggered, this, &MainWindow::exportImageRequested);
   connect(ui_->actionPrint, &QAction::triggered, this, &MainWindow::printRequested);
   connect(ui_->actionExit, &QAction::triggered, this, &MainWindow::quitRequested);
-  connect(ui_->actionRedraw, &QAction::triggered, this, &MainWindow::cRedrawCallBack);
-  connect(ui_->redrawButton, &QPushButton::clicked, this, &MainWindow::cRedrawCallBack);
+  connect(ui_->actionRedraw, &QAction::triggered, this, &MainWindow::redraw);
+  connect(ui_->redrawButton, &QPushButton::clicked, this, &MainWindow::redraw);
   connect(ui_->actionFullView, &QAction::triggered, this, [this] { ui_->chart->fullView(); });
-  connect(ui_->clearButton, &QPushButton::clicked, this, &MainWindow::cClearCallBack);
+  connect(ui_->clearButton, &QPushButton::clicked, this, &MainWindow::clearRequested);
   connect(ui_->connectButton, &QPushButton::clicked, this, &MainWindow::connectRequested);
   connect(ui_->actionConnect, &QAction::triggered, this, &MainWindow::connectRequested);
   connect(ui_->downloadButton, &QPushButton::clicked, this, &MainWindow::downloadRequested);
   connect(ui_->actionDownload, &QAction::triggered, this, &MainWindow::downloadRequested);
   connect(ui_->actionAutoConnect, &QAction::triggered, this, &MainWindow::autoConnectRequested);
   connect(ui_->actionLoggerSettings, &QAction::triggered, this, &MainWindow::loggerSettingsRequested);
-  connect(ui_->xAxisSwitch, &QCheckBox::clicked, this, &MainWindow::xAxisTimeRecordsCallBack);
+  connect(ui_->xAxisSwitch, &QCheckBox::clicked, this, &MainWindow::switchXAxis);
   connect(progress_, &ProgressPopup::quitRequested, this, &MainWindow::quitDownloadRequested);
   connect(loggerSettings_, &LoggerSettingsDialog::closed, this, &MainWindow::loggerSettingsClosed);
   connect(loggerSettings_, &LoggerSettingsDialog::setIdRequested, this, &MainWindow::setIdRequested);
@@ -196,30 +191,38 @@ void MainWindow::setPortDevice(int port, const QString& device) {
 
 void MainWindow::startUpViews() {
   ui_->chart->colourAxes();
-  zoomStyleCallBack(0);
+  chooseZoomStyle(0);
 }
 
-// ---- user-interface services ----
+void MainWindow::setRecording(const Recording& recording) {
+  recording_ = &recording;
+  ui_->chart->setRecording(recording);
+  tableModel_->setRecording(recording);
+}
 
-void MainWindow::sendUserMessage(const std::string& text, uint32_t colour) {
+void MainWindow::setDateOrder(int dateOrder) { dateOrder_ = dateOrder; }
+
+// ---- what the owner reports ----
+
+void MainWindow::showStatus(const std::string& text, uint32_t colour) {
   statusColour_ = colour & 0xFFFFFF;
   statusLine_->setStyleSheet(QStringLiteral("color: %1;").arg(colourName(statusColour_)));
   statusText_ = qs(text);
   statusLine_->setText(statusText_);
 }
 
-void MainWindow::setPortLine(const std::string& text) { portLine_->setText(qs(text)); }
+void MainWindow::showPortLine(const std::string& text) { portLine_->setText(qs(text)); }
 
-void MainWindow::messagePopup(const std::string& title, const std::string& text) {
+void MainWindow::showMessage(const std::string& title, const std::string& text) {
   dialogs_.message(this, qs(title), qs(text));
 }
 
-bool MainWindow::confirmPopup(const std::string& title, const std::string& text) {
+bool MainWindow::askYesNo(const std::string& title, const std::string& text) {
   return dialogs_.confirm(this, qs(title), qs(text));
 }
 
-void MainWindow::installProgressPopup(const std::string& text) { progress_->install(qs(text)); }
-void MainWindow::removeProgressPopup() { progress_->remove(); }
+void MainWindow::showProgress(const std::string& text) { progress_->showWithText(qs(text)); }
+void MainWindow::hideProgress() { progress_->dismiss(); }
 void MainWindow::setProgressText(const std::string& text) { progress_->setText(qs(text).trimmed()); }
 void MainWindow::setDownloadProgress(int received, int announced) { progress_->setProgress(received, announced); }
 
@@ -239,8 +242,8 @@ void MainWindow::setPortChecked(int port, bool checked) {
 
 void MainWindow::setLoggerIdBox(const std::string& id) { loggerSettings_->setIdText(qs(id)); }
 
-void MainWindow::updatPannel() {
-  const PanelLayout l = panelLayoutFor(store_.currProductId);
+void MainWindow::showPanelFor(int32_t model) {
+  const PanelLayout l = panelLayoutFor(model);
   for (int ch : kSwitchedChannels) {
     switches_[ch]->setChecked(l.switchOn[ch]);
     switches_[ch]->setEnabled(l.switchOn[ch]);
@@ -249,60 +252,54 @@ void MainWindow::updatPannel() {
   ui_->chart->applyPanelLayout(l);
 }
 
-void MainWindow::updatUnit() {
-  const UnitLabels u = unitLabelsFor(store_.eUnit);
+void MainWindow::showUnit(char unit) {
+  const UnitLabels u = unitLabelsFor(unit);
   ui_->chart->applyUnitLabels(u);
   tableModel_->setColumnHeader(4, qs(u.tairColumn));
   tableModel_->setColumnHeader(6, qs(u.dpColumn));
   tableModel_->setColumnHeader(7, qs(u.wbtColumn));
 }
 
-void MainWindow::setFile_description() {
-  ui_->fileNameEdit->setText(qs(store_.fileName));
+void MainWindow::showSource(bool present, const std::string& name) {
+  sourcePresent_ = present;
+  sourceName_ = name;
+}
+
+void MainWindow::showDescription() {
+  ui_->fileNameEdit->setText(qs(sourceName_));
   ui_->fileNameEdit->setCursorPosition(0);
-  ui_->descriptionBox->setPlainText(qs(fileDescriptionText(store_, settings_.sLocal.dateFormat)));
+  ui_->descriptionBox->setPlainText(qs(fileDescriptionText(*recording_, dateOrder_)));
   updateTitle();
 }
 
-void MainWindow::chartMinMax_Map_process() { dl::chartMinMax_Map_process(store_, switchStates(), scaling_); }
+void MainWindow::computeChartScaling() { dl::computeChartScaling(*recording_, switchStates(), scaling_); }
 
-void MainWindow::update_chart(bool rescale) {
-  ui_->fileNameEdit->setEnabled(store_.fileOpened);
-  ui_->descriptionBox->setEnabled(store_.fileOpened);
+void MainWindow::redrawChart(bool rescale) {
+  ui_->fileNameEdit->setEnabled(sourcePresent_);
+  ui_->descriptionBox->setEnabled(sourcePresent_);
   ui_->xAxisSwitch->setEnabled(true);
   updateTitle();
-  ui_->chart->update_chart(rescale, ui_->xAxisSwitch->isChecked(), switchStates());
+  ui_->chart->redrawCurves(rescale, ui_->xAxisSwitch->isChecked(), switchStates());
 }
 
-void MainWindow::update_table(bool fill) { tableModel_->update_table(fill); }
+void MainWindow::refillTable(bool fill) { tableModel_->refill(fill); }
 
 // ---- commands ----
 
-void MainWindow::cRedrawCallBack() {
-  chartMinMax_Map_process();
-  update_chart(true);
-  update_table(true);
+void MainWindow::redraw() {
+  computeChartScaling();
+  redrawChart(true);
+  refillTable(true);
 }
 
-bool MainWindow::confirmDataLoss() {
-  if (!store_.loggerDownloaded) return true;
-  sendUserMessage("WARNING: Data is not store !", kColourRed);
-  return confirmPopup("Warning!", "The Data will be cleared! Are you Sure?");
-}
-
-void MainWindow::cClearCallBack() {
-  if (!confirmDataLoss()) return;
-  clear_chart_table(store_, *this);
-}
-
-void MainWindow::zoomStyleCallBack(int item) {
+void MainWindow::chooseZoomStyle(int item) {
   for (QAction* a : zoomActions_) a->setChecked(false);
   if (item < 0 || item > 3) return;
   zoomActions_[item]->setChecked(true);
   ui_->chart->setZoomStyle(item);
 }
 
-void MainWindow::xAxisTimeRecordsCallBack() {
+void MainWindow::switchXAxis() {
   ui_->chart->switchXAxisMode(ui_->xAxisSwitch->isChecked(), switchStates());
 }
 
@@ -321,10 +318,10 @@ void MainWindow::editAxisRange(QCPAxis* axis) {
 
 void MainWindow::updateTitle() {
   QString shown;
-  if (store_.fileOpened) {
-    const QFileInfo info(qs(store_.fileName));
-    if (!store_.fileName.empty() && info.isFile()) shown = info.fileName();
-    else shown = tr("Logger %1").arg(qs(store_.eId).trimmed());
+  if (sourcePresent_) {
+    const QFileInfo info(qs(sourceName_));
+    if (!sourceName_.empty() && info.isFile()) shown = info.fileName();
+    else shown = tr("Logger %1").arg(qs(recording_->description().id).trimmed());
   }
   setWindowTitle(shown.isEmpty() ? QStringLiteral("datalogger") : shown + QStringLiteral(" \u2013 datalogger"));
 }

@@ -17,7 +17,7 @@ ProgressPopup::ProgressPopup(QWidget* parent) : QDialog(parent), ui_(std::make_u
 
 ProgressPopup::~ProgressPopup() = default;
 
-void ProgressPopup::install(const QString& text) {
+void ProgressPopup::showWithText(const QString& text) {
   ui_->progressText->setText(text);
   ui_->progressBar->setVisible(false);
   ui_->progressBar->setRange(0, 1);
@@ -26,7 +26,7 @@ void ProgressPopup::install(const QString& text) {
   raise();
 }
 
-void ProgressPopup::remove() {
+void ProgressPopup::dismiss() {
   ui_->progressBar->setVisible(false);
   hide();
 }
@@ -44,7 +44,7 @@ int ProgressPopup::received() const { return ui_->progressBar->value(); }
 int ProgressPopup::announced() const { return ui_->progressBar->maximum(); }
 bool ProgressPopup::progressShown() const { return !ui_->progressBar->isHidden(); }
 
-// Escape and the close button quit the conversation; the link removes the popup
+// Escape and the close button quit the conversation; the owner hides the popup
 // when the conversation has ended.
 void ProgressPopup::reject() { emit quitRequested(); }
 

@@ -17,8 +17,8 @@ class ProgressPopup : public QDialog {
   ~ProgressPopup() override;
 
   // Shown without blocking: the timer and the serial port go on being served.
-  void install(const QString& text);
-  void remove();
+  void showWithText(const QString& text);
+  void dismiss();
   void setText(const QString& text);
   void setProgress(int received, int announced);
 

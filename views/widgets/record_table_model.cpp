@@ -8,14 +8,14 @@
 
 namespace dl {
 
-RecordTableModel::RecordTableModel(const RecordStore& store, std::function<int()> dateFormat, QObject* parent)
-    : QAbstractTableModel(parent), store_(store), dateFormat_(std::move(dateFormat)) {
+RecordTableModel::RecordTableModel(const Recording& recording, std::function<int()> dateOrder, QObject* parent)
+    : QAbstractTableModel(parent), recording_(&recording), dateOrder_(std::move(dateOrder)) {
   for (int c = 1; c <= kTableColumns; ++c) headers_[c] = QString::fromStdString(fixedColumnHeader(c));
 }
 
-void RecordTableModel::update_table(bool fill) {
+void RecordTableModel::refill(bool fill) {
   beginResetModel();
-  filledRows_ = fill ? std::clamp(store_.loggedRecNo, 0, kStoreCapacity) : 0;
+  filledRows_ = fill ? recording_->size() : 0;
   rows_ = std::max(filledRows_, kBlankRows);
   endResetModel();
 }
@@ -34,8 +34,8 @@ int RecordTableModel::columnCount(const QModelIndex& parent) const {
 
 bool RecordTableModel::cellIsError(int record, int column) const {
   const int ch = tableColumnChannel(column);
-  if (ch < 0 || record >= store_.loggedRecNo || !tableColumnFilled(store_.currProductId, column)) return false;
-  return isErrorReading(store_.at(ch, record));
+  if (ch < 0 || record >= recording_->size() || !tableColumnFilled(recording_->model(), column)) return false;
+  return isErrorReading(recording_->reading(ch, record));
 }
 
 QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
@@ -43,7 +43,7 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
   const int column = index.column() + 1;
   switch (role) {
     case Qt::DisplayRole: {
-      const std::string text = tableCellText(store_, dateFormat_(), index.row(), column);
+      const std::string text = tableCellText(*recording_, dateOrder_(), index.row(), column);
       return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
     }
     case Qt::BackgroundRole:

@@ -1,5 +1,5 @@
-// The record table as a model over the record store: each cell's text is made when
-// the view asks for it, so 32000 rows cost nothing until they are shown.
+// The record table as a model over a recording: each cell's text is made when the
+// view asks for it, so 32000 rows cost nothing until they are shown.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -7,7 +7,7 @@
 #include <array>
 #include <functional>
 
-#include "model/record_store.h"
+#include "model/recording.h"
 #include "views/table_text.h"
 
 namespace dl {
@@ -18,11 +18,15 @@ class RecordTableModel : public QAbstractTableModel {
  public:
   static constexpr int kBlankRows = 5;  // rows of an empty table
 
-  RecordTableModel(const RecordStore& store, std::function<int()> dateFormat, QObject* parent = nullptr);
+  // The recording is the caller's and must outlive the model (or be replaced).
+  RecordTableModel(const Recording& recording, std::function<int()> dateOrder, QObject* parent = nullptr);
 
+  // The recording listed from the next refill on; until then rows beyond its
+  // records show blank.
+  void setRecording(const Recording& recording) { recording_ = &recording; }
   // Rebuilds the table: with fill, one row per record held (at least five);
   // without, five blank rows.
-  void update_table(bool fill);
+  void refill(bool fill);
   // Header of table column 1..10.
   void setColumnHeader(int column, const QString& text);
 
@@ -34,8 +38,8 @@ class RecordTableModel : public QAbstractTableModel {
  private:
   bool cellIsError(int record, int column) const;
 
-  const RecordStore& store_;
-  std::function<int()> dateFormat_;
+  const Recording* recording_;
+  std::function<int()> dateOrder_;
   int rows_ = kBlankRows;
   int filledRows_ = 0;  // records listed
   std::array<QString, kTableColumns + 1> headers_;

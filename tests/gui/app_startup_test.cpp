@@ -1,0 +1,64 @@
+// The program's start-up: the port number it settles on, and the hint it gives when
+// the ports are refused.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <array>
+#include <string>
+
+#include "app/gui/datalogger_app.h"
+#include "app/gui/port_permission_hint.h"
+#include "link/link.h"
+#include "gui_test_support.h"
+
+namespace dl {
+namespace {
+
+TEST(StartUp, PortNumberOutsideOneToSixteenBecomesThree) {
+  for (int configured : {0, 17, -1, 16, 1}) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString ini = test::writeSettings(dir.filePath("local.ini"), configured, {});
+    ASSERT_FALSE(ini.isEmpty());
+    test::ScriptedDialogs dialogs;
+    DataloggerApp app(ini.toStdString(), dialogs);
+    app.startUp_Init();
+    const int expected = configured >= 1 && configured <= 16 ? configured : 3;
+    EXPECT_EQ(app.settings().portNo, expected) << configured;
+    // Start-up leaves the cleared state behind it.
+    EXPECT_EQ(app.store().currProductId, 99) << configured;
+    EXPECT_EQ(app.link().state().wState, LINK_IDLE) << configured;
+  }
+}
+
+class FakePort : public SerialPort {
+ public:
+  std::array<OpenFailure, 17> failure{};
+  int OpenComConfig(int) override { return -1; }
+  void CloseCom(int) override {}
+  void FlushInQ(int) override {}
+  void FlushOutQ(int) override {}
+  int GetComStat(int) override { return -1; }
+  int ComWrt(int, const uint8_t*, int) override { return -1; }
+  int GetInQLen(int) override { return 0; }
+  int ComRd(int, uint8_t*, int) override { return 0; }
+  std::string deviceName(int port) const override { return "/dev/ttyS" + std::to_string(port - 1); }
+  OpenFailure lastOpenFailure(int port) const override { return failure[port]; }
+  std::string lastOpenError(int) const override { return {}; }
+};
+
+TEST(PortPermissionHint, NamesTheFirstRefusedPortAndTheRemedy) {
+  FakePort port;
+  EXPECT_EQ(portPermissionHint(port), "");
+  port.failure[2] = OpenFailure::NoSuchDevice;
+  port.failure[4] = OpenFailure::Busy;
+  EXPECT_EQ(portPermissionHint(port), "");
+  port.failure[5] = OpenFailure::Permission;
+  port.failure[9] = OpenFailure::Permission;
+  const std::string hint = portPermissionHint(port);
+  EXPECT_EQ(hint.rfind("COM5 (/dev/ttyS4): ", 0), 0u) << hint;
+  EXPECT_NE(hint.find("dialout"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dl

@@ -1,0 +1,50 @@
+// Recordings for the view tests, built the way every source builds them: from rows
+// of raw readings, one row per record in channel order (a short row leaves the
+// later channels 0), with clock values a fixed step apart.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/recording.h"
+
+namespace dl::test {
+
+using Rows = std::vector<std::vector<int32_t>>;
+
+inline LoggerDescription describe(int32_t model, char unit = 'C', int32_t sampleInterval = 60) {
+  LoggerDescription d;
+  d.model = model;
+  d.unit = unit;
+  d.sampleInterval = sampleInterval;
+  return d;
+}
+
+// The records announced are those given unless the description announces some.
+inline Recording recordingOf(LoggerDescription d, const Rows& rows, int32_t firstClock = 1000000,
+                             int32_t step = 60) {
+  if (d.announcedCount == 0) d.announcedCount = static_cast<int32_t>(rows.size());
+  RecordingBuilder b(d);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    ChannelReadings r{};
+    for (std::size_t ch = 0; ch < rows[i].size() && ch < r.size(); ++ch) r[ch] = rows[i][ch];
+    // Clock values are unsigned seconds; the sum wraps as the logger's does.
+    const uint32_t clock = static_cast<uint32_t>(firstClock) + static_cast<uint32_t>(step) * static_cast<uint32_t>(i);
+    b.append(static_cast<int32_t>(clock), r);
+  }
+  return b.finish();
+}
+
+// One channel's readings, record after record; every other channel 0.
+inline Recording recordingWith(int channel, const std::vector<int32_t>& values, int32_t model = 99,
+                               char unit = 'C') {
+  Rows rows;
+  for (int32_t v : values) {
+    std::vector<int32_t> row(static_cast<std::size_t>(channel) + 1, 0);
+    row[static_cast<std::size_t>(channel)] = v;
+    rows.push_back(row);
+  }
+  return recordingOf(describe(model, unit), rows);
+}
+
+}  // namespace dl::test
