@@ -4,7 +4,7 @@ SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build run test test-main test-sanitize bench clean
+.PHONY: all deps build run test test-main test-sanitize bench screenshots clean
 
 all: build
 
@@ -37,6 +37,10 @@ test-sanitize: deps
 
 bench: build
 	@for b in $(BUILD)/bench/*; do [ -x "$$b" ] && [ -f "$$b" ] && { echo "== $$b"; QT_QPA_PLATFORM=offscreen "$$b"; }; done; true
+
+# Screenshots of the window against the simulated logger, into build/screenshots.
+screenshots: build
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/bin/gui-screenshots $(BUILD)/screenshots
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

@@ -9,47 +9,47 @@ namespace dl {
 int blockRecords(int32_t model) { return kBlockRecords[modelIndex(model)]; }
 int recordWords(int32_t model) { return kRecordWords[modelIndex(model)]; }
 
-BlockResult decodeDownloadBlock(RecordStore& store, LinkState& state, const uint8_t* block) {
-  const int32_t model = store.currProductId;
+BlockResult decodeDownloadBlock(RecordingBuilder& records, LinkState& state, const uint8_t* block) {
+  const LoggerDescription& logger = records.description();
+  const int32_t model = logger.model;
   const int m = modelIndex(model);
   const int slots = blockRecords(model);
   const int words = recordWords(model);
-  // A count of 0 or below announces nothing to store.
-  const int32_t target = store.eLengthNum > 0 ? store.eLengthNum : 0;
+  // A count of 0 or below announces nothing to keep.
+  const int32_t target = logger.announcedCount > 0 ? logger.announcedCount : 0;
 
   for (int r = 0; r < slots; ++r) {
-    if (store.loggedRecNo >= target || store.full()) break;
-    const int n = store.loggedRecNo;
+    if (records.size() >= target || records.full()) break;
+    const int n = records.size();
     // Each record starts at its own slot: the words a model sends beyond the
     // channels it names (model 99's fifth) are passed over, not taken as the next
     // record's first reading.
     const uint8_t* value = block + 1 + 2 * r * words;
+    ChannelReadings readings{};
     for (int ch = 0; ch < kChannelCount; ++ch) {
       if (!kChannelPresent[m][ch] || ch == DP || ch == WBT) continue;
-      store.at(ch, n) = readS16(value);
+      readings[static_cast<std::size_t>(ch)] = readS16(value);
       value += 2;
     }
     if (modelComputesDewPoint(model)) {
-      const ComputedReadings c = computeDewPointAndWetBulb(store.at(Tair, n), store.at(RH, n));
-      store.at(DP, n) = c.dp;
-      store.at(WBT, n) = c.wbt;
+      const ComputedReadings c = computeDewPointAndWetBulb(readings[Tair], readings[RH]);
+      readings[DP] = c.dp;
+      readings[WBT] = c.wbt;
     }
     // Clock values wrap as the logger's unsigned 32-bit count does.
-    store.arrcRtc[static_cast<std::size_t>(n)] = static_cast<int32_t>(
-        static_cast<uint32_t>(store.arrcRtc[0]) +
-        static_cast<uint32_t>(store.eSampleRate) * static_cast<uint32_t>(n));
-    store.GetAllMaxMinVal(n);
-    ++store.loggedRecNo;
+    const auto clock = static_cast<int32_t>(static_cast<uint32_t>(logger.startClock) +
+                                            static_cast<uint32_t>(logger.sampleInterval) * static_cast<uint32_t>(n));
+    records.append(clock, readings);
   }
 
-  state.genTimer = 20;
-  state.sendCmdTimer = 5;
-  if (store.loggedRecNo >= target) {
-    state.sendCmdChar = 0;
-    state.sendCmdTimer = 0;
+  state.phaseTicks = 20;
+  state.resendTicks = 5;
+  if (records.size() >= target) {
+    state.pendingCommand = 0;
+    state.resendTicks = 0;
     return BlockResult::CountReached;
   }
-  return store.full() ? BlockResult::StoreFull : BlockResult::More;
+  return records.full() ? BlockResult::RecordingFull : BlockResult::More;
 }
 
 }  // namespace dl

@@ -1,28 +1,29 @@
-// Decodes one accepted download block into the record store: the readings, the
-// computed dew point and wet bulb, each record's clock value and the extremes.
+// Decodes one accepted download block into the recording under way: the readings,
+// the computed dew point and wet bulb, and each record's clock value.
 #pragma once
 
 #include <cstdint>
 
 #include "link/link_state.h"
-#include "model/record_store.h"
+#include "model/recording.h"
 
 namespace dl {
 
 enum class BlockResult : uint8_t {
-  More,          // the count is not reached; "d" stays pending
-  CountReached,  // every announced record is held; the pending command is cleared
-  StoreFull,     // the store holds its 32000 records and the logger announced more
+  More,           // the count is not reached; "d" stays pending
+  CountReached,   // every announced record is held; the pending command is cleared
+  RecordingFull,  // the recording holds kMaxRecords records and the logger announced more
 };
 
-// Records a block of the store's model carries in each of its slots, and the words
-// each record takes on the wire.
+// Records a block of the model carries in its slots, and the words each record
+// takes on the wire.
 int blockRecords(int32_t model);
 int recordWords(int32_t model);
 
-// `block` is the whole block ("d", the values, the checksum) of the store's model,
-// which must be valid. Re-arms the time-out (genTimer 20, sendCmdTimer 5); when the
-// count is reached, clears sendCmdChar and sendCmdTimer.
-BlockResult decodeDownloadBlock(RecordStore& store, LinkState& state, const uint8_t* block);
+// `block` is the whole block ("d", the values, the checksum) of the model in the
+// builder's description, which must be valid. Re-arms the time-out (phaseTicks 20,
+// resendTicks 5); when the count is reached, clears the pending command and
+// resendTicks.
+BlockResult decodeDownloadBlock(RecordingBuilder& records, LinkState& state, const uint8_t* block);
 
 }  // namespace dl

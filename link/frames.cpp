@@ -6,34 +6,33 @@
 
 namespace dl {
 
-uint8_t check_LRC(const uint8_t* data, int length) {
+uint8_t frameSum(const uint8_t* data, int length) {
   uint8_t sum = 0;
   for (int i = 0; i < length; ++i) sum = static_cast<uint8_t>(sum + data[i]);
   return sum;
 }
 
-uint8_t genLRC(const uint8_t* data, int count) {
-  return static_cast<uint8_t>(0u - check_LRC(data, count));
+uint8_t frameChecksum(const uint8_t* data, int count) {
+  return static_cast<uint8_t>(0u - frameSum(data, count));
 }
 
-int mem_cmp(const void* a, const void* b, int count) {
-  if (count <= 0) return 1;
-  return std::memcmp(a, b, static_cast<std::size_t>(count)) == 0 ? 1 : 0;
+bool bytesEqual(const void* a, const void* b, int count) {
+  return count <= 0 || std::memcmp(a, b, static_cast<std::size_t>(count)) == 0;
 }
 
 int buildBareFrame(uint8_t letter, uint8_t* out) {
   out[0] = letter;
-  out[1] = genLRC(out, 1);
+  out[1] = frameChecksum(out, 1);
   return 2;
 }
 
-int buildClockFrame(uint32_t rtcValue, uint8_t* out) {
+int buildClockFrame(uint32_t clockValue, uint8_t* out) {
   out[0] = kCmdClock;
-  out[1] = static_cast<uint8_t>(rtcValue >> 24);
-  out[2] = static_cast<uint8_t>(rtcValue >> 16);
-  out[3] = static_cast<uint8_t>(rtcValue >> 8);
-  out[4] = static_cast<uint8_t>(rtcValue);
-  out[5] = genLRC(out, 5);
+  out[1] = static_cast<uint8_t>(clockValue >> 24);
+  out[2] = static_cast<uint8_t>(clockValue >> 16);
+  out[3] = static_cast<uint8_t>(clockValue >> 8);
+  out[4] = static_cast<uint8_t>(clockValue);
+  out[5] = frameChecksum(out, 5);
   return 6;
 }
 
@@ -42,7 +41,7 @@ int buildIdFrame(const char* id, uint8_t* out) {
   // The field behind a short ID is always zero, whatever an earlier ID left.
   std::memset(out + 1, 0, kIdFieldLength);
   for (int i = 0; i < kIdFieldLength && id[i] != '\0'; ++i) out[1 + i] = static_cast<uint8_t>(id[i]);
-  out[1 + kIdFieldLength] = genLRC(out, 1 + kIdFieldLength);
+  out[1 + kIdFieldLength] = frameChecksum(out, 1 + kIdFieldLength);
   return kIdFieldLength + 2;
 }
 

@@ -15,22 +15,22 @@ constexpr uint8_t kCmdQuit = 'Q';
 constexpr uint8_t kCmdClock = 'C';
 constexpr uint8_t kCmdSetId = 'I';
 
-constexpr int kIdFieldLength = 10;  // ID bytes in the set-ID frame
-constexpr int kTextReplyLength = 10; // text bytes of the info and version replies
-constexpr int kTxBufSize = 16;      // longest command frame is 12 bytes
-constexpr int kRxBufSize = 256;     // longest reply is a 212-byte download block
+constexpr int kIdFieldLength = 10;       // ID bytes in the set-ID frame
+constexpr int kTextReplyLength = 10;     // text bytes of the info and version replies
+constexpr int kCommandBufferSize = 16;   // longest command frame is 12 bytes
+constexpr int kReplyBufferSize = 256;    // longest reply is a 212-byte download block
 
-// The checksum of `count` bytes: 0 minus their 8-bit sum.
-uint8_t genLRC(const uint8_t* data, int count);
-// The 8-bit sum of the first `length` bytes; a frame passes when it is 0.
-uint8_t check_LRC(const uint8_t* data, int length);
-// 1 when the first `count` bytes are equal, else 0.
-int mem_cmp(const void* a, const void* b, int count);
+// The checksum byte of `count` bytes: 0 minus their 8-bit sum.
+uint8_t frameChecksum(const uint8_t* data, int count);
+// The 8-bit sum of the first `length` bytes; a whole frame passes when it is 0.
+uint8_t frameSum(const uint8_t* data, int length);
+// Whether the first `count` bytes are equal (true for a count of 0 or less).
+bool bytesEqual(const void* a, const void* b, int count);
 
 // Frame builders: each writes the whole frame, checksum included, into `out`
-// (at least kTxBufSize bytes) and returns its length.
+// (at least kCommandBufferSize bytes) and returns its length.
 int buildBareFrame(uint8_t letter, uint8_t* out);          // i s v d Q: 2 bytes
-int buildClockFrame(uint32_t rtcValue, uint8_t* out);      // C + 4 bytes MSB first: 6 bytes
+int buildClockFrame(uint32_t clockValue, uint8_t* out);    // C + 4 bytes MSB first: 6 bytes
 // I + the first 10 characters of `id` (up to its NUL), zero-filled: 12 bytes.
 int buildIdFrame(const char* id, uint8_t* out);
 

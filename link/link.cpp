@@ -5,73 +5,69 @@
 namespace dl {
 
 struct Link::Impl {
-  Impl(RecordStore& s, Settings& set, SerialPort& p, UiServices& u) : core(s, set, p, u) {}
+  Impl(SerialPort& s, LinkObserver& o, int port) : core(s, o, port) {}
   LinkCore core;
 };
 
-Link::Link(RecordStore& store, Settings& settings, SerialPort& port, UiServices& ui)
-    : impl_(std::make_unique<Impl>(store, settings, port, ui)) {
+Link::Link(SerialPort& serial, LinkObserver& observer, int port)
+    : impl_(std::make_unique<Impl>(serial, observer, port)) {
   LinkCore* core = &impl_->core;
-  port.onBytesWaiting = [core] { core->COMPortRxCallBack(); };
-  port.onReceiveGap = [core] { core->receiveGap(); };
+  serial.onBytesWaiting = [core] { core->receiveBytes(); };
+  serial.onReceiveGap = [core] { core->receiveGap(); };
 }
 
 Link::~Link() {
-  impl_->core.port.onBytesWaiting = nullptr;
-  impl_->core.port.onReceiveGap = nullptr;
+  impl_->core.serial.onBytesWaiting = nullptr;
+  impl_->core.serial.onReceiveGap = nullptr;
 }
 
-LinkState& Link::state() { return impl_->core.st; }
 const LinkState& Link::state() const { return impl_->core.st; }
+LinkState& Link::state() { return impl_->core.st; }
+int Link::currentPort() const { return impl_->core.st.port; }
+LinkOutcome Link::lastOutcome() const { return impl_->core.st.outcome; }
+const LoggerDescription& Link::logger() const { return impl_->core.logger; }
+const Recording& Link::recordsSoFar() const { return impl_->core.recordsSoFar(); }
 
-void Link::timeTickCallBack() { impl_->core.timeTickCallBack(); }
-void Link::COMPortRxCallBack() { impl_->core.COMPortRxCallBack(); }
+void Link::tick() { impl_->core.tick(); }
+void Link::receiveBytes() { impl_->core.receiveBytes(); }
 void Link::receiveGap() { impl_->core.receiveGap(); }
 
-void Link::dataloggerInfoCallBack() { impl_->core.startConnect(false); }
-void Link::cDownloadCallBack() { impl_->core.startConnect(true); }
-void Link::QuitDownloadCallBack() { impl_->core.QuitDownloadCallBack(); }
-void Link::AutoConnectCallBack() { impl_->core.AutoConnectCallBack(); }
-void Link::COMPortSelectCallBack(int port) { impl_->core.COMPortSelectCallBack(port); }
-void Link::check_COMPort_available() { impl_->core.check_COMPort_available(); }
+void Link::connect() { impl_->core.startConnect(false); }
+void Link::download() { impl_->core.startConnect(true); }
+void Link::quitDownload() { impl_->core.quitDownload(); }
+void Link::searchPorts() { impl_->core.searchPorts(); }
+void Link::choosePort(int port) { impl_->core.choosePort(port); }
+void Link::probePorts() { impl_->core.probePorts(); }
 
-void Link::LoggerSetting() { impl_->core.LoggerSetting(); }
-void Link::cLogExitCallBack() { impl_->core.cLogExitCallBack(); }
+void Link::settingsOpened() { impl_->core.st.phase = LinkPhase::Setting; }
+void Link::settingsClosed() { impl_->core.st.phase = LinkPhase::Idle; }
 
-void Link::setIDCallBack(const std::string& id) {
+void Link::writeId(const std::string& id) {
   LinkCore& c = impl_->core;
   c.startSetting(kCmdSetId);
-  // lpSetId holds at most 11 characters; the frame carries the first 10.
-  const std::size_t n = id.size() < sizeof c.st.lpSetId - 1 ? id.size() : sizeof c.st.lpSetId - 1;
-  id.copy(c.st.lpSetId, n);
-  c.st.lpSetId[n] = '\0';
+  // The ID to write holds at most 11 characters; the frame carries the first 10.
+  constexpr std::size_t kKept = sizeof c.st.idToWrite - 1;
+  const std::size_t n = id.size() < kKept ? id.size() : kKept;
+  id.copy(c.st.idToWrite, n);
+  c.st.idToWrite[n] = '\0';
 }
 
-void Link::synPCTimeCallBack() { impl_->core.startSetting(kCmdClock); }
+void Link::syncClock() { impl_->core.startSetting(kCmdClock); }
+
+void Link::usePort(int port) {
+  LinkCore& c = impl_->core;
+  if (!isPortNumber(port)) return;
+  c.st.port = port;
+  c.openPort(port);
+}
 
 void Link::closePort() {
   LinkCore& c = impl_->core;
-  if (c.settings.portNo > 0 && c.settings.portNo <= kPortCount) c.port.CloseCom(c.settings.portNo);
+  if (isPortNumber(c.st.port)) c.serial.close(c.st.port);
 }
 
-void Link::openCMPort(int port) {
-  LinkCore& c = impl_->core;
-  if (port < 1 || port > kPortCount) return;
-  c.settings.portNo = port;
-  c.openCMPort(port);
-}
-
-LinkOutcome Link::lastOutcome() const { return impl_->core.st.outcome; }
-
-void Link::setPcClock(std::function<std::pair<std::string, std::string>()> clock) {
-  if (!clock) {
-    impl_->core.pcClock = systemPcClock;
-    return;
-  }
-  impl_->core.pcClock = [clock = std::move(clock)] {
-    auto [date, time] = clock();
-    return PcClockText{std::move(date), std::move(time)};
-  };
+void Link::setPcClock(PcClockSource clock) {
+  impl_->core.pcClock = clock ? std::move(clock) : PcClockSource(systemPcClock);
 }
 
 }  // namespace dl

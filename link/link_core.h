@@ -1,79 +1,71 @@
 // The link's working parts over one SerialPort: command sending, port opening,
 // the reply receiver, the sequencer and the port search. Link (link.h) is its face;
 // the pieces live in command_sender.cpp, reply_handler.cpp, link_sequencer.cpp and
-// port_discovery.cpp.
+// port_discovery.cpp. Tests and the receiver fuzzer drive it directly.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 
-#include "files/settings.h"
 #include "link/frames.h"
+#include "link/link.h"
+#include "link/link_observer.h"
 #include "link/link_state.h"
 #include "link/reply_receiver.h"
 #include "link/serial_port.h"
-#include "model/record_store.h"
-#include "views/ui_services.h"
+#include "model/recording.h"
 
 namespace dl {
 
-// The PC's local date ("MM-DD-YYYY") and time ("HH:MM:SS") for the clock command.
-struct PcClockText {
-  std::string date;
-  std::string time;
-};
-using PcClockSource = std::function<PcClockText()>;
-PcClockText systemPcClock();
-
 struct LinkCore {
-  LinkCore(RecordStore& s, Settings& set, SerialPort& p, UiServices& u)
-      : store(s), settings(set), port(p), ui(u) {}
+  LinkCore(SerialPort& s, LinkObserver& o, int firstPort) : serial(s), observer(o) { st.port = firstPort; }
 
-  RecordStore& store;
-  Settings& settings;
-  SerialPort& port;
-  UiServices& ui;
+  SerialPort& serial;
+  LinkObserver& observer;
   LinkState st;
   ReplyFramer framer;
   PcClockSource pcClock = systemPcClock;
-  uint8_t txBuf[kTxBufSize] = {};
+  LoggerDescription logger;   // what the replies of the current connect said
+  RecordingBuilder records;   // the download under way
+  Recording lastDownload;     // the records of the download that ended last
+  uint8_t commandFrame[kCommandBufferSize] = {};
   uint64_t inputFlushes = 0;  // lets the receiver notice that its queue was emptied
+
+  const Recording& recordsSoFar() const {
+    return st.phase == LinkPhase::Download ? records.partial() : lastDownload;
+  }
 
   // Sending (command_sender.cpp).
   void sendCommand(uint8_t letter);
-  void txCommand(uint8_t* buf, int length);
-  void openCMPort(int portNumber);
-  void flushInput(int portNumber);
-  void sendUserMessage(const std::string& text, uint32_t colour);
+  void sendFrame(uint8_t* frame, int lengthBeforeChecksum);
+  void openPort(int port);
+  void flushInput(int port);
 
   // Receiving (reply_handler.cpp).
-  void COMPortRxCallBack();
+  void receiveBytes();
   void receiveGap();
-  void onFrame(ReplyFramer::Event event);
+  void frameReceived(ReplyFramer::Event event);
   void handleReply(const uint8_t* reply);
   void startQuitHandshake();
-  void abandonDownload(bool storeFull);
+  void abandonDownload(bool recordingFull);
 
   // Sequencer and commands (link_sequencer.cpp).
-  void timeTickCallBack();
-  void connectPhase();
-  void connected();
-  void downloadPhase();
-  void settingPhase();
-  void failConversation(uint32_t nextState, LinkOutcome outcome, const char* text);
-  bool confirmDataLoss();
+  void tick();
+  void advanceConnect();
+  void finishConnect();
+  void advanceDownload();
+  void finishDownload();
+  void advanceSetting();
+  void failConversation(LinkPhase next, LinkOutcome outcome, const char* text);
   void startConnect(bool download);
-  void QuitDownloadCallBack();
-  void LoggerSetting();
-  void cLogExitCallBack();
+  void quitDownload();
   void startSetting(uint8_t letter);
 
   // Ports (port_discovery.cpp).
-  void check_COMPort_available();
-  void COMPortSelectCallBack(int portNumber);
-  void AutoConnectCallBack();
-  void portHunt();
+  void probePorts();
+  void choosePort(int port);
+  void searchPorts();
+  void moveSearchToNextPort();
 };
 
 }  // namespace dl

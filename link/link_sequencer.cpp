@@ -1,222 +1,201 @@
 // The 100 ms tick that drives every conversation, and the commands that start and
 // stop them. Outcomes are decided here only, from what the receiver recorded.
 #include <cstdio>
-#include <cstring>
 
 #include "link/link_core.h"
-#include "model/channels.h"
-#include "views/clear_chart_table.h"
 
 namespace dl {
 
 namespace {
-constexpr const char* arrConnect[4] = {"Connecting .", "Connecting ..", "Connecting ...",
-                                       "Connecting ...."};
+constexpr const char* kConnectingTexts[4] = {"Connecting .", "Connecting ..", "Connecting ...",
+                                             "Connecting ...."};
 constexpr const char* kCannotConnect = "Cannot connect Datalogger!";
 constexpr const char* kDownloadFailed = "Download failed!";
 constexpr const char* kSettingFailed = "Setting failed!";
+
+// The records a download waits for: none for a count of 0 or below.
+int32_t recordsAwaited(const LoggerDescription& logger) {
+  return logger.announcedCount > 0 ? logger.announcedCount : 0;
+}
 }  // namespace
 
-void LinkCore::timeTickCallBack() {
-  ++st.tick100msCnt;
-  if (st.sendCmdTimer != 0) --st.sendCmdTimer;
-  ++st.genTimer;
+void LinkCore::tick() {
+  ++st.tickCount;
+  if (st.resendTicks != 0) --st.resendTicks;
+  ++st.phaseTicks;
 
-  switch (st.wState & kPhaseMask) {
-    case LINK_CONNECT_ID & kPhaseMask:
-      connectPhase();
+  switch (phaseGroup(st.phase)) {
+    case phaseGroup(LinkPhase::ConnectId):
+      advanceConnect();
       break;
-    case LINK_DOWNLOAD:
-      downloadPhase();
+    case phaseGroup(LinkPhase::Download):
+      advanceDownload();
       break;
-    case LINK_SETTING:
-      if (st.wState == LINK_SETTING_BUSY) settingPhase();
+    case phaseGroup(LinkPhase::Setting):
+      if (st.phase == LinkPhase::SettingBusy) advanceSetting();
       break;
     default:
       break;
   }
 
-  if (st.tick100msCnt % 5 == 0) {
-    const int p = settings.portNo;
-    if (p >= 1 && p <= kPortCount && st.COMPortOpened) {
+  if (st.tickCount % 5 == 0) {
+    const int p = st.port;
+    if (isPortNumber(p) && st.portOpen) {
       char line[32];
-      std::snprintf(line, sizeof line, "COM%d opened.", static_cast<int>(p));
-      ui.setPortLine(line);
+      std::snprintf(line, sizeof line, "COM%d opened.", p);
+      observer.portLine(line);
     } else {
-      ui.setPortLine("Invalid port number!");
+      observer.portLine("Invalid port number!");
     }
   }
 }
 
-void LinkCore::failConversation(uint32_t nextState, LinkOutcome outcome, const char* text) {
-  st.wState = nextState;
+void LinkCore::failConversation(LinkPhase next, LinkOutcome outcome, const char* text) {
+  st.phase = next;
   st.outcome = outcome;
-  ui.removeProgressPopup();
-  sendUserMessage(text, kColourRed);
-  ui.messagePopup("Warning!", text);
-  openCMPort(settings.portNo);
+  observer.conversationEnded(outcome, text);
+  openPort(st.port);
 }
 
-void LinkCore::connectPhase() {
-  if (st.genTimer >= 100) {
-    failConversation(LINK_IDLE, LinkOutcome::CannotConnect, kCannotConnect);
+void LinkCore::advanceConnect() {
+  if (st.phaseTicks >= kPhaseTimeoutTicks) {
+    failConversation(LinkPhase::Idle, LinkOutcome::CannotConnect, kCannotConnect);
     return;
   }
-  if (st.genTimer % 4 == 0) ui.setProgressText(arrConnect[(st.genTimer / 4) % 4]);
-  if (st.sendCmdTimer != 0) return;
-  st.sendCmdTimer = 5;
+  if (st.phaseTicks % 4 == 0) observer.conversationProgress(kConnectingTexts[(st.phaseTicks / 4) % 4]);
+  if (st.resendTicks != 0) return;
+  st.resendTicks = 5;
 
-  if (st.wState == LINK_CONNECT_ID) {
-    if (st.sendCmdChar == kCmdInfo) {
-      if (st.scanCOMPort) portHunt();
+  // Each step sends its command until the reply clears it, then moves on at once.
+  if (st.phase == LinkPhase::ConnectId) {
+    if (st.pendingCommand == kCmdInfo) {
+      if (st.searchingPorts) moveSearchToNextPort();
       sendCommand(kCmdInfo);
     } else {
-      st.wState = LINK_CONNECT_STATUS;
-      st.sendCmdChar = kCmdStatus;
+      st.phase = LinkPhase::ConnectStatus;
+      st.pendingCommand = kCmdStatus;
     }
   }
-  if (st.wState == LINK_CONNECT_STATUS) {
-    if (st.sendCmdChar == kCmdStatus) {
+  if (st.phase == LinkPhase::ConnectStatus) {
+    if (st.pendingCommand == kCmdStatus) {
       sendCommand(kCmdStatus);
     } else {
-      st.wState = LINK_CONNECT_VERSION;
-      st.sendCmdChar = kCmdVersion;
+      st.phase = LinkPhase::ConnectVersion;
+      st.pendingCommand = kCmdVersion;
     }
   }
-  if (st.wState == LINK_CONNECT_VERSION) {
-    if (st.sendCmdChar == kCmdVersion)
+  if (st.phase == LinkPhase::ConnectVersion) {
+    if (st.pendingCommand == kCmdVersion)
       sendCommand(kCmdVersion);
     else
-      connected();
+      finishConnect();
   }
 }
 
-void LinkCore::connected() {
-  if (st.downloadCmd) {
-    st.wState = LINK_DOWNLOAD;
-    st.genTimer = 20;
-    store.loggedRecNo = 0;
-    st.storeOverflow = false;
-    if (store.eLengthNum > 0) {
+void LinkCore::finishConnect() {
+  if (st.downloadAfterConnect) {
+    st.phase = LinkPhase::Download;
+    st.phaseTicks = 20;
+    records = RecordingBuilder(logger);
+    st.recordsOverflowed = false;
+    if (recordsAwaited(logger) > 0) {
       sendCommand(kCmdDownload);
     } else {
       // Nothing to download: the next tick reports the (empty) download complete
       // rather than waiting for blocks that never come.
-      st.sendCmdChar = 0;
-      st.sendCmdTimer = 0;
+      st.pendingCommand = 0;
+      st.resendTicks = 0;
     }
-    st.scanCOMPort = false;
+    st.searchingPorts = false;
   } else {
-    st.wState = LINK_IDLE;
+    st.phase = LinkPhase::Idle;
     st.outcome = LinkOutcome::Connected;
-    ui.removeProgressPopup();
-    sendUserMessage("Datalogger Connected.", kColourBlue);
-    if (st.scanCOMPort) {
-      ui.setPortChecked(st.prePortNo, false);
-      ui.setPortChecked(settings.portNo, true);
+    observer.conversationEnded(LinkOutcome::Connected, "Datalogger Connected.");
+    if (st.searchingPorts) {
+      observer.portInUse(st.searchStartPort, false);
+      observer.portInUse(st.port, true);
     }
   }
-  store.fileOpened = true;
-  store.arrcRtc[0] = store.eStartTime;
-  store.fileName = store.eVER.size() > 5 ? store.eVER.substr(5) : std::string();
-  ui.setFile_description();
-  store.allMinMax_Init();
-  ui.chartMinMax_Map_process();
-  ui.update_chart(true);
-  ui.update_table(false);
+  observer.loggerConnected(logger);
 }
 
-void LinkCore::downloadPhase() {
-  if (st.genTimer >= 100) {
-    failConversation(LINK_IDLE, LinkOutcome::DownloadFailed, kDownloadFailed);
-    if (st.storeOverflow) {
+void LinkCore::advanceDownload() {
+  if (st.phaseTicks >= kPhaseTimeoutTicks) {
+    failConversation(LinkPhase::Idle, LinkOutcome::DownloadFailed, kDownloadFailed);
+    if (st.recordsOverflowed) {
       char text[160];
       std::snprintf(text, sizeof text,
                     "The logger holds %d records, more than the %d this program can hold: "
                     "only the first %d were kept.",
-                    static_cast<int>(store.eLengthNum), kStoreCapacity, kStoreCapacity);
-      ui.messagePopup("Warning!", text);
+                    static_cast<int>(records.description().announcedCount), kMaxRecords, kMaxRecords);
+      observer.linkWarning(text);
     }
-  } else if (st.sendCmdTimer == 0 && st.sendCmdChar == 0) {
-    const int32_t target = store.eLengthNum > 0 ? store.eLengthNum : 0;
-    if (store.loggedRecNo == target) {
-      st.wState = LINK_IDLE;
+  } else if (st.resendTicks == 0 && st.pendingCommand == 0) {
+    if (records.size() == recordsAwaited(records.description())) {
+      st.phase = LinkPhase::Idle;
       st.outcome = LinkOutcome::DownloadOk;
-      ui.removeProgressPopup();
-      sendUserMessage("Download OK!", kColourBlue);
+      observer.conversationEnded(LinkOutcome::DownloadOk, "Download OK!");
     } else {
-      st.genTimer = 100;  // reported at the next tick
+      st.phaseTicks = kPhaseTimeoutTicks;  // reported at the next tick
     }
   }
-  if (st.wState == LINK_IDLE) {
-    store.loggerDownloaded = true;
-    st.downloadCmd = false;
-    ui.setFile_description();
-    ui.chartMinMax_Map_process();
-    ui.update_chart(true);
-    ui.update_table(true);
-  }
+  if (st.phase == LinkPhase::Idle) finishDownload();
 }
 
-void LinkCore::settingPhase() {
-  if (st.genTimer >= 100) {
-    failConversation(LINK_SETTING, LinkOutcome::SettingFailed, kSettingFailed);
+void LinkCore::finishDownload() {
+  st.downloadAfterConnect = false;
+  lastDownload = records.finish();
+  observer.recordsReceived(lastDownload);
+}
+
+void LinkCore::advanceSetting() {
+  if (st.phaseTicks >= kPhaseTimeoutTicks) {
+    failConversation(LinkPhase::Setting, LinkOutcome::SettingFailed, kSettingFailed);
     return;
   }
-  if (st.sendCmdTimer != 0) return;
-  st.sendCmdTimer = 5;
-  if (st.sendCmdChar == kCmdClock || st.sendCmdChar == kCmdSetId) {
-    sendCommand(st.sendCmdChar);
+  if (st.resendTicks != 0) return;
+  st.resendTicks = 5;
+  if (st.pendingCommand == kCmdClock || st.pendingCommand == kCmdSetId) {
+    sendCommand(st.pendingCommand);
   } else {
-    st.wState = LINK_SETTING;
+    st.phase = LinkPhase::Setting;
     st.outcome = LinkOutcome::SettingOk;
-    ui.removeProgressPopup();
-    sendUserMessage("Setting OK!", kColourBlue);
+    observer.conversationEnded(LinkOutcome::SettingOk, "Setting OK!");
   }
-}
-
-bool LinkCore::confirmDataLoss() {
-  if (!store.loggerDownloaded) return true;
-  sendUserMessage("WARNING: Data is not store !", kColourRed);
-  return ui.confirmPopup("Warning!", "The Data will be cleared! Are you Sure?");
 }
 
 void LinkCore::startConnect(bool download) {
-  if (!confirmDataLoss()) return;
-  st.wState = LINK_CONNECT_ID;
-  if (!download) st.downloadCmd = false;
+  st.phase = LinkPhase::ConnectId;
   st.outcome = LinkOutcome::None;
-  ui.installProgressPopup("Connecting ....");
-  st.genTimer = 80;
-  st.sendCmdChar = kCmdInfo;
-  st.sendCmdTimer = 0;
-  st.scanCOMPort = false;
-  clear_chart_table(store, ui);
-  if (download) st.downloadCmd = true;
+  observer.conversationStarted("Connecting ....");
+  st.phaseTicks = 80;
+  st.pendingCommand = kCmdInfo;
+  st.resendTicks = 0;
+  st.searchingPorts = false;
+  st.downloadAfterConnect = download;
+  // A new connect learns the logger afresh.
+  logger = LoggerDescription{};
 }
 
-void LinkCore::QuitDownloadCallBack() {
-  if (st.wState == LINK_DOWNLOAD) {
+void LinkCore::quitDownload() {
+  if (st.phase == LinkPhase::Download) {
     // Once the last record is in, no block will come to carry the quit and the
     // complete download would end as failed: the next tick reports it instead.
-    const bool complete = st.sendCmdChar == 0 && st.sendCmdTimer == 0 &&
-                          store.loggedRecNo == (store.eLengthNum > 0 ? store.eLengthNum : 0);
-    if (!complete) st.sendCmdChar = kCmdQuit;  // sent when the next block arrives
-  } else
-    st.genTimer = 100;
+    const bool complete = st.pendingCommand == 0 && st.resendTicks == 0 &&
+                          records.size() == recordsAwaited(records.description());
+    if (!complete) st.pendingCommand = kCmdQuit;  // sent when the next block arrives
+  } else {
+    st.phaseTicks = kPhaseTimeoutTicks;
+  }
 }
 
-void LinkCore::LoggerSetting() { st.wState = LINK_SETTING; }
-
-void LinkCore::cLogExitCallBack() { st.wState = LINK_IDLE; }
-
 void LinkCore::startSetting(uint8_t letter) {
-  st.wState = LINK_SETTING_BUSY;
+  st.phase = LinkPhase::SettingBusy;
   st.outcome = LinkOutcome::None;
-  ui.installProgressPopup("Setting...");
-  st.genTimer = 20;
-  st.sendCmdChar = letter;
-  st.sendCmdTimer = 0;
+  observer.conversationStarted("Setting...");
+  st.phaseTicks = 20;
+  st.pendingCommand = letter;
+  st.resendTicks = 0;
 }
 
 }  // namespace dl

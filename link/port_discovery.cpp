@@ -5,81 +5,80 @@
 
 namespace dl {
 
-void LinkCore::check_COMPort_available() {
-  if (settings.portNo < 1 || settings.portNo > kPortCount) settings.portNo = 3;
-  st.COMPortOpened = false;
+void LinkCore::probePorts() {
+  if (!isPortNumber(st.port)) st.port = kFallbackPort;
+  st.portOpen = false;
   for (int i = 1; i <= kPortCount; ++i) {
-    st.arrCOMPortAvail[static_cast<std::size_t>(i)] = 0;
-    if (port.OpenComConfig(i) >= 0) st.arrCOMPortAvail[static_cast<std::size_t>(i)] = 1;
-    port.CloseCom(i);
-    const bool available = st.arrCOMPortAvail[static_cast<std::size_t>(i)] != 0;
-    ui.setPortAvailable(i, available);
-    if (i == settings.portNo) {
-      ui.setPortChecked(i, true);
+    const auto at = static_cast<std::size_t>(i);
+    st.portAvailable[at] = serial.open(i);
+    serial.close(i);
+    const bool available = st.portAvailable[at];
+    observer.portAvailability(i, available);
+    if (i == st.port) {
+      observer.portInUse(i, true);
       if (available) {
-        openCMPort(i);
-        st.COMPortOpened = true;
+        openPort(i);
+        st.portOpen = true;
       }
     } else {
-      ui.setPortChecked(i, false);
+      observer.portInUse(i, false);
     }
   }
-  if (!st.arrCOMPortAvail[static_cast<std::size_t>(settings.portNo)]) {
+  // The port in use cannot be opened: the first one that can takes its place.
+  if (!st.portAvailable[static_cast<std::size_t>(st.port)]) {
     for (int i = 1; i <= kPortCount; ++i) {
-      if (!st.arrCOMPortAvail[static_cast<std::size_t>(i)]) continue;
-      ui.setPortChecked(i, true);
-      ui.setPortChecked(settings.portNo, false);
-      settings.portNo = i;
-      openCMPort(i);
-      st.COMPortOpened = true;
+      if (!st.portAvailable[static_cast<std::size_t>(i)]) continue;
+      observer.portInUse(i, true);
+      observer.portInUse(st.port, false);
+      st.port = i;
+      openPort(i);
+      st.portOpen = true;
       break;
     }
   }
-  if (st.COMPortOpened) {
-    sendUserMessage("COM Port Connected.", kColourBlue);
+  if (st.portOpen) {
+    observer.linkMessage("COM Port Connected.", kColourBlue);
   } else {
-    sendUserMessage("Warning! Invalid port number!", kColourRed);
-    ui.messagePopup("Warning!", "Invalid port number!");
+    observer.linkMessage("Warning! Invalid port number!", kColourRed);
+    observer.linkWarning("Invalid port number!");
   }
 }
 
-void LinkCore::COMPortSelectCallBack(int portNumber) {
-  if (settings.portNo > 0) port.CloseCom(settings.portNo);
-  if (portNumber >= 1 && portNumber <= kPortCount) settings.portNo = portNumber;
-  check_COMPort_available();
-  openCMPort(settings.portNo);
+void LinkCore::choosePort(int port) {
+  if (isPortNumber(st.port)) serial.close(st.port);
+  if (isPortNumber(port)) st.port = port;
+  probePorts();
+  openPort(st.port);
 }
 
-void LinkCore::AutoConnectCallBack() {
-  if (!confirmDataLoss()) return;
-  check_COMPort_available();
-  st.genTimer = 0;
-  st.prePortNo = settings.portNo;
-  st.wState = LINK_CONNECT_ID;
-  st.downloadCmd = false;
+void LinkCore::searchPorts() {
+  probePorts();
+  st.phaseTicks = 0;
+  st.searchStartPort = st.port;
+  st.phase = LinkPhase::ConnectId;
+  st.downloadAfterConnect = false;
   st.outcome = LinkOutcome::None;
-  ui.installProgressPopup("Connecting ....");
+  observer.conversationStarted("Connecting ....");
   sendCommand(kCmdInfo);
-  st.sendCmdTimer = 5;
-  st.scanCOMPort = true;
-  store.loggerDownloaded = false;
+  st.resendTicks = 5;
+  st.searchingPorts = true;
 }
 
-void LinkCore::portHunt() {
-  if (settings.portNo >= 1 && settings.portNo <= kPortCount) port.CloseCom(settings.portNo);
-  int p = settings.portNo;
-  // At most one round: the starting port ends the hunt, and so does a full circle.
+void LinkCore::moveSearchToNextPort() {
+  if (isPortNumber(st.port)) serial.close(st.port);
+  int p = st.port;
+  // At most one round: the starting port ends the search, and so does a full circle.
   for (int step = 0; step < kPortCount; ++step) {
     p = (p >= 1 && p < kPortCount) ? p + 1 : 1;
-    if (p == st.prePortNo) {
-      st.genTimer = 100;
+    if (p == st.searchStartPort) {
+      st.phaseTicks = kPhaseTimeoutTicks;
       break;
     }
-    if (st.arrCOMPortAvail[static_cast<std::size_t>(p)]) break;
-    if (step == kPortCount - 1) st.genTimer = 100;
+    if (st.portAvailable[static_cast<std::size_t>(p)]) break;
+    if (step == kPortCount - 1) st.phaseTicks = kPhaseTimeoutTicks;
   }
-  settings.portNo = p;
-  openCMPort(p);
+  st.port = p;
+  openPort(p);
 }
 
 }  // namespace dl

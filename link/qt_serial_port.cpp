@@ -13,11 +13,10 @@ namespace dl {
 
 namespace {
 constexpr qint64 kQueueBytes = 1024;
-bool validPort(int port) { return port >= 1 && port <= kPortCount; }
 }  // namespace
 
-QtSerialPort::QtSerialPort(const Settings& settings, QObject* parent)
-    : QObject(parent), settings_(settings) {
+QtSerialPort::QtSerialPort(const PortDevices& devices, QObject* parent)
+    : QObject(parent), devices_(devices) {
   gapTimer_.setSingleShot(true);
   gapTimer_.setInterval(kGapMs);
   QObject::connect(&gapTimer_, &QTimer::timeout, this, [this] {
@@ -31,8 +30,10 @@ QtSerialPort::~QtSerialPort() {
   }
 }
 
-QSerialPort* QtSerialPort::open(int port) const {
-  if (!validPort(port)) return nullptr;
+void QtSerialPort::setDevices(const PortDevices& devices) { devices_ = devices; }
+
+QSerialPort* QtSerialPort::openedPort(int port) const {
+  if (!isPortNumber(port)) return nullptr;
   QSerialPort* p = ports_[static_cast<std::size_t>(port)].get();
   return (p && p->isOpen()) ? p : nullptr;
 }
@@ -42,34 +43,34 @@ void QtSerialPort::setFailure(int port, OpenFailure why, std::string text) {
   error_[static_cast<std::size_t>(port)] = std::move(text);
 }
 
-int QtSerialPort::OpenComConfig(int port) {
-  if (!validPort(port)) return -1;
+bool QtSerialPort::open(int port) {
+  if (!isPortNumber(port)) return false;
   const std::size_t i = static_cast<std::size_t>(port);
-  if (open(port)) return 0;  // already open: left open with its settings
-  const std::string device = portDevicePath(settings_, port);
+  if (openedPort(port)) return true;  // already open: left open with its settings
+  const std::string device = portDevicePath(devices_, port);
   if (device.empty()) {
     setFailure(port, OpenFailure::NoSuchDevice, "no device");
-    return -1;
+    return false;
   }
 #ifndef _WIN32
   // Only a character device is a candidate serial port: a regular file, a pipe or a
-  // directory named in the settings is never opened.
+  // directory named in the port map is never opened.
   struct stat info {};
   if (::stat(device.c_str(), &info) != 0) {
     if (errno == EACCES)
       setFailure(port, OpenFailure::Permission, "permission denied");
     else
       setFailure(port, OpenFailure::NoSuchDevice, "no such device");
-    return -1;
+    return false;
   }
   if (!S_ISCHR(info.st_mode)) {
     setFailure(port, OpenFailure::Other, "not a serial device");
-    return -1;
+    return false;
   }
   if (::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
     setFailure(port, OpenFailure::Permission,
                "permission denied (the user may need to join the dialout group)");
-    return -1;
+    return false;
   }
 #endif
 
@@ -111,10 +112,10 @@ int QtSerialPort::OpenComConfig(int port) {
         break;
     }
     sp->clearError();
-    return -1;
+    return false;
   }
   setFailure(port, OpenFailure::None, {});
-  return 0;
+  return true;
 }
 
 void QtSerialPort::onError(int port) {
@@ -126,46 +127,46 @@ void QtSerialPort::onError(int port) {
   if ((e == QSerialPort::ReadError || e == QSerialPort::ResourceError) && sp->isOpen()) sp->close();
 }
 
-void QtSerialPort::CloseCom(int port) {
-  if (QSerialPort* sp = open(port)) sp->close();
+void QtSerialPort::close(int port) {
+  if (QSerialPort* sp = openedPort(port)) sp->close();
 }
 
-void QtSerialPort::FlushInQ(int port) {
-  if (QSerialPort* sp = open(port)) sp->clear(QSerialPort::Input);
+void QtSerialPort::flushInput(int port) {
+  if (QSerialPort* sp = openedPort(port)) sp->clear(QSerialPort::Input);
 }
 
-void QtSerialPort::FlushOutQ(int port) {
-  if (QSerialPort* sp = open(port)) sp->clear(QSerialPort::Output);
+void QtSerialPort::flushOutput(int port) {
+  if (QSerialPort* sp = openedPort(port)) sp->clear(QSerialPort::Output);
 }
 
-int QtSerialPort::GetComStat(int port) { return open(port) ? 0 : -1; }
+bool QtSerialPort::usable(int port) { return openedPort(port) != nullptr; }
 
-int QtSerialPort::ComWrt(int port, const uint8_t* data, int count) {
-  QSerialPort* sp = open(port);
+int QtSerialPort::write(int port, const uint8_t* data, int count) {
+  QSerialPort* sp = openedPort(port);
   if (!sp || count < 0) return -1;
   return static_cast<int>(sp->write(reinterpret_cast<const char*>(data), count));
 }
 
-int QtSerialPort::GetInQLen(int port) {
-  QSerialPort* sp = open(port);
+int QtSerialPort::bytesWaiting(int port) {
+  QSerialPort* sp = openedPort(port);
   return sp ? static_cast<int>(sp->bytesAvailable()) : 0;
 }
 
-int QtSerialPort::ComRd(int port, uint8_t* buffer, int count) {
-  QSerialPort* sp = open(port);
+int QtSerialPort::read(int port, uint8_t* buffer, int count) {
+  QSerialPort* sp = openedPort(port);
   if (!sp || count <= 0) return 0;
   const qint64 n = sp->read(reinterpret_cast<char*>(buffer), count);
   return n > 0 ? static_cast<int>(n) : 0;
 }
 
-std::string QtSerialPort::deviceName(int port) const { return portDevicePath(settings_, port); }
+std::string QtSerialPort::deviceName(int port) const { return portDevicePath(devices_, port); }
 
 OpenFailure QtSerialPort::lastOpenFailure(int port) const {
-  return validPort(port) ? failure_[static_cast<std::size_t>(port)] : OpenFailure::NoSuchDevice;
+  return isPortNumber(port) ? failure_[static_cast<std::size_t>(port)] : OpenFailure::NoSuchDevice;
 }
 
 std::string QtSerialPort::lastOpenError(int port) const {
-  return validPort(port) ? error_[static_cast<std::size_t>(port)] : std::string("no such port");
+  return isPortNumber(port) ? error_[static_cast<std::size_t>(port)] : std::string("no such port");
 }
 
 }  // namespace dl

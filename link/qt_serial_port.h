@@ -1,5 +1,5 @@
-// The serial port services over QSerialPort. Port n opens the device that the
-// settings map it to (portDevicePath); a path is only ever opened as a serial port.
+// The serial port services over QSerialPort. Port n opens the device the port map
+// gives it (portDevicePath); a path is only ever opened as a serial port.
 #pragma once
 
 #include <QObject>
@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "files/settings.h"
+#include "link/port_devices.h"
 #include "link/serial_port.h"
 
 class QSerialPort;
@@ -17,17 +17,21 @@ namespace dl {
 
 class QtSerialPort : public QObject, public SerialPort {
  public:
-  explicit QtSerialPort(const Settings& settings, QObject* parent = nullptr);
+  // Keeps a copy of the port map; with none, every port opens its platform default.
+  explicit QtSerialPort(const PortDevices& devices = {}, QObject* parent = nullptr);
   ~QtSerialPort() override;
 
-  int OpenComConfig(int port) override;
-  void CloseCom(int port) override;
-  void FlushInQ(int port) override;
-  void FlushOutQ(int port) override;
-  int GetComStat(int port) override;
-  int ComWrt(int port, const uint8_t* data, int count) override;
-  int GetInQLen(int port) override;
-  int ComRd(int port, uint8_t* buffer, int count) override;
+  // Replaces the port map; ports already open stay open on their device.
+  void setDevices(const PortDevices& devices);
+
+  bool open(int port) override;
+  void close(int port) override;
+  void flushInput(int port) override;
+  void flushOutput(int port) override;
+  bool usable(int port) override;
+  int write(int port, const uint8_t* data, int count) override;
+  int bytesWaiting(int port) override;
+  int read(int port, uint8_t* buffer, int count) override;
 
   std::string deviceName(int port) const override;
   OpenFailure lastOpenFailure(int port) const override;
@@ -37,11 +41,11 @@ class QtSerialPort : public QObject, public SerialPort {
   static constexpr int kGapMs = 100;
 
  private:
-  QSerialPort* open(int port) const;  // the open port object, or null
+  QSerialPort* openedPort(int port) const;  // the port object when open, or null
   void setFailure(int port, OpenFailure why, std::string text);
   void onError(int port);
 
-  const Settings& settings_;
+  PortDevices devices_;
   std::array<std::unique_ptr<QSerialPort>, kPortCount + 1> ports_;
   std::array<OpenFailure, kPortCount + 1> failure_{};
   std::array<std::string, kPortCount + 1> error_;

@@ -1,7 +1,6 @@
 // The reply receiver: drains the input queue, frames the replies and acts on the
 // one that answers the pending command.
 #include <cstdio>
-#include <cstring>
 
 #include "link/download_decoder.h"
 #include "link/link_core.h"
@@ -9,19 +8,19 @@
 
 namespace dl {
 
-void LinkCore::COMPortRxCallBack() {
-  const int p = settings.portNo;
-  if (p < 1 || p > kPortCount) return;
-  uint8_t chunk[kRxBufSize];
+void LinkCore::receiveBytes() {
+  const int p = st.port;
+  if (!isPortNumber(p)) return;
+  uint8_t chunk[kReplyBufferSize];
   for (;;) {
-    const int waiting = port.GetInQLen(p);
+    const int waiting = serial.bytesWaiting(p);
     if (waiting <= 0) break;
-    const int got = port.ComRd(p, chunk, waiting < kRxBufSize ? waiting : kRxBufSize);
+    const int got = serial.read(p, chunk, waiting < kReplyBufferSize ? waiting : kReplyBufferSize);
     if (got <= 0) break;
     const uint64_t flushes = inputFlushes;
     for (int i = 0; i < got; ++i) {
-      const ReplyFramer::Event e = framer.push(chunk[i], store.currProductId);
-      if (e != ReplyFramer::Event::None) onFrame(e);
+      const ReplyFramer::Event e = framer.push(chunk[i], logger.model);
+      if (e != ReplyFramer::Event::None) frameReceived(e);
       // Sending a command empties the input queue; the rest of this chunk went with it.
       if (inputFlushes != flushes) break;
     }
@@ -31,35 +30,35 @@ void LinkCore::COMPortRxCallBack() {
 void LinkCore::receiveGap() {
   const uint8_t cutShort = framer.gap();
   // A block cut short leaves a hole in the records, like a block with a bad checksum.
-  if (cutShort == kCmdDownload && st.wState == LINK_DOWNLOAD && st.sendCmdChar == kCmdDownload)
+  if (cutShort == kCmdDownload && st.phase == LinkPhase::Download && st.pendingCommand == kCmdDownload)
     abandonDownload(false);
 }
 
-void LinkCore::onFrame(ReplyFramer::Event event) {
+void LinkCore::frameReceived(ReplyFramer::Event event) {
   const uint8_t letter = framer.letter();
   if (event == ReplyFramer::Event::BadChecksum) {
-    // Every timestamp counts from the record's index, so the blocks after a lost one
-    // would be stored a block too early: stop the download here.
-    if (letter == kCmdDownload && st.wState == LINK_DOWNLOAD && st.sendCmdChar == kCmdDownload)
+    // Every clock value counts from the record's number, so the blocks after a lost
+    // one would be placed a block too early: stop the download here.
+    if (letter == kCmdDownload && st.phase == LinkPhase::Download && st.pendingCommand == kCmdDownload)
       abandonDownload(false);
     return;
   }
-  if (letter == st.sendCmdChar) {
+  if (letter == st.pendingCommand) {
     handleReply(framer.data());
-  } else if (letter == kCmdDownload && st.sendCmdChar == kCmdQuit) {
+  } else if (letter == kCmdDownload && st.pendingCommand == kCmdQuit) {
     startQuitHandshake();
   }
   // Anything else (a late answer, "c", "S", "L") is dropped.
 }
 
 void LinkCore::startQuitHandshake() {
-  st.genTimer = 10;
+  st.phaseTicks = 10;
   sendCommand(kCmdQuit);
-  st.sendCmdTimer = 5;
+  st.resendTicks = 5;
 }
 
-void LinkCore::abandonDownload(bool storeFull) {
-  if (storeFull) st.storeOverflow = true;
+void LinkCore::abandonDownload(bool recordingFull) {
+  if (recordingFull) st.recordsOverflowed = true;
   startQuitHandshake();
 }
 
@@ -68,41 +67,43 @@ void LinkCore::handleReply(const uint8_t* reply) {
   switch (reply[0]) {
     case kCmdInfo:
       replyText(reply + 1, text);
-      store.eId = text;
-      ui.setLoggerIdBox(store.eId);
+      logger.id = text;
+      observer.loggerReplied(kCmdInfo, logger);
       break;
     case kCmdVersion:
       replyText(reply + 1, text);
-      store.eVER = text;
+      logger.version = text;
+      // A version text that names no model leaves the model as it was.
       for (int m = 0; m < kModelCount; ++m) {
-        if (mem_cmp(reply + 1, kModelName[m], 5)) {
-          store.currProductId = kModelFirst + m;
+        if (bytesEqual(reply + 1, kModelName[m], 5)) {
+          logger.model = kModelFirst + m;
           break;
         }
       }
-      ui.updatPannel();
+      observer.loggerReplied(kCmdVersion, logger);
       break;
     case kCmdStatus:
-      store.eStartTime = static_cast<int32_t>(readU32(reply + 1));
-      store.eSampleRate = readS16(reply + 5);
-      store.eLengthNum = readS16(reply + 7);
-      store.eUnit = static_cast<char>(reply[9]);
-      ui.updatUnit();
+      logger.startClock = static_cast<int32_t>(readU32(reply + 1));
+      logger.sampleInterval = readS16(reply + 5);
+      logger.announcedCount = readS16(reply + 7);
+      logger.unit = static_cast<char>(reply[9]);
+      observer.loggerReplied(kCmdStatus, logger);
       break;
     case kCmdDownload: {
-      const BlockResult r = decodeDownloadBlock(store, st, reply);
+      const BlockResult r = decodeDownloadBlock(records, st, reply);
+      const int received = records.size();
       char points[32];
-      std::snprintf(points, sizeof points, "Points: %i\n", static_cast<int>(store.loggedRecNo));
-      ui.setProgressText(points);
-      ui.setDownloadProgress(store.loggedRecNo, store.eLengthNum);
-      if (r == BlockResult::StoreFull) abandonDownload(true);
+      std::snprintf(points, sizeof points, "Points: %i\n", received);
+      observer.conversationProgress(points);
+      observer.downloadProgress(received, records.description().announcedCount);
+      if (r == BlockResult::RecordingFull) abandonDownload(true);
       return;  // the decoder decides when the pending command is cleared
     }
     default:  // "C", "I", "Q": the reply only confirms the command
       break;
   }
-  st.sendCmdChar = 0;
-  st.sendCmdTimer = 0;
+  st.pendingCommand = 0;
+  st.resendTicks = 0;
 }
 
 }  // namespace dl

@@ -28,12 +28,12 @@ class ReplyFramer {
   void reset();
 
   bool inReply() const { return expected_ > 0; }
-  uint8_t letter() const { return rxBuf_[0]; }
-  const uint8_t* data() const { return rxBuf_.data(); }
+  uint8_t letter() const { return bytes_[0]; }
+  const uint8_t* data() const { return bytes_.data(); }
   int length() const { return length_; }
 
  private:
-  std::array<uint8_t, kRxBufSize> rxBuf_{};
+  std::array<uint8_t, kReplyBufferSize> bytes_{};
   int expected_ = 0;  // length of the reply under way; 0 when none
   int have_ = 0;      // bytes of it received
   int length_ = 0;    // length of the last completed reply

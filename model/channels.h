@@ -32,10 +32,6 @@ inline constexpr const char* kChannelName[kChannelCount] = {"Tair", "RH", "DP", 
 
 // Divisor from raw reading to value (tenths or whole ppm).
 inline constexpr int32_t kReadingDivisor[kChannelCount] = {10, 10, 10, 10, 10, 1, 1, 10};
-// Divisor from the plotted row to plotted values.
-inline constexpr int32_t kPlotDivisor[kChannelCount] = {10, 10, 10, 10, 10, 100, 100, 100};
-// A channel's curve is drawn from row channel + shift (CO, CO2, Vel from rows 8, 9, 10).
-inline constexpr uint8_t kPlotRowShift[kChannelCount] = {0, 0, 0, 0, 0, 3, 3, 3};
 
 // Logger models: code 96..99; per-model tables are indexed by code - 96.
 constexpr int kModelFirst = 96;

@@ -8,16 +8,15 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <memory>
+#include <string>
 
 #include "link/link.h"
+#include "link/port_devices.h"
 #include "link/qt_serial_port.h"
 #include "tests/link_e2e/sim_process.h"
 #include "tools/logger-sim/sim_data.h"
-#include "views/null_ui.h"
 
 namespace {
-
-using QuietUi = dl::NullUi;
 
 void BM_PacedDownload2000Records(benchmark::State& state) {
   dl::SimConfig cfg;
@@ -32,33 +31,31 @@ void BM_PacedDownload2000Records(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     dl::test::SimProcess sim({"--model", "97", "--records", "2000", "--pace"});
-    auto store = std::make_unique<dl::RecordStore>();
-    dl::Settings settings;
-    for (int n = 1; n <= dl::kPortCount; ++n) settings.comPortDevice[n] = "/nonexistent/dl-bench-port-" + std::to_string(n);
-    settings.comPortDevice[3] = sim.device();
-    settings.portNo = 3;
-    QuietUi ui;
-    dl::QtSerialPort port(settings);
-    dl::Link link(*store, settings, port, ui);
-    link.openCMPort(3);
+    dl::PortDevices devices;
+    for (int n = 1; n <= dl::kPortCount; ++n) devices[n] = "/nonexistent/dl-bench-port-" + std::to_string(n);
+    devices[3] = sim.device();
+    dl::LinkObserver quiet;  // tells no one
+    dl::QtSerialPort port(devices);
+    dl::Link link(port, quiet, 3);
+    link.usePort(3);
     QEventLoop loop;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-      link.timeTickCallBack();
-      if (link.state().wState == dl::LINK_IDLE && link.lastOutcome() != dl::LinkOutcome::None) loop.quit();
+      link.tick();
+      if (link.state().phase == dl::LinkPhase::Idle && link.lastOutcome() != dl::LinkOutcome::None) loop.quit();
     });
     state.ResumeTiming();
 
     QElapsedTimer t;
     t.start();
-    link.cDownloadCallBack();
+    link.download();
     tick.start(100);
     loop.exec();
     lastSeconds = t.nsecsElapsed() / 1e9;
 
     state.PauseTiming();
-    ok = ok && link.lastOutcome() == dl::LinkOutcome::DownloadOk && store->loggedRecNo == 2000;
+    ok = ok && link.lastOutcome() == dl::LinkOutcome::DownloadOk && link.recordsSoFar().size() == 2000;
     link.closePort();
     state.ResumeTiming();
   }

@@ -8,8 +8,9 @@
 
 #include "app/gui/datalogger_app.h"
 #include "app/gui/port_permission_hint.h"
-#include "link/link.h"
 #include "gui_test_support.h"
+#include "link/link.h"
+#include "session/session.h"
 
 namespace dl {
 namespace {
@@ -22,26 +23,28 @@ TEST(StartUp, PortNumberOutsideOneToSixteenBecomesThree) {
     ASSERT_FALSE(ini.isEmpty());
     test::ScriptedDialogs dialogs;
     DataloggerApp app(ini.toStdString(), dialogs);
-    app.startUp_Init();
+    app.startUp();
     const int expected = configured >= 1 && configured <= 16 ? configured : 3;
-    EXPECT_EQ(app.settings().portNo, expected) << configured;
+    EXPECT_EQ(app.settings().portNumber, expected) << configured;
+    EXPECT_EQ(app.link().currentPort(), expected) << configured;
     // Start-up leaves the cleared state behind it.
-    EXPECT_EQ(app.store().currProductId, 99) << configured;
-    EXPECT_EQ(app.link().state().wState, LINK_IDLE) << configured;
+    EXPECT_EQ(app.session().recording().model(), 99) << configured;
+    EXPECT_EQ(app.session().source(), RecordingSource::None) << configured;
+    EXPECT_EQ(app.link().state().phase, LinkPhase::Idle) << configured;
   }
 }
 
 class FakePort : public SerialPort {
  public:
   std::array<OpenFailure, 17> failure{};
-  int OpenComConfig(int) override { return -1; }
-  void CloseCom(int) override {}
-  void FlushInQ(int) override {}
-  void FlushOutQ(int) override {}
-  int GetComStat(int) override { return -1; }
-  int ComWrt(int, const uint8_t*, int) override { return -1; }
-  int GetInQLen(int) override { return 0; }
-  int ComRd(int, uint8_t*, int) override { return 0; }
+  bool open(int) override { return false; }
+  void close(int) override {}
+  void flushInput(int) override {}
+  void flushOutput(int) override {}
+  bool usable(int) override { return false; }
+  int write(int, const uint8_t*, int) override { return -1; }
+  int bytesWaiting(int) override { return 0; }
+  int read(int, uint8_t*, int) override { return 0; }
   std::string deviceName(int port) const override { return "/dev/ttyS" + std::to_string(port - 1); }
   OpenFailure lastOpenFailure(int port) const override { return failure[port]; }
   std::string lastOpenError(int) const override { return {}; }

@@ -195,9 +195,9 @@ TEST_F(ProgramTest, DownloadDrawsEverySwitchedOnChannelOverItsRange) {
   EXPECT_TRUE(anyMarkers);
   const AxisScaling& s = w().scaling();
   EXPECT_EQ(range(chart().yAxis), temperatureAxisRange(s, 'C'));
-  EXPECT_EQ(range(chart().yAxis2), (AxisRange{s.chartYAxisMinVal[1], s.chartYAxisMaxVal[1]}));
-  EXPECT_NEAR(chart().gasAxis()->range().lower, s.chartYAxisMinVal[2], 1e-6);
-  EXPECT_NEAR(chart().gasAxis()->range().upper, s.chartYAxisMaxVal[2], 1e-6);
+  EXPECT_EQ(range(chart().yAxis2), (AxisRange{s.rangeMin[1], s.rangeMax[1]}));
+  EXPECT_NEAR(chart().gasAxis()->range().lower, s.rangeMin[2], 1e-6);
+  EXPECT_NEAR(chart().gasAxis()->range().upper, s.rangeMax[2], 1e-6);
   EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, static_cast<uint32_t>(rec().clock(0)));
   EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, static_cast<uint32_t>(rec().clock(1439)));
   EXPECT_EQ(chart().axisDateLabel(), "[2024-03-14]");
@@ -205,7 +205,7 @@ TEST_F(ProgramTest, DownloadDrawsEverySwitchedOnChannelOverItsRange) {
   const int32_t co2 = rec().reading(CO2, 5);
   if (!isErrorReading(co2)) {
     const double drawn = (chart().curve(CO2)->data()->constBegin() + 5)->value;
-    EXPECT_NEAR(drawn, s.coefA * co2 + s.coefB, 0.01);
+    EXPECT_NEAR(drawn, s.gasScale * co2 + s.gasOffset, 0.01);
   }
 
 }
@@ -229,10 +229,10 @@ TEST_F(ProgramTest, AxesStayInStepThroughZoomWheelAndEdits) {
   EXPECT_TRUE(inStep());
   // The user changes the gas scale: the right axis follows, and the velocity axis.
   chart().gasAxis()->setRange(600, 900);
-  EXPECT_NEAR(chart().yAxis2->range().lower, s.coefA * 600 + s.coefB, 1e-9);
+  EXPECT_NEAR(chart().yAxis2->range().lower, s.gasScale * 600 + s.gasOffset, 1e-9);
   EXPECT_TRUE(inStep());
   chart().velocityAxis()->setRange(2, 5);
-  EXPECT_NEAR(chart().yAxis2->range().upper, s.coefA_2 * 5 + s.coefB_2, 1e-9);
+  EXPECT_NEAR(chart().yAxis2->range().upper, s.velocityScale * 5 + s.velocityOffset, 1e-9);
   EXPECT_TRUE(inStep());
 
   // The wheel over the gas axis zooms that axis; the others follow.
@@ -274,7 +274,7 @@ TEST_F(ProgramTest, AxesStayInStepThroughZoomWheelAndEdits) {
   // Full view puts back the ranges of the last drawing.
   w().action("actionFullView")->trigger();
   EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, static_cast<uint32_t>(rec().clock(0)));
-  EXPECT_EQ(range(chart().yAxis2), (AxisRange{s.chartYAxisMinVal[1], s.chartYAxisMaxVal[1]}));
+  EXPECT_EQ(range(chart().yAxis2), (AxisRange{s.rangeMin[1], s.rangeMax[1]}));
   EXPECT_TRUE(inStep());
 }
 
@@ -292,13 +292,13 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   auto readout = [&]() -> QString { return chart().readout() ? chart().readout()->text() : QString(); };
 
   clickPoint(Tair, 100);
-  EXPECT_EQ(chart().updateCursorTextCnt, 3);
+  EXPECT_EQ(chart().readoutTicksLeft(), 3);
   ASSERT_TRUE(waitFor([&] { return !readout().isEmpty(); }, 2000));
   EXPECT_EQ(readout(), QString::fromStdString(cursorReadoutText(rec(), Tair, 100, kYearMonthDay)));
   EXPECT_TRUE(readout().startsWith(" Tair:100# 2024-03-14 10:40:00 ")) << readout().toStdString();
   EXPECT_TRUE(chart().cursor()->visible());
   EXPECT_EQ(chart().readout()->brush().color(), QColor(0xFF, 0xFF, 0x00));
-  EXPECT_TRUE(waitFor([&] { return chart().updateCursorTextCnt == 0; }, 2000));
+  EXPECT_TRUE(waitFor([&] { return chart().readoutTicksLeft() == 0; }, 2000));
 
   // A second click replaces the readout; the gas shows its true reading.
   clickPoint(CO2, 98);
@@ -310,7 +310,7 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   EXPECT_EQ(chart().itemCount(), 1 /*cursor*/ + 1 /*readout*/ + 6 /*labels*/);
 
   // A redraw removes the readout; the next click draws a new one.
-  w().cRedrawCallBack();
+  w().redraw();
   EXPECT_EQ(chart().readout(), nullptr);
   chart().xAxis->setRange(static_cast<uint32_t>(rec().clock(95)), static_cast<uint32_t>(rec().clock(105)));
   chart().replot();

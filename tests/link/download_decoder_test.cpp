@@ -11,17 +11,23 @@ using test::Bytes;
 
 class DownloadDecoder : public ::testing::Test {
  protected:
-  std::unique_ptr<RecordStore> store = std::make_unique<RecordStore>();
+  RecordingBuilder records;
   LinkState st;
   void begin(int model, int32_t count, int32_t start = 1000, int32_t rate = 60) {
-    store->currProductId = model;
-    store->eLengthNum = count;
-    store->eSampleRate = rate;
-    store->arrcRtc[0] = start;
-    store->loggedRecNo = 0;
-    store->allMinMax_Init();
-    st.sendCmdChar = 'd';
+    LoggerDescription d;
+    d.model = model;
+    d.announcedCount = count;
+    d.sampleInterval = rate;
+    d.startClock = start;
+    records = RecordingBuilder(d);
+    st.pendingCommand = 'd';
   }
+  // Fills the recording up to `n` records, as if earlier blocks had brought them.
+  void alreadyHeld(int n) {
+    ChannelReadings none{};
+    while (records.size() < n) records.append(0, none);
+  }
+  const Recording& held() const { return records.partial(); }
 };
 
 // Wire words of record r: distinct per record and word, so a misaligned decode shows.
@@ -31,10 +37,10 @@ std::vector<int16_t> words(int model, int r) {
   return w;
 }
 
-TEST_F(DownloadDecoder, EachModelStoresItsChannelsFromEveryRecordSlot) {
+TEST_F(DownloadDecoder, EachModelKeepsItsChannelsFromEveryRecordSlot) {
   const struct {
     int model;
-    std::vector<int> channels;  // channel of each wire word, -1 for a word not stored
+    std::vector<int> channels;  // channel of each wire word, -1 for a word not kept
   } cases[] = {
       {96, {Tair, CO, CO2}},
       {97, {Tair, RH, CO, CO2}},
@@ -48,60 +54,65 @@ TEST_F(DownloadDecoder, EachModelStoresItsChannelsFromEveryRecordSlot) {
     for (int r = 0; r < n; ++r) recs.push_back(words(c.model, r));
     Bytes block = test::downloadBlock(c.model, recs);
     ASSERT_EQ(static_cast<int>(block.size()), downloadBlockLength(c.model));
-    EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::More);
-    ASSERT_EQ(store->loggedRecNo, n) << c.model;
+    EXPECT_EQ(decodeDownloadBlock(records, st, block.data()), BlockResult::More);
+    ASSERT_EQ(held().size(), n) << c.model;
     for (int r = 0; r < n; ++r) {
       for (std::size_t k = 0; k < c.channels.size(); ++k) {
         if (c.channels[k] < 0) continue;
-        EXPECT_EQ(store->at(c.channels[k], r), 600 + 10 * r + static_cast<int>(k))
+        EXPECT_EQ(held().reading(c.channels[k], r), 600 + 10 * r + static_cast<int>(k))
             << "model " << c.model << " record " << r << " word " << k;
       }
+      // Channels the model lacks read 0.
+      for (int ch = 0; ch < kChannelCount; ++ch) {
+        if (modelHasChannel(c.model, ch)) continue;
+        EXPECT_EQ(held().reading(ch, r), 0) << c.model << " ch " << ch;
+      }
     }
-    EXPECT_EQ(st.sendCmdChar, 'd');
-    EXPECT_EQ(st.genTimer, 20u);
-    EXPECT_EQ(st.sendCmdTimer, 5);
+    EXPECT_EQ(st.pendingCommand, 'd');
+    EXPECT_EQ(st.phaseTicks, 20u);
+    EXPECT_EQ(st.resendTicks, 5);
   }
 }
 
 TEST_F(DownloadDecoder, DewPointAndWetBulbAreComputedForHumidityModelsOnly) {
   begin(97, 3);
   Bytes block = test::downloadBlock(97, {{720, 450, 2, 800}, {32731, 450, 2, 800}, {720, 32763, 2, 800}});
-  EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::CountReached);
+  EXPECT_EQ(decodeDownloadBlock(records, st, block.data()), BlockResult::CountReached);
   const ComputedReadings ok = computeDewPointAndWetBulb(720, 450);
-  EXPECT_EQ(store->at(DP, 0), ok.dp);
-  EXPECT_EQ(store->at(WBT, 0), ok.wbt);
-  EXPECT_LT(store->at(DP, 0), 720);  // a plausible dew point below the air temperature
-  EXPECT_EQ(store->at(DP, 1), 32731);
-  EXPECT_EQ(store->at(WBT, 1), 32731);
-  EXPECT_EQ(store->at(DP, 2), 32763);
-  EXPECT_EQ(store->at(WBT, 2), 32763);
+  EXPECT_EQ(held().reading(DP, 0), ok.dp);
+  EXPECT_EQ(held().reading(WBT, 0), ok.wbt);
+  EXPECT_LT(held().reading(DP, 0), 720);  // a plausible dew point below the air temperature
+  EXPECT_EQ(held().reading(DP, 1), 32731);
+  EXPECT_EQ(held().reading(WBT, 1), 32731);
+  EXPECT_EQ(held().reading(DP, 2), 32763);
+  EXPECT_EQ(held().reading(WBT, 2), 32763);
 
   begin(96, 1);
-  store->at(DP, 0) = 1234;
   block = test::downloadBlock(96, {{720, 5, 900}});
-  decodeDownloadBlock(*store, st, block.data());
-  EXPECT_EQ(store->at(DP, 0), 1234);  // no humidity channel: rows 2 and 3 untouched
+  decodeDownloadBlock(records, st, block.data());
+  EXPECT_EQ(held().reading(DP, 0), 0);  // no humidity channel: nothing computed
+  EXPECT_EQ(held().reading(WBT, 0), 0);
 }
 
-TEST_F(DownloadDecoder, NegativeValuesAndTimestamps) {
+TEST_F(DownloadDecoder, NegativeValuesAndClockValues) {
   begin(98, 5, 5000, 30);
   Bytes block = test::downloadBlock(98, {{-200, 400, 500}, {-1, 400, 500}, {32767, 400, 500}});
   EXPECT_EQ(block[1], 0xFF);
   EXPECT_EQ(block[2], 0x38);
-  decodeDownloadBlock(*store, st, block.data());
-  EXPECT_EQ(store->at(Tair, 0), -200);
-  EXPECT_EQ(store->at(Tair, 1), -1);
-  EXPECT_EQ(store->at(Tair, 2), 32767);
-  EXPECT_EQ(store->arrcRtc[0], 5000);
-  EXPECT_EQ(store->arrcRtc[1], 5030);
-  EXPECT_EQ(store->arrcRtc[4], 5120);
+  decodeDownloadBlock(records, st, block.data());
+  EXPECT_EQ(held().reading(Tair, 0), -200);
+  EXPECT_EQ(held().reading(Tair, 1), -1);
+  EXPECT_EQ(held().reading(Tair, 2), 32767);
+  EXPECT_EQ(held().clock(0), 5000);
+  EXPECT_EQ(held().clock(1), 5030);
+  EXPECT_EQ(held().clock(4), 5120);
 }
 
 TEST_F(DownloadDecoder, ClockValuesWrapAsUnsignedCounts) {
   begin(97, 3, static_cast<int32_t>(0xFFFFFFF0u), 10);
   Bytes block = test::downloadBlock(97, {words(97, 0), words(97, 1), words(97, 2)});
-  decodeDownloadBlock(*store, st, block.data());
-  EXPECT_EQ(static_cast<uint32_t>(store->arrcRtc[2]), 0x00000004u);
+  decodeDownloadBlock(records, st, block.data());
+  EXPECT_EQ(static_cast<uint32_t>(held().clock(2)), 0x00000004u);
 }
 
 TEST_F(DownloadDecoder, CountReachedInsideABlockIgnoresTheRestAndClearsThePendingCommand) {
@@ -109,54 +120,54 @@ TEST_F(DownloadDecoder, CountReachedInsideABlockIgnoresTheRestAndClearsThePendin
   std::vector<std::vector<int16_t>> recs;
   for (int r = 0; r < 25; ++r) recs.push_back(words(97, r));
   Bytes block = test::downloadBlock(97, recs);
-  EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::More);
-  st.sendCmdTimer = 2;
-  EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::CountReached);
-  EXPECT_EQ(store->loggedRecNo, 30);
-  EXPECT_EQ(store->at(Tair, 29), 600 + 10 * 4);
-  EXPECT_EQ(store->at(Tair, 30), 0);  // slot 5 of the second block was not stored
-  EXPECT_EQ(st.sendCmdChar, 0);
-  EXPECT_EQ(st.sendCmdTimer, 0);
+  EXPECT_EQ(decodeDownloadBlock(records, st, block.data()), BlockResult::More);
+  st.resendTicks = 2;
+  EXPECT_EQ(decodeDownloadBlock(records, st, block.data()), BlockResult::CountReached);
+  ASSERT_EQ(held().size(), 30);  // slot 5 of the second block on was not kept
+  EXPECT_EQ(held().reading(Tair, 29), 600 + 10 * 4);
+  EXPECT_EQ(held().clock(29), 1000 + 60 * 29);
+  EXPECT_EQ(st.pendingCommand, 0);
+  EXPECT_EQ(st.resendTicks, 0);
 }
 
 TEST_F(DownloadDecoder, ExtremesLeaveErrorReadingsOut) {
   begin(97, 3);
   Bytes block = test::downloadBlock(97, {{650, 400, 1, 700}, {32763, 410, 2, 900}, {780, 420, 3, 800}});
-  decodeDownloadBlock(*store, st, block.data());
-  EXPECT_EQ(store->logMaxVal[Tair], 780);
-  EXPECT_EQ(store->logMinVal[Tair], 650);
-  EXPECT_EQ(store->logMaxVal[CO2], 900);
+  decodeDownloadBlock(records, st, block.data());
+  EXPECT_EQ(held().highest(Tair), 780);
+  EXPECT_EQ(held().lowest(Tair), 650);
+  EXPECT_EQ(held().highest(CO2), 900);
 }
 
-TEST_F(DownloadDecoder, NothingIsStoredForACountOfZeroOrBelow) {
+TEST_F(DownloadDecoder, NothingIsKeptForACountOfZeroOrBelow) {
   for (int32_t count : {0, -1, -32768}) {
     begin(97, count);
     Bytes block = test::downloadBlock(97, {words(97, 0)});
-    EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::CountReached) << count;
-    EXPECT_EQ(store->loggedRecNo, 0);
-    EXPECT_EQ(store->at(Tair, 0), 0);
+    EXPECT_EQ(decodeDownloadBlock(records, st, block.data()), BlockResult::CountReached) << count;
+    EXPECT_EQ(held().size(), 0);
   }
 }
 
-TEST_F(DownloadDecoder, TheStoreIsNeverWrittenBeyondItsCapacity) {
+TEST_F(DownloadDecoder, TheRecordingNeverGrowsBeyondItsCapacity) {
   begin(96, 32767);
-  store->loggedRecNo = kStoreCapacity - 10;
+  alreadyHeld(kMaxRecords - 10);
   std::vector<std::vector<int16_t>> recs;
   for (int r = 0; r < 35; ++r) recs.push_back({700, 1, 800});
   Bytes block = test::downloadBlock(96, recs);
-  EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::StoreFull);
-  EXPECT_EQ(store->loggedRecNo, kStoreCapacity);
-  EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::StoreFull);
-  EXPECT_EQ(store->loggedRecNo, kStoreCapacity);
-  EXPECT_EQ(st.sendCmdChar, 'd');  // not complete: the caller ends the download
+  EXPECT_EQ(decodeDownloadBlock(records, st, block.data()), BlockResult::RecordingFull);
+  EXPECT_EQ(held().size(), kMaxRecords);
+  EXPECT_EQ(held().clock(kMaxRecords - 1), 1000 + 60 * (kMaxRecords - 1));
+  EXPECT_EQ(decodeDownloadBlock(records, st, block.data()), BlockResult::RecordingFull);
+  EXPECT_EQ(held().size(), kMaxRecords);
+  EXPECT_EQ(st.pendingCommand, 'd');  // not complete: the caller ends the download
 }
 
-TEST_F(DownloadDecoder, ExactlyFullStoreWithExactlyThatCountIsComplete) {
-  begin(97, kStoreCapacity);
-  store->loggedRecNo = kStoreCapacity - 25;
+TEST_F(DownloadDecoder, ExactlyFullRecordingWithExactlyThatCountIsComplete) {
+  begin(97, kMaxRecords);
+  alreadyHeld(kMaxRecords - 25);
   std::vector<std::vector<int16_t>> recs(25, words(97, 1));
   Bytes block = test::downloadBlock(97, recs);
-  EXPECT_EQ(decodeDownloadBlock(*store, st, block.data()), BlockResult::CountReached);
+  EXPECT_EQ(decodeDownloadBlock(records, st, block.data()), BlockResult::CountReached);
 }
 
 }  // namespace

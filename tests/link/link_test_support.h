@@ -1,5 +1,5 @@
 // Test doubles for the link: a serial port whose wire the test controls, a logger
-// that answers on it, and user-interface services that record every call.
+// that answers on it, and an observer that records every event.
 #pragma once
 
 #include <array>
@@ -10,32 +10,31 @@
 #include <string>
 #include <vector>
 
-#include "files/settings.h"
 #include "link/frames.h"
 #include "link/link.h"
+#include "link/link_observer.h"
 #include "link/serial_port.h"
 #include "model/channels.h"
-#include "model/record_store.h"
-#include "views/ui_services.h"
+#include "model/recording.h"
 
 namespace dl::test {
 
 using Bytes = std::vector<uint8_t>;
 
 // Appends the checksum that makes the frame's 8-bit sum 0.
-inline Bytes withLRC(Bytes b) {
-  b.push_back(genLRC(b.data(), static_cast<int>(b.size())));
+inline Bytes withChecksum(Bytes b) {
+  b.push_back(frameChecksum(b.data(), static_cast<int>(b.size())));
   return b;
 }
 inline Bytes textReply(uint8_t letter, const std::string& text) {
   Bytes b{letter};
   for (int i = 0; i < 10; ++i) b.push_back(i < static_cast<int>(text.size()) ? static_cast<uint8_t>(text[i]) : 0);
-  return withLRC(b);
+  return withChecksum(b);
 }
 inline Bytes statusReply(uint32_t start, int16_t interval, int16_t count, char unit) {
   const auto u16 = static_cast<uint16_t>(interval), c16 = static_cast<uint16_t>(count);
-  return withLRC({'s', uint8_t(start >> 24), uint8_t(start >> 16), uint8_t(start >> 8), uint8_t(start),
-                  uint8_t(u16 >> 8), uint8_t(u16), uint8_t(c16 >> 8), uint8_t(c16), uint8_t(unit)});
+  return withChecksum({'s', uint8_t(start >> 24), uint8_t(start >> 16), uint8_t(start >> 8), uint8_t(start),
+                       uint8_t(u16 >> 8), uint8_t(u16), uint8_t(c16 >> 8), uint8_t(c16), uint8_t(unit)});
 }
 // A download block of `model` from the words of its records (padded with zero words).
 inline Bytes downloadBlock(int model, const std::vector<std::vector<int16_t>>& records) {
@@ -48,7 +47,7 @@ inline Bytes downloadBlock(int model, const std::vector<std::vector<int16_t>>& r
       b.push_back(uint8_t(x));
     }
   }
-  return withLRC(b);
+  return withChecksum(b);
 }
 
 // Serial ports 1..16 whose wire the test drives. Bytes the "logger" sends wait in an
@@ -61,40 +60,40 @@ class FakeSerialPort : public SerialPort {
     Bytes bytes;
   };
 
-  std::array<bool, 17> exists{};     // OpenComConfig succeeds
-  std::array<bool, 17> open{};
-  std::array<bool, 17> statFails{};  // GetComStat reports the port unusable
+  std::array<bool, 17> present{};   // open() succeeds
+  std::array<bool, 17> isOpen{};
+  std::array<bool, 17> unusable{};  // usable() says no even while open
   std::vector<Frame> written;
-  std::vector<std::string> calls;    // "open 3", "close 3", "flushin 3", ...
+  std::vector<std::string> calls;   // "open 3", "close 3", "flushin 3", ...
   std::array<std::deque<uint8_t>, 17> inQ;
   std::deque<std::pair<int, Bytes>> outbox;  // chunks the logger has still to send
   std::function<void(int port, const Bytes& frame)> onWrite;
 
-  int OpenComConfig(int p) override {
+  bool open(int p) override {
     calls.push_back("open " + std::to_string(p));
-    if (!exists[p]) return -1;
-    open[p] = true;
-    return 0;
+    if (!present[p]) return false;
+    isOpen[p] = true;
+    return true;
   }
-  void CloseCom(int p) override {
+  void close(int p) override {
     calls.push_back("close " + std::to_string(p));
-    open[p] = false;
+    isOpen[p] = false;
   }
-  void FlushInQ(int p) override {
+  void flushInput(int p) override {
     calls.push_back("flushin " + std::to_string(p));
     inQ[p].clear();
   }
-  void FlushOutQ(int p) override { calls.push_back("flushout " + std::to_string(p)); }
-  int GetComStat(int p) override { return open[p] && !statFails[p] ? 0 : -1; }
-  int ComWrt(int p, const uint8_t* data, int count) override {
+  void flushOutput(int p) override { calls.push_back("flushout " + std::to_string(p)); }
+  bool usable(int p) override { return isOpen[p] && !unusable[p]; }
+  int write(int p, const uint8_t* data, int count) override {
     Bytes b(data, data + count);
     written.push_back({p, b});
     calls.push_back("write " + std::to_string(p));
-    if (onWrite && open[p]) onWrite(p, b);
+    if (onWrite && isOpen[p]) onWrite(p, b);
     return count;
   }
-  int GetInQLen(int p) override { return open[p] ? static_cast<int>(inQ[p].size()) : 0; }
-  int ComRd(int p, uint8_t* buf, int count) override {
+  int bytesWaiting(int p) override { return isOpen[p] ? static_cast<int>(inQ[p].size()) : 0; }
+  int read(int p, uint8_t* buf, int count) override {
     int n = 0;
     while (n < count && !inQ[p].empty()) {
       buf[n++] = inQ[p].front();
@@ -104,13 +103,13 @@ class FakeSerialPort : public SerialPort {
   }
   std::string deviceName(int p) const override { return "fake" + std::to_string(p); }
   OpenFailure lastOpenFailure(int p) const override {
-    return exists[p] ? OpenFailure::None : OpenFailure::NoSuchDevice;
+    return present[p] ? OpenFailure::None : OpenFailure::NoSuchDevice;
   }
-  std::string lastOpenError(int p) const override { return exists[p] ? "" : "no such device"; }
+  std::string lastOpenError(int p) const override { return present[p] ? "" : "no such device"; }
 
   // Bytes arrive on an open port and the receiver is told.
   void arrive(int p, const Bytes& b) {
-    if (!open[p]) return;
+    if (!isOpen[p]) return;
     inQ[p].insert(inQ[p].end(), b.begin(), b.end());
     if (onBytesWaiting) onBytesWaiting();
   }
@@ -165,7 +164,7 @@ struct FakeLogger {
   }
   void attach(FakeSerialPort& fp) {
     fp.onWrite = [this, &fp](int p, const Bytes& f) {
-      if (p != port || silent || check_LRC(f.data(), static_cast<int>(f.size())) != 0) return;
+      if (p != port || silent || frameSum(f.data(), static_cast<int>(f.size())) != 0) return;
       switch (f[0]) {
         case 'i': fp.outbox.push_back({p, textReply('i', id)}); break;
         case 's': fp.outbox.push_back({p, statusReply(start, interval, count, unit)}); break;
@@ -180,7 +179,7 @@ struct FakeLogger {
         }
         case 'Q':
           fp.outbox.clear();
-          fp.outbox.push_back({p, withLRC({'Q'})});
+          fp.outbox.push_back({p, withChecksum({'Q'})});
           break;
         case 'C':
         case 'I':
@@ -192,55 +191,80 @@ struct FakeLogger {
   }
 };
 
-// User-interface services that write every call into one list, in order.
-class RecordingUi : public UiServices {
+inline const char* outcomeName(LinkOutcome o) {
+  switch (o) {
+    case LinkOutcome::None: return "None";
+    case LinkOutcome::Connected: return "Connected";
+    case LinkOutcome::CannotConnect: return "CannotConnect";
+    case LinkOutcome::DownloadOk: return "DownloadOk";
+    case LinkOutcome::DownloadFailed: return "DownloadFailed";
+    case LinkOutcome::SettingOk: return "SettingOk";
+    case LinkOutcome::SettingFailed: return "SettingFailed";
+  }
+  return "?";
+}
+
+// An observer that writes the events a test reads in order into one list ("ended
+// DownloadOk Download OK!", "warning Invalid port number!", "received 60", ...) and
+// keeps the latest of the frequent ones (progress text, port line, port marks).
+class RecordingObserver : public LinkObserver {
  public:
   std::vector<std::string> events;
-  bool confirmAnswer = true;
-  std::string statusText, portLine, progressText;
-  uint32_t statusColour = 0;
-  int popupCount = 0;
+  std::string progressText, endText, messageText, portLineText;
+  uint32_t messageColour = 0;
+  LinkOutcome endOutcome = LinkOutcome::None;
+  int warningCount = 0;
+  std::vector<LoggerDescription> replies;  // the description after each reply
+  std::string replyLetters;                // the letter of each reply, in order
+  LoggerDescription connectedLogger;
+  Recording received;                      // the last recording handed over
+  std::array<int, 17> available{};         // -1: never reported
+  std::array<int, 17> inUse{};
 
-  void sendUserMessage(const std::string& text, uint32_t colour) override {
-    statusText = text;
-    statusColour = colour;
-    events.push_back("status " + text + (colour == kColourBlue ? " [blue]" : colour == kColourRed ? " [red]" : " [?]"));
+  RecordingObserver() {
+    available.fill(-1);
+    inUse.fill(-1);
   }
-  void setPortLine(const std::string& text) override { portLine = text; }
-  void messagePopup(const std::string& title, const std::string& text) override {
-    ++popupCount;
-    events.push_back("popup " + title + " " + text);
-  }
-  bool confirmPopup(const std::string& title, const std::string& text) override {
-    events.push_back("confirm " + title + " " + text);
-    return confirmAnswer;
-  }
-  void installProgressPopup(const std::string& text) override {
+
+  void conversationStarted(const std::string& text) override {
     progressText = text;
-    events.push_back("progress " + text);
+    events.push_back("started " + text);
   }
-  void removeProgressPopup() override { events.push_back("progress removed"); }
-  void setProgressText(const std::string& text) override { progressText = text; }
-  void setDownloadProgress(int received, int announced) override {
-    events.push_back("downloaded " + std::to_string(received) + "/" + std::to_string(announced));
+  void conversationProgress(const std::string& text) override { progressText = text; }
+  void downloadProgress(int got, int announced) override {
+    events.push_back("downloaded " + std::to_string(got) + "/" + std::to_string(announced));
   }
-  void setPortAvailable(int p, bool a) override { avail[p] = a ? 1 : 0; }
-  void setPortChecked(int p, bool c) override { checked[p] = c ? 1 : 0; }
-  void setLoggerIdBox(const std::string& id) override { events.push_back("idbox " + id); }
-  void updatPannel() override { events.push_back("updatPannel"); }
-  void updatUnit() override { events.push_back("updatUnit"); }
-  void setFile_description() override { events.push_back("setFile_description"); }
-  void chartMinMax_Map_process() override { events.push_back("chartMinMax_Map_process"); }
-  void update_chart(bool r) override { events.push_back(std::string("update_chart ") + (r ? "1" : "0")); }
-  void update_table(bool f) override { events.push_back(std::string("update_table ") + (f ? "1" : "0")); }
+  void conversationEnded(LinkOutcome outcome, const std::string& text) override {
+    endOutcome = outcome;
+    endText = text;
+    events.push_back(std::string("ended ") + outcomeName(outcome) + " " + text);
+  }
+  void loggerReplied(uint8_t reply, const LoggerDescription& soFar) override {
+    replyLetters += static_cast<char>(reply);
+    replies.push_back(soFar);
+    events.push_back(std::string("replied ") + static_cast<char>(reply));
+  }
+  void loggerConnected(const LoggerDescription& logger) override {
+    connectedLogger = logger;
+    events.push_back("connected " + logger.id);
+  }
+  void recordsReceived(const Recording& recording) override {
+    received = recording;
+    events.push_back("received " + std::to_string(recording.size()));
+  }
+  void linkMessage(const std::string& text, uint32_t colour) override {
+    messageText = text;
+    messageColour = colour;
+    events.push_back("message " + text + (colour == kColourBlue ? " [blue]" : colour == kColourRed ? " [red]" : " [?]"));
+  }
+  void linkWarning(const std::string& text) override {
+    ++warningCount;
+    events.push_back("warning " + text);
+  }
+  void portLine(const std::string& text) override { portLineText = text; }
+  void portAvailability(int p, bool a) override { available[p] = a ? 1 : 0; }
+  void portInUse(int p, bool u) override { inUse[p] = u ? 1 : 0; }
 
-  std::array<int, 17> avail{};    // -1 never set
-  std::array<int, 17> checked{};
-
-  RecordingUi() {
-    avail.fill(-1);
-    checked.fill(-1);
-  }
   bool saw(const std::string& e) const {
     for (const auto& x : events)
       if (x == e) return true;
@@ -251,30 +275,34 @@ class RecordingUi : public UiServices {
     for (const auto& x : events) n += (x == e);
     return n;
   }
+  // The events that begin with `prefix`, in order.
+  std::vector<std::string> only(const std::string& prefix) const {
+    std::vector<std::string> out;
+    for (const auto& x : events)
+      if (x.rfind(prefix, 0) == 0) out.push_back(x);
+    return out;
+  }
 };
 
 // A link over the fake port with one logger on port 3 (unless moved), ticked by hand.
 struct LinkHarness {
-  std::unique_ptr<RecordStore> store = std::make_unique<RecordStore>();
-  Settings settings;
   FakeSerialPort port;
-  RecordingUi ui;
+  RecordingObserver seen;
   FakeLogger logger;
   std::unique_ptr<Link> link;
   int ticks = 0;
   int chunksPerTick = -1;  // bytes the logger sends between two ticks (-1: all)
 
   LinkHarness() {
-    settings.portNo = 3;
-    port.exists[3] = true;
+    port.present[3] = true;
     logger.attach(port);
-    link = std::make_unique<Link>(*store, settings, port, ui);
-    link->openCMPort(3);
+    link = std::make_unique<Link>(port, seen, 3);
+    link->usePort(3);
   }
   LinkState& st() { return link->state(); }
   void tick() {
     ++ticks;
-    link->timeTickCallBack();
+    link->tick();
     port.deliver(chunksPerTick);
   }
   // Ticks until `done` holds or `limit` ticks have passed; returns the ticks taken.

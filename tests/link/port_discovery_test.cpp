@@ -10,39 +10,39 @@ using test::LinkHarness;
 // A harness whose usable ports are exactly `usable`, with the logger on `loggerPort`.
 struct Ports : LinkHarness {
   Ports(std::initializer_list<int> usable, int loggerPort, int current) {
-    port.exists.fill(false);
-    for (int p : usable) port.exists[p] = true;
-    port.open.fill(false);
+    port.present.fill(false);
+    for (int p : usable) port.present[p] = true;
+    port.isOpen.fill(false);
     logger.port = loggerPort;
-    settings.portNo = current;
+    st().port = current;
     port.calls.clear();
   }
   std::vector<int> openPorts() const {
     std::vector<int> v;
     for (int p = 1; p <= 16; ++p)
-      if (port.open[p]) v.push_back(p);
+      if (port.isOpen[p]) v.push_back(p);
     return v;
   }
 };
 
 TEST(PortProbe, OnlyPortFiveUsable) {
   Ports h({5}, 5, 3);
-  h.link->check_COMPort_available();
+  h.link->probePorts();
   for (int p = 1; p <= 16; ++p) {
-    EXPECT_EQ(h.ui.avail[p], p == 5 ? 1 : 0) << p;
-    EXPECT_EQ(h.st().arrCOMPortAvail[p], p == 5 ? 1 : 0) << p;
+    EXPECT_EQ(h.seen.available[p], p == 5 ? 1 : 0) << p;
+    EXPECT_EQ(h.st().portAvailable[p], p == 5) << p;
   }
-  EXPECT_EQ(h.ui.checked[5], 1);
-  EXPECT_EQ(h.ui.checked[3], 0);
-  EXPECT_EQ(h.settings.portNo, 5);
+  EXPECT_EQ(h.seen.inUse[5], 1);
+  EXPECT_EQ(h.seen.inUse[3], 0);
+  EXPECT_EQ(h.link->currentPort(), 5);
   EXPECT_EQ(h.openPorts(), std::vector<int>{5});
-  EXPECT_TRUE(h.st().COMPortOpened);
-  EXPECT_EQ(h.ui.events, std::vector<std::string>{"status COM Port Connected. [blue]"});
+  EXPECT_TRUE(h.st().portOpen);
+  EXPECT_EQ(h.seen.events, std::vector<std::string>{"message COM Port Connected. [blue]"});
 }
 
 TEST(PortProbe, EveryPortIsTriedOnceInOrderAndTheCurrentOneReopened) {
   Ports h({2, 3, 9}, 3, 3);
-  h.link->check_COMPort_available();
+  h.link->probePorts();
   std::vector<std::string> opens;
   for (const auto& c : h.port.calls)
     if (c.rfind("open ", 0) == 0) opens.push_back(c);
@@ -52,78 +52,90 @@ TEST(PortProbe, EveryPortIsTriedOnceInOrderAndTheCurrentOneReopened) {
   EXPECT_EQ(opens[3], "open 3");
   EXPECT_EQ(opens[16], "open 16");
   EXPECT_EQ(h.openPorts(), std::vector<int>{3});
-  EXPECT_EQ(h.ui.checked[3], 1);
-  EXPECT_EQ(h.ui.checked[2], 0);
+  EXPECT_EQ(h.seen.inUse[3], 1);
+  EXPECT_EQ(h.seen.inUse[2], 0);
 }
 
 TEST(PortProbe, APortNumberOutsideTheRangeBecomesThree) {
   for (int bad : {0, 17, -4}) {
     Ports h({3, 4}, 3, bad);
-    h.link->check_COMPort_available();
-    EXPECT_EQ(h.settings.portNo, 3) << bad;
-    EXPECT_EQ(h.ui.checked[3], 1);
+    h.link->probePorts();
+    EXPECT_EQ(h.link->currentPort(), kFallbackPort) << bad;
+    EXPECT_EQ(h.seen.inUse[3], 1);
   }
 }
 
 TEST(PortProbe, NoUsablePortWarns) {
   Ports h({}, 3, 7);
-  h.link->check_COMPort_available();
-  EXPECT_EQ(h.settings.portNo, 7);
-  EXPECT_FALSE(h.st().COMPortOpened);
-  EXPECT_EQ(h.ui.events, (std::vector<std::string>{"status Warning! Invalid port number! [red]",
-                                                   "popup Warning! Invalid port number!"}));
+  h.link->probePorts();
+  EXPECT_EQ(h.link->currentPort(), 7);
+  EXPECT_FALSE(h.st().portOpen);
+  EXPECT_EQ(h.seen.events, (std::vector<std::string>{"message Warning! Invalid port number! [red]",
+                                                     "warning Invalid port number!"}));
   for (int i = 0; i < 5; ++i) h.tick();
-  EXPECT_EQ(h.ui.portLine, "Invalid port number!");
+  EXPECT_EQ(h.seen.portLineText, "Invalid port number!");
 }
 
 TEST(PortSelect, ChoosingAnUnusablePortTakesTheFirstUsableOne) {
   Ports h({6, 11}, 6, 6);
-  h.link->check_COMPort_available();
-  h.link->COMPortSelectCallBack(2);
-  EXPECT_EQ(h.settings.portNo, 6);
-  EXPECT_EQ(h.ui.checked[6], 1);
-  EXPECT_EQ(h.ui.checked[2], 0);
-  h.link->COMPortSelectCallBack(11);
-  EXPECT_EQ(h.settings.portNo, 11);
-  EXPECT_EQ(h.ui.checked[11], 1);
-  EXPECT_EQ(h.ui.checked[6], 0);
+  h.link->probePorts();
+  h.link->choosePort(2);
+  EXPECT_EQ(h.link->currentPort(), 6);
+  EXPECT_EQ(h.seen.inUse[6], 1);
+  EXPECT_EQ(h.seen.inUse[2], 0);
+  h.link->choosePort(11);
+  EXPECT_EQ(h.link->currentPort(), 11);
+  EXPECT_EQ(h.seen.inUse[11], 1);
+  EXPECT_EQ(h.seen.inUse[6], 0);
   EXPECT_EQ(h.openPorts(), std::vector<int>{11});
   EXPECT_TRUE(h.port.written.empty());  // no conversation starts
+}
+
+TEST(PortSelect, UsePortOpensThatPortWithoutProbingTheOthers) {
+  Ports h({5, 9}, 9, 5);
+  h.link->usePort(9);
+  EXPECT_EQ(h.link->currentPort(), 9);
+  EXPECT_EQ(h.port.calls, (std::vector<std::string>{"open 9", "flushin 9", "flushout 9"}));
+  h.link->usePort(17);  // not a port: nothing changes
+  EXPECT_EQ(h.link->currentPort(), 9);
+  h.link->closePort();
+  EXPECT_EQ(h.openPorts(), std::vector<int>{});
 }
 
 TEST(AutoSearch, NoLoggerGivesEveryUsablePortOneRequestThenFails) {
   Ports h({2, 3, 9, 14}, 0, 9);
   h.logger.silent = true;
   h.recordSends();
-  h.link->AutoConnectCallBack();
-  EXPECT_EQ(h.st().wState, LINK_CONNECT_ID);
-  EXPECT_TRUE(h.ui.saw("progress Connecting ...."));
+  h.link->searchPorts();
+  EXPECT_EQ(h.st().phase, LinkPhase::ConnectId);
+  EXPECT_TRUE(h.seen.saw("started Connecting ...."));
   ASSERT_EQ(h.port.written.size(), 1u);  // the search sends its "i" at once
   EXPECT_EQ(h.port.written[0].port, 9);
-  int ticks = h.tickUntil([&] { return h.st().wState == LINK_IDLE; });
+  int ticks = h.tickUntil([&] { return h.st().phase == LinkPhase::Idle; });
   std::vector<std::pair<int, int>> byPort;  // (tick, port) of every "i"
   for (std::size_t k = 0; k < h.port.written.size(); ++k) byPort.push_back({h.sent[k].first, h.port.written[k].port});
   EXPECT_EQ(byPort, (std::vector<std::pair<int, int>>{{0, 9}, {5, 14}, {10, 2}, {15, 3}, {20, 9}}));
   EXPECT_EQ(ticks, 21);
   EXPECT_EQ(h.link->lastOutcome(), LinkOutcome::CannotConnect);
-  EXPECT_EQ(h.settings.portNo, 9);
+  EXPECT_EQ(h.link->currentPort(), 9);
 }
 
-TEST(AutoSearch, FindsTheLoggerOnTheThirdPortAndMovesTheCheckMark) {
+TEST(AutoSearch, FindsTheLoggerOnTheThirdPortAndMovesTheInUseMark) {
   Ports h({1, 4, 8, 12}, 8, 12);
   h.recordSends();
-  h.link->AutoConnectCallBack();
-  h.tickUntil([&] { return h.st().wState == LINK_IDLE; });
+  h.link->searchPorts();
+  h.tickUntil([&] { return h.st().phase == LinkPhase::Idle; });
   EXPECT_EQ(h.link->lastOutcome(), LinkOutcome::Connected);
-  EXPECT_EQ(h.settings.portNo, 8);
-  EXPECT_EQ(h.ui.checked[8], 1);
-  EXPECT_EQ(h.ui.checked[12], 0);
+  EXPECT_EQ(h.link->currentPort(), 8);
+  EXPECT_EQ(h.seen.inUse[8], 1);
+  EXPECT_EQ(h.seen.inUse[12], 0);
   EXPECT_EQ(h.openPorts(), std::vector<int>{8});
   EXPECT_EQ(h.port.letters(8), "isv");
   EXPECT_EQ(h.port.letters(12), "i");
   EXPECT_EQ(h.port.letters(1), "i");
   EXPECT_EQ(h.port.letters(4), "i");
-  EXPECT_EQ(h.store->eId, "KX-007");
+  EXPECT_EQ(h.seen.connectedLogger.id, "KX-007");
+  EXPECT_EQ(h.seen.events.back(), "connected KX-007");
 }
 
 TEST(AutoSearch, TimesOutAfterTenSecondsEvenWhileHunting) {
@@ -134,27 +146,23 @@ TEST(AutoSearch, TimesOutAfterTenSecondsEvenWhileHunting) {
   h.port.onWrite = [inner](int p, const test::Bytes& f) {
     if (f[0] != 's') inner(p, f);
   };
-  h.link->AutoConnectCallBack();
-  int ticks = h.tickUntil([&] { return h.st().wState == LINK_IDLE; });
+  h.link->searchPorts();
+  int ticks = h.tickUntil([&] { return h.st().phase == LinkPhase::Idle; });
   EXPECT_EQ(ticks, 100);
   EXPECT_EQ(h.link->lastOutcome(), LinkOutcome::CannotConnect);
 }
 
-TEST(AutoSearch, AsksBeforeDiscardingAnUnsavedDownloadAndDecliningChangesNothing) {
-  Ports h({3}, 3, 3);
-  h.store->loggerDownloaded = true;
-  h.ui.confirmAnswer = false;
-  h.link->AutoConnectCallBack();
-  EXPECT_EQ(h.ui.events, (std::vector<std::string>{"status WARNING: Data is not store ! [red]",
-                                                   "confirm Warning! The Data will be cleared! Are you Sure?"}));
-  EXPECT_TRUE(h.port.calls.empty());
-  EXPECT_EQ(h.st().wState, LINK_IDLE);
-
-  h.ui.confirmAnswer = true;
-  h.store->loggedRecNo = 5;
-  h.link->AutoConnectCallBack();
-  EXPECT_FALSE(h.store->loggerDownloaded);
-  EXPECT_EQ(h.store->loggedRecNo, 5);  // the search does not clear the store
+TEST(AutoSearch, ASearchThenADownloadOnThePortFound) {
+  Ports h({2, 6}, 6, 2);
+  h.logger.count = 30;
+  h.link->searchPorts();
+  h.tickUntil([&] { return h.st().phase == LinkPhase::Idle; });
+  ASSERT_EQ(h.link->currentPort(), 6);
+  h.link->download();
+  h.tickUntil([&] { return h.st().phase == LinkPhase::Idle; });
+  EXPECT_EQ(h.link->lastOutcome(), LinkOutcome::DownloadOk);
+  EXPECT_EQ(h.seen.received.size(), 30);
+  EXPECT_EQ(h.port.letters(6), "isvisvd");
 }
 
 }  // namespace

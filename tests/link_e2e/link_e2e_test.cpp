@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "link/link.h"
+#include "link/port_devices.h"
 #include "link/qt_serial_port.h"
 #include "model/units.h"
 #include "tests/link/link_test_support.h"
@@ -24,25 +25,28 @@ using test::SimProcess;
 
 // Every port leads nowhere until a test maps it: the machine's own serial devices
 // are never touched.
-void mapAllPortsNowhere(Settings& s) {
-  for (int n = 1; n <= kPortCount; ++n) s.comPortDevice[static_cast<std::size_t>(n)] = "/nonexistent/dl-test-port-" + std::to_string(n);
+PortDevices allPortsNowhere() {
+  PortDevices d;
+  for (int n = 1; n <= kPortCount; ++n) d[static_cast<std::size_t>(n)] = "/nonexistent/dl-test-port-" + std::to_string(n);
+  return d;
 }
 
 struct E2eLink {
-  std::unique_ptr<RecordStore> store = std::make_unique<RecordStore>();
-  Settings settings;
-  test::RecordingUi ui;
+  PortDevices devices = allPortsNowhere();
+  test::RecordingObserver seen;
   std::unique_ptr<QtSerialPort> port;
   std::unique_ptr<Link> link;
   int ticks = 0;  // ticks given so far
 
   E2eLink() {
-    mapAllPortsNowhere(settings);
-    settings.portNo = 3;
-    port = std::make_unique<QtSerialPort>(settings);
-    link = std::make_unique<Link>(*store, settings, *port, ui);
+    port = std::make_unique<QtSerialPort>(devices);
+    link = std::make_unique<Link>(*port, seen, 3);
   }
-  void mapPort(int n, const std::string& device) { settings.comPortDevice[static_cast<std::size_t>(n)] = device; }
+  void mapPort(int n, const std::string& device) {
+    devices[static_cast<std::size_t>(n)] = device;
+    port->setDevices(devices);
+  }
+  const Recording& records() const { return link->recordsSoFar(); }
 
   // Ticks every `tickMs` until `done` holds or `limitMs` have passed.
   bool runUntil(const std::function<bool()>& done, int tickMs = 100, int limitMs = 30000) {
@@ -51,7 +55,7 @@ struct E2eLink {
     QTimer tick, deadline;
     tick.setTimerType(Qt::PreciseTimer);
     QObject::connect(&tick, &QTimer::timeout, &loop, [&] {
-      link->timeTickCallBack();
+      link->tick();
       ++ticks;
       if (done()) loop.quit();
     });
@@ -62,9 +66,11 @@ struct E2eLink {
     loop.exec();
     return done();
   }
-  bool idleWithOutcome() const { return link->state().wState == LINK_IDLE && link->lastOutcome() != LinkOutcome::None; }
+  bool idleWithOutcome() const {
+    return link->state().phase == LinkPhase::Idle && link->lastOutcome() != LinkOutcome::None;
+  }
   LinkOutcome download(int tickMs = 100) {
-    link->cDownloadCallBack();
+    link->download();
     runUntil([&] { return idleWithOutcome(); }, tickMs);
     return link->lastOutcome();
   }
@@ -81,21 +87,22 @@ std::vector<int> wireChannels(int model) {
 }
 
 // Every record held against what the simulator sent.
-void expectRecordsAsSent(const RecordStore& store, const SimConfig& cfg, int count) {
+void expectRecordsAsSent(const Recording& recording, const SimConfig& cfg, int count) {
+  ASSERT_GE(recording.size(), count);
   const auto channels = wireChannels(cfg.model);
   const uint32_t start = simStartClock(cfg);
   for (int n = 0; n < count; ++n) {
     const auto words = simRecordWords(cfg, n);
     for (std::size_t k = 0; k < channels.size(); ++k) {
       if (channels[k] < 0) continue;
-      ASSERT_EQ(store.at(channels[k], n), words[k]) << "model " << cfg.model << " record " << n << " word " << k;
+      ASSERT_EQ(recording.reading(channels[k], n), words[k]) << "model " << cfg.model << " record " << n << " word " << k;
     }
     if (cfg.model != 96) {
       const ComputedReadings c = computeDewPointAndWetBulb(words[0], words[1]);
-      ASSERT_EQ(store.at(DP, n), c.dp) << n;
-      ASSERT_EQ(store.at(WBT, n), c.wbt) << n;
+      ASSERT_EQ(recording.reading(DP, n), c.dp) << n;
+      ASSERT_EQ(recording.reading(WBT, n), c.wbt) << n;
     }
-    ASSERT_EQ(static_cast<uint32_t>(store.arrcRtc[static_cast<std::size_t>(n)]),
+    ASSERT_EQ(static_cast<uint32_t>(recording.clock(n)),
               start + static_cast<uint32_t>(cfg.interval) * static_cast<uint32_t>(n))
         << n;
   }
@@ -116,16 +123,17 @@ TEST_P(DownloadEachModel, EveryValueArrivesAsSent) {
   ASSERT_FALSE(sim.device().empty());
   E2eLink e;
   e.mapPort(3, sim.device());
-  e.link->openCMPort(3);
-  ASSERT_EQ(e.download(), LinkOutcome::DownloadOk) << e.ui.statusText;
-  EXPECT_EQ(e.ui.statusText, "Download OK!");
-  EXPECT_EQ(e.store->currProductId, cfg.model);
-  EXPECT_EQ(e.store->eId, "E2E-LOG");
-  EXPECT_EQ(e.store->eVER, simVersionField(cfg).substr(0, simVersionField(cfg).find('\0')));
-  EXPECT_EQ(e.store->eUnit, 'F');
-  EXPECT_EQ(e.store->eSampleRate, 30);
-  ASSERT_EQ(e.store->loggedRecNo, 230);
-  expectRecordsAsSent(*e.store, cfg, 230);
+  e.link->usePort(3);
+  ASSERT_EQ(e.download(), LinkOutcome::DownloadOk) << e.seen.endText;
+  EXPECT_EQ(e.seen.endText, "Download OK!");
+  const Recording& r = e.seen.received;
+  EXPECT_EQ(r.model(), cfg.model);
+  EXPECT_EQ(r.description().id, "E2E-LOG");
+  EXPECT_EQ(r.description().version, simVersionField(cfg).substr(0, simVersionField(cfg).find('\0')));
+  EXPECT_EQ(r.description().unit, 'F');
+  EXPECT_EQ(r.description().sampleInterval, 30);
+  ASSERT_EQ(r.size(), 230);
+  expectRecordsAsSent(r, cfg, 230);
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, DownloadEachModel, ::testing::Values(96, 97, 98, 99));
@@ -136,10 +144,10 @@ TEST(LinkE2e, StrayBytesBeforeEveryReplyAreSkipped) {
   SimProcess sim({"--records", "120", "--stray-bytes", "3"});
   E2eLink e;
   e.mapPort(3, sim.device());
-  e.link->openCMPort(3);
+  e.link->usePort(3);
   ASSERT_EQ(e.download(), LinkOutcome::DownloadOk);
-  ASSERT_EQ(e.store->loggedRecNo, 120);
-  expectRecordsAsSent(*e.store, cfg, 120);
+  ASSERT_EQ(e.seen.received.size(), 120);
+  expectRecordsAsSent(e.seen.received, cfg, 120);
 }
 
 TEST(LinkE2e, ACorruptedBlockEndsTheDownloadWithTheRecordsBeforeIt) {
@@ -148,12 +156,11 @@ TEST(LinkE2e, ACorruptedBlockEndsTheDownloadWithTheRecordsBeforeIt) {
   SimProcess sim({"--records", "200", "--bad-checksum-block", "3"});
   E2eLink e;
   e.mapPort(3, sim.device());
-  e.link->openCMPort(3);
+  e.link->usePort(3);
   ASSERT_EQ(e.download(), LinkOutcome::DownloadFailed);
-  EXPECT_TRUE(e.ui.saw("popup Warning! Download failed!"));
-  ASSERT_EQ(e.store->loggedRecNo, 50);  // two good blocks of 25
-  expectRecordsAsSent(*e.store, cfg, 50);
-  EXPECT_TRUE(e.store->loggerDownloaded);
+  EXPECT_TRUE(e.seen.saw("ended DownloadFailed Download failed!"));
+  EXPECT_EQ(e.seen.events.back(), "received 50");  // two good blocks of 25
+  expectRecordsAsSent(e.seen.received, cfg, 50);
 }
 
 TEST(LinkE2e, AnUnpluggedStreamEndsByTimeOutKeepingTheRecords) {
@@ -162,26 +169,26 @@ TEST(LinkE2e, AnUnpluggedStreamEndsByTimeOutKeepingTheRecords) {
   SimProcess sim({"--records", "200", "--unplug-after", "2"});
   E2eLink e;
   e.mapPort(3, sim.device());
-  e.link->openCMPort(3);
+  e.link->usePort(3);
   // Not a test of the 8 s: a faster tick keeps it short.
   ASSERT_EQ(e.download(10), LinkOutcome::DownloadFailed);
-  ASSERT_EQ(e.store->loggedRecNo, 50);
-  expectRecordsAsSent(*e.store, cfg, 50);
+  ASSERT_EQ(e.seen.received.size(), 50);
+  expectRecordsAsSent(e.seen.received, cfg, 50);
 }
 
 TEST(LinkE2e, ALoggerVanishingMidStreamClosesThePortAndFailsTheDownload) {
   auto sim = std::make_unique<SimProcess>(QStringList{"--records", "2000", "--pace"});
   E2eLink e;
   e.mapPort(3, sim->device());
-  e.link->openCMPort(3);
-  e.link->cDownloadCallBack();
-  ASSERT_TRUE(e.runUntil([&] { return e.store->loggedRecNo >= 50; }));
+  e.link->usePort(3);
+  e.link->download();
+  ASSERT_TRUE(e.runUntil([&] { return e.records().size() >= 50; }));
   sim->stop();
   // The read error closes the port instead of repeating; the download times out.
   ASSERT_TRUE(e.runUntil([&] { return e.idleWithOutcome(); }, 10));
   EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::DownloadFailed);
-  EXPECT_GE(e.store->loggedRecNo, 50);
-  EXPECT_LT(e.port->GetComStat(3), 0);
+  EXPECT_GE(e.seen.received.size(), 50);
+  EXPECT_FALSE(e.port->usable(3));
 }
 
 TEST(LinkE2e, QuitDuringAPacedDownloadEndsItPromptly) {
@@ -190,19 +197,19 @@ TEST(LinkE2e, QuitDuringAPacedDownloadEndsItPromptly) {
   SimProcess sim({"--records", "2000", "--pace"});
   E2eLink e;
   e.mapPort(3, sim.device());
-  e.link->openCMPort(3);
-  e.link->cDownloadCallBack();
-  ASSERT_TRUE(e.runUntil([&] { return e.store->loggedRecNo >= 100; }));
-  e.link->QuitDownloadCallBack();
+  e.link->usePort(3);
+  e.link->download();
+  ASSERT_TRUE(e.runUntil([&] { return e.records().size() >= 100; }));
+  e.link->quitDownload();
   const int quitAt = e.ticks;
   ASSERT_TRUE(e.runUntil([&] { return e.idleWithOutcome(); }));
   EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::DownloadFailed);
   // Ended by the logger's "Q" reply, not by the time-out 90 ticks after the quit.
   EXPECT_LT(e.ticks - quitAt, 30);
-  const int held = e.store->loggedRecNo;
+  const int held = e.seen.received.size();
   EXPECT_LT(held, 2000);
   EXPECT_EQ(held % 25, 0);
-  expectRecordsAsSent(*e.store, cfg, held);
+  expectRecordsAsSent(e.seen.received, cfg, held);
 }
 
 TEST(LinkE2e, AutomaticSearchFindsTheLoggerOnTheThirdPort) {
@@ -211,35 +218,35 @@ TEST(LinkE2e, AutomaticSearchFindsTheLoggerOnTheThirdPort) {
   e.mapPort(3, quiet1.device());
   e.mapPort(6, quiet2.device());
   e.mapPort(11, logger.device());
-  e.link->AutoConnectCallBack();
-  for (int p = 1; p <= 16; ++p) EXPECT_EQ(e.ui.avail[p], (p == 3 || p == 6 || p == 11) ? 1 : 0) << p;
+  e.link->searchPorts();
+  for (int p = 1; p <= 16; ++p) EXPECT_EQ(e.seen.available[p], (p == 3 || p == 6 || p == 11) ? 1 : 0) << p;
   ASSERT_TRUE(e.runUntil([&] { return e.idleWithOutcome(); }));
   EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::Connected);
-  EXPECT_EQ(e.settings.portNo, 11);
-  EXPECT_EQ(e.store->eId, "THIRD");
-  EXPECT_EQ(e.ui.checked[11], 1);
-  EXPECT_EQ(e.ui.checked[3], 0);
+  EXPECT_EQ(e.link->currentPort(), 11);
+  EXPECT_EQ(e.seen.connectedLogger.id, "THIRD");
+  EXPECT_EQ(e.seen.inUse[11], 1);
+  EXPECT_EQ(e.seen.inUse[3], 0);
   // The connection works on: a download on the port found.
   EXPECT_EQ(e.download(), LinkOutcome::DownloadOk);
-  EXPECT_EQ(e.store->loggedRecNo, 10);
+  EXPECT_EQ(e.seen.received.size(), 10);
 }
 
 TEST(LinkE2e, SettingCommandsReachTheLogger) {
   SimProcess sim({"--records", "5"});
   E2eLink e;
   e.mapPort(3, sim.device());
-  e.link->openCMPort(3);
-  e.link->LoggerSetting();
-  e.link->setIDCallBack("RENAMED");
+  e.link->usePort(3);
+  e.link->settingsOpened();
+  e.link->writeId("RENAMED");
   ASSERT_TRUE(e.runUntil([&] { return e.link->lastOutcome() != LinkOutcome::None; }));
   EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::SettingOk);
-  e.link->synPCTimeCallBack();
+  e.link->syncClock();
   ASSERT_TRUE(e.runUntil([&] { return e.link->lastOutcome() != LinkOutcome::None; }));
   EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::SettingOk);
-  e.link->cLogExitCallBack();
-  e.link->dataloggerInfoCallBack();
+  e.link->settingsClosed();
+  e.link->connect();
   ASSERT_TRUE(e.runUntil([&] { return e.idleWithOutcome(); }));
-  EXPECT_EQ(e.store->eId, "RENAMED");
+  EXPECT_EQ(e.link->logger().id, "RENAMED");
 }
 
 TEST(LinkE2e, APortOpenedAndClosedAgainAndAgainStaysUsable) {
@@ -247,10 +254,9 @@ TEST(LinkE2e, APortOpenedAndClosedAgainAndAgainStaysUsable) {
   E2eLink e;
   e.mapPort(3, sim.device());
   for (int round = 0; round < 3; ++round) {
-    e.link->COMPortSelectCallBack(3);  // closes, probes every port, reopens
+    e.link->choosePort(3);  // closes, probes every port, reopens
     ASSERT_EQ(e.download(), LinkOutcome::DownloadOk) << round;
-    ASSERT_EQ(e.store->loggedRecNo, 30);
-    e.store->loggerDownloaded = false;
+    ASSERT_EQ(e.seen.received.size(), 30);
     e.link->closePort();
   }
 }
@@ -264,18 +270,17 @@ TEST(QtSerialPortTest, OpenFailuresKeepTheirReason) {
     f.write("hello");
   }
   SimProcess sim({});
-  Settings s;
-  mapAllPortsNowhere(s);
-  s.comPortDevice[1] = plain;
-  s.comPortDevice[2] = sim.device();
-  s.comPortDevice[3] = sim.device();
-  s.comPortDevice[4] = dir.path().toStdString();
+  PortDevices s = allPortsNowhere();
+  s[1] = plain;
+  s[2] = sim.device();
+  s[3] = sim.device();
+  s[4] = dir.path().toStdString();
   QtSerialPort a(s), b(s);
 
-  EXPECT_LT(a.OpenComConfig(5), 0);
+  EXPECT_FALSE(a.open(5));
   EXPECT_EQ(a.lastOpenFailure(5), OpenFailure::NoSuchDevice);
   EXPECT_EQ(a.lastOpenError(5), "no such device");
-  EXPECT_LT(a.OpenComConfig(1), 0);  // a regular file is never opened
+  EXPECT_FALSE(a.open(1));  // a regular file is never opened
   EXPECT_EQ(a.lastOpenFailure(1), OpenFailure::Other);
   EXPECT_EQ(a.lastOpenError(1), "not a serial device");
   {
@@ -283,35 +288,34 @@ TEST(QtSerialPortTest, OpenFailuresKeepTheirReason) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), QByteArray("hello"));  // and left as it was
   }
-  EXPECT_LT(a.OpenComConfig(4), 0);
+  EXPECT_FALSE(a.open(4));
   EXPECT_EQ(a.lastOpenFailure(4), OpenFailure::Other);
 
-  ASSERT_EQ(a.OpenComConfig(2), 0);
-  EXPECT_EQ(a.OpenComConfig(2), 0);  // already open: stays open
-  EXPECT_EQ(a.GetComStat(2), 0);
-  EXPECT_LT(b.OpenComConfig(2), 0);  // held by the other
+  ASSERT_TRUE(a.open(2));
+  EXPECT_TRUE(a.open(2));  // already open: stays open
+  EXPECT_TRUE(a.usable(2));
+  EXPECT_FALSE(b.open(2));  // held by the other
   EXPECT_EQ(b.lastOpenFailure(2), OpenFailure::Busy);
-  a.CloseCom(2);
-  EXPECT_LT(a.GetComStat(2), 0);
-  EXPECT_EQ(b.OpenComConfig(2), 0);
+  a.close(2);
+  EXPECT_FALSE(a.usable(2));
+  EXPECT_TRUE(b.open(2));
   EXPECT_EQ(b.lastOpenFailure(2), OpenFailure::None);
   EXPECT_EQ(b.deviceName(2), sim.device());
 }
 
 TEST(QtSerialPortTest, TheGapNotificationFollowsTheLastByte) {
   SimProcess sim({});
-  Settings s;
-  mapAllPortsNowhere(s);
-  s.comPortDevice[1] = sim.device();
+  PortDevices s = allPortsNowhere();
+  s[1] = sim.device();
   QtSerialPort port(s);
-  ASSERT_EQ(port.OpenComConfig(1), 0);
+  ASSERT_TRUE(port.open(1));
   int waiting = 0, gaps = 0;
   QElapsedTimer sinceBytes;
   qint64 gapAfter = -1;
   port.onBytesWaiting = [&] {
     ++waiting;
     uint8_t buf[64];
-    while (port.GetInQLen(1) > 0) port.ComRd(1, buf, sizeof buf);
+    while (port.bytesWaiting(1) > 0) port.read(1, buf, sizeof buf);
     sinceBytes.start();
   };
   port.onReceiveGap = [&] {
@@ -319,7 +323,7 @@ TEST(QtSerialPortTest, TheGapNotificationFollowsTheLastByte) {
     gapAfter = sinceBytes.elapsed();
   };
   const uint8_t info[2] = {0x69, 0x97};
-  ASSERT_EQ(port.ComWrt(1, info, 2), 2);
+  ASSERT_EQ(port.write(1, info, 2), 2);
   QEventLoop loop;
   QTimer::singleShot(600, &loop, &QEventLoop::quit);
   loop.exec();
