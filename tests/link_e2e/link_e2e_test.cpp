@@ -15,7 +15,7 @@
 #include "link/qt_serial_port.h"
 #include "model/units.h"
 #include "tests/link/link_test_support.h"
-#include "tests/link_e2e/sim_process.h"
+#include "tests/support/sim_process.h"
 #include "tools/logger-sim/sim_data.h"
 
 namespace dl {
@@ -118,7 +118,7 @@ TEST_P(DownloadEachModel, EveryValueArrivesAsSent) {
   cfg.errors = true;
   cfg.interval = 30;
   cfg.unit = 'F';
-  SimProcess sim({"--model", QString::number(cfg.model), "--records", "230", "--seed", "7", "--errors",
+  SimProcess sim({"--model", std::to_string(cfg.model), "--records", "230", "--seed", "7", "--errors",
                   "--interval", "30", "--unit", "F", "--id", "E2E-LOG"});
   ASSERT_FALSE(sim.device().empty());
   E2eLink e;
@@ -177,7 +177,7 @@ TEST(LinkE2e, AnUnpluggedStreamEndsByTimeOutKeepingTheRecords) {
 }
 
 TEST(LinkE2e, ALoggerVanishingMidStreamClosesThePortAndFailsTheDownload) {
-  auto sim = std::make_unique<SimProcess>(QStringList{"--records", "2000", "--pace"});
+  auto sim = std::make_unique<SimProcess>(std::vector<std::string>{"--records", "2000", "--pace"});
   E2eLink e;
   e.mapPort(3, sim->device());
   e.link->usePort(3);

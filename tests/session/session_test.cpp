@@ -256,11 +256,14 @@ TEST_F(SessionLinkTest, ConnectDownloadAndSearchAskBeforeUnsavedRecordsGo) {
     SCOPED_TRACE(c.name);
     receiveDownload();
     view.answers = {false};
+    port.calls.clear();
     (session.*c.run)();
     EXPECT_EQ(view.take(), (std::vector<std::string>{kDataLossStatus, kDataLossQuestion}));
     EXPECT_EQ(link->state().phase, LinkPhase::Idle);
     EXPECT_EQ(session.recording().size(), 3);
     EXPECT_TRUE(session.unsaved());
+    link->tick();
+    EXPECT_TRUE(port.calls.empty());  // nothing was started on the wire
 
     view.answers = {true};
     (session.*c.run)();
@@ -270,6 +273,7 @@ TEST_F(SessionLinkTest, ConnectDownloadAndSearchAskBeforeUnsavedRecordsGo) {
     // Connect and download clear at once; the search keeps the records shown until
     // the logger answers.
     EXPECT_EQ(session.recording().size(), c.run == &Session::searchPorts ? 3 : 0);
+    EXPECT_EQ(link->state().downloadAfterConnect, c.run == &Session::downloadLogger);
     link->state() = LinkState{};
     link->usePort(3);
   }
