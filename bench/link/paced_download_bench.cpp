@@ -13,7 +13,7 @@
 #include "link/link.h"
 #include "link/port_devices.h"
 #include "link/qt_serial_port.h"
-#include "tests/link_e2e/sim_process.h"
+#include "tests/support/sim_process.h"
 #include "tools/logger-sim/sim_data.h"
 
 namespace {
