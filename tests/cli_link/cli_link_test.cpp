@@ -25,8 +25,8 @@ class CliLink : public ::testing::Test {
   std::string ini;
 
   // A settings file whose 16 ports lead nowhere except those given.
-  void writeSettings(int portNo, const std::vector<std::pair<int, std::string>>& devices) {
-    std::string text = "[General]\r\nDate Format = Y-M-D\r\n[COMPort]\r\nCOMPortNo = " + std::to_string(portNo) + "\r\n";
+  void writeSettings(int portNumber, const std::vector<std::pair<int, std::string>>& devices) {
+    std::string text = "[General]\r\nDate Format = Y-M-D\r\n[COMPort]\r\nCOMPortNo = " + std::to_string(portNumber) + "\r\n";
     for (int n = 1; n <= 16; ++n) {
       std::string dev = "/nonexistent/dl-cli-port-" + std::to_string(n);
       for (const auto& [p, d] : devices)

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Checks that each layer includes only the layers below it:
+#   model/ <- link/, files/, views/ <- session/ <- app/   (nothing includes app/)
+set -euo pipefail
+root="${1:?source root}"
+cd "$root"
+status=0
+
+# allowed <folder> <folders it may include from>
+allowed() {
+  local folder="$1"
+  shift
+  local pattern
+  pattern="$(printf '%s|' "$folder" "$@")"
+  pattern="${pattern%|}"
+  # Project includes are "folder/..."; system and Qt headers use <...>.
+  while IFS= read -r line; do
+    local file="${line%%:*}"
+    local target
+    target="$(sed -E 's/.*#include "([^/"]+)\/.*/\1/' <<<"$line")"
+    if [[ "$target" == "$line" ]]; then continue; fi  # an include without a folder (generated forms)
+    if ! [[ "$target" =~ ^($pattern)$ ]]; then
+      echo "layer violation: $file includes $target/ (${folder}/ may include only: $*)"
+      status=1
+    fi
+  done < <(grep -rHn '#include "' "$folder" --include='*.h' --include='*.cpp' || true)
+}
+
+allowed model
+allowed link model
+allowed files model
+allowed views model
+allowed session model link files
+allowed app model link files views session
+
+exit $status
