@@ -16,7 +16,8 @@ namespace {
 constexpr bool isTemperatureChannel(int ch) { return followsTemperatureUnit(ch) || ch == Tduct; }
 
 const char* unitOf(int ch, bool celsius) {
-  if (isTemperatureChannel(ch)) return celsius ? "C" : "F";
+  // The degree sign as UTF-8 bytes, whatever the compiler's execution character set.
+  if (isTemperatureChannel(ch)) return celsius ? "\xC2\xB0" "C" : "\xC2\xB0" "F";
   switch (ch) {
     case RH: return "%";
     case CO:
@@ -26,47 +27,115 @@ const char* unitOf(int ch, bool celsius) {
   }
 }
 
+constexpr bool isAllowedDelimiter(char c) { return c == ',' || c == ';' || c == '\t' || c == '|'; }
+
+// Joins the E-codes inside the flags field with something that is never the
+// delimiter, so the field needs no quotes.
+const char* flagSeparator(char delimiter) { return delimiter == ',' ? "; " : ", "; }
+
 }  // namespace
 
-void writeCsv(std::string& out, const Recording& recording, int /*dateOrder*/) {
+std::string channelColumnHead(int channel, bool celsius) {
+  return std::string(kChannelName[channel]) + " (" + unitOf(channel, celsius) + ")";
+}
+
+int channelDecimals(int channel) { return kReadingDivisor[channel] == 1 ? 0 : 1; }
+
+double exportedValue(int channel, int32_t raw, bool celsius) {
+  if (celsius && followsTemperatureUnit(channel)) raw = fahrenheitReadingToCelsius(raw);
+  return scaledValue(raw, static_cast<uint32_t>(kReadingDivisor[channel]));
+}
+
+std::string csvOptionsProblem(const CsvOptions& options) {
+  if (!isAllowedDelimiter(options.delimiter))
+    return "the CSV delimiter must be a comma, a semicolon, a tab or a vertical bar";
+  if (options.decimalComma && options.delimiter == ',')
+    return "a comma cannot be both the CSV delimiter and the decimal separator; use a semicolon";
+  return {};
+}
+
+void appendCsvField(std::string& out, std::string_view field, char delimiter) {
+  bool quote = false;
+  for (const char c : field) {
+    if (c == delimiter || c == '"' || c == '\r' || c == '\n') {
+      quote = true;
+      break;
+    }
+  }
+  if (!quote) {
+    out.append(field);
+    return;
+  }
+  out.push_back('"');
+  for (const char c : field) {
+    if (c == '"') out.push_back('"');
+    out.push_back(c);
+  }
+  out.push_back('"');
+}
+
+bool writeCsv(std::string& out, const Recording& recording, int /*dateOrder*/, const CsvOptions& options,
+              std::string* error) {
+  const std::string problem = csvOptionsProblem(options);
+  if (!problem.empty()) {
+    if (error) *error = problem;
+    return false;
+  }
+  const char delim = options.delimiter;
   const int32_t model = recording.model();
   const bool celsius = recording.isCelsius();
-  out.append("Record,Date time");
+
+  appendCsvField(out, kRecordColumnHead, delim);
+  out.push_back(delim);
+  appendCsvField(out, kDateTimeColumnHead, delim);
   for (int ch = 0; ch < kChannelCount; ++ch) {
     if (!modelHasChannel(model, ch)) continue;
-    out.append(",").append(kChannelName[ch]).append(" (").append(unitOf(ch, celsius)).append(")");
+    out.push_back(delim);
+    appendCsvField(out, channelColumnHead(ch, celsius), delim);
   }
+  out.push_back(delim);
+  appendCsvField(out, "Flags", delim);
   out.append("\r\n");
 
+  // Numbers, timestamps and E-codes never hold a quote, a line end or any allowed
+  // delimiter (the decimal separator differs from it), so they go out unquoted.
   char buf[64];
+  std::string flags;
   for (int i = 0; i < recording.size(); ++i) {
     int y, mo, d, h, mi, s;
     splitClockValue(static_cast<uint32_t>(recording.clock(i)), y, mo, d, h, mi, s);
-    std::snprintf(buf, sizeof buf, "%d,%04d-%02d-%02dT%02d:%02d:%02d", i + 1, y, mo, d, h, mi, s);
+    std::snprintf(buf, sizeof buf, "%d%c%04d-%02d-%02dT%02d:%02d:%02d", i + 1, delim, y, mo, d, h, mi, s);
     out.append(buf);
+    flags.clear();
     for (int ch = 0; ch < kChannelCount; ++ch) {
       if (!modelHasChannel(model, ch)) continue;
-      int32_t raw = recording.reading(ch, i);
-      out.push_back(',');
+      const int32_t raw = recording.reading(ch, i);
+      out.push_back(delim);
       if (isErrorReading(raw)) {
-        out.append(errorCodeText(raw));
+        if (!flags.empty()) flags.append(flagSeparator(delim));
+        flags.append(kChannelName[ch]).append(" ").append(errorCodeText(raw));
         continue;
       }
-      // Same figures as the table: temperatures in the recording's unit.
-      if (celsius && followsTemperatureUnit(ch)) raw = fahrenheitReadingToCelsius(raw);
-      // to_chars, not printf: a decimal point whatever the process locale.
-      const int32_t divisor = kReadingDivisor[ch];
-      const auto r = std::to_chars(buf, buf + sizeof buf, scaledValue(raw, static_cast<uint32_t>(divisor)),
-                                   std::chars_format::fixed, divisor == 1 ? 0 : 1);
+      // to_chars, not printf: the chosen decimal separator whatever the process locale.
+      const auto r = std::to_chars(buf, buf + sizeof buf, exportedValue(ch, raw, celsius),
+                                   std::chars_format::fixed, channelDecimals(ch));
+      if (options.decimalComma) {
+        for (char* p = buf; p != r.ptr; ++p)
+          if (*p == '.') *p = ',';
+      }
       out.append(buf, r.ptr);
     }
+    out.push_back(delim);
+    out.append(flags);
     out.append("\r\n");
   }
+  return true;
 }
 
-bool saveCsv(const std::string& path, const Recording& recording, int dateOrder, std::string* error) {
+bool saveCsv(const std::string& path, const Recording& recording, int dateOrder, const CsvOptions& options,
+             std::string* error) {
   std::string text;
-  writeCsv(text, recording, dateOrder);
+  if (!writeCsv(text, recording, dateOrder, options, error)) return false;
   return writeFileAtomically(path, text, error);
 }
 

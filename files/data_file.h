@@ -26,27 +26,44 @@ bool saveDataFile(const std::string& path, const Recording& recording, int dateO
 
 // What reading a data file gave.
 enum class DataFileOutcome {
-  Ok,             // every record the header announced, and no more
-  CountMismatch,  // a data file, but with fewer or more records than announced
-  NotDataFile,    // line 1 carries no model code of 96..99 (an empty file included)
-  CannotRead,     // the file could not be opened or read
+  Ok,                // every record the header announced, and no more, all of them readable
+  CountMismatch,     // a data file, but with fewer or more records than announced, or cut
+                     // short within its header
+  NotDataFile,       // line 1 carries no model code of 96..99 (an empty file included)
+  CannotRead,        // the file could not be opened or read, or is no regular file
+  PartlyUnreadable,  // the records the header announced, but some dates, times or
+                     // values in them could not be read (see DataFileRead::reason)
 };
 struct DataFileRead {
   DataFileOutcome outcome = DataFileOutcome::CannotRead;
-  // The records read (Ok and CountMismatch); the empty recording otherwise.
+  // The records read (Ok, CountMismatch and PartlyUnreadable); the empty recording
+  // otherwise. A record whose date or time cannot be read has the clock value 0; an
+  // unreadable value is the error reading 32767 (E00).
   Recording recording;
-  // Why it is not Ok, in a line for the user ("1 of 3 announced records", "not a
-  // data file: line 1 carries no model code", or the system's words for a file
-  // that cannot be read, such as "No such file or directory"); empty when Ok.
+  // Why it is not Ok, in one line for the user, without a prefix of its own:
+  //   "not a data file: line 1 carries no model code", "not a data file: the file is empty",
+  //   "header line 4 (Sample_Rate=) missing", "1 of 3 announced records",
+  //   "3 dates or times could not be read, the first on line 9",
+  //   "2 values are not numbers, the first on line 12",
+  //   or the system's words for a file that cannot be read ("No such file or
+  //   directory", "Is a directory", "not a regular file (a named pipe)").
+  // Several findings are joined by "; ". Empty when Ok.
   std::string reason;
 
-  // Whether there is a recording to show (Ok or CountMismatch).
-  bool hasRecording() const { return outcome == DataFileOutcome::Ok || outcome == DataFileOutcome::CountMismatch; }
+  // Whether there is a recording to show (every outcome but NotDataFile and CannotRead).
+  bool hasRecording() const {
+    return outcome == DataFileOutcome::Ok || outcome == DataFileOutcome::CountMismatch ||
+           outcome == DataFileOutcome::PartlyUnreadable;
+  }
 };
 
-// Reads a data file from its bytes. Dates are read in the given order.
+// Reads a data file from its bytes. The date order is the one the file's own dates
+// show (the record dates, then the date of line 2): a four-digit first field is
+// year-first, a first field above 12 day-month-year, a second field above 12
+// month-day-year. `dateOrder` decides only what the file leaves open.
 DataFileRead readDataFile(std::string_view bytes, int dateOrder);
-// Reads the file at `path` (CannotRead with the system's reason when it cannot).
+// Reads the file at `path` (CannotRead with the system's reason when it cannot,
+// at once and without waiting for a path that is no regular file).
 DataFileRead readDataFileAt(const std::string& path, int dateOrder);
 
 // One value field of a record line: " E<code> " for an error reading above 32667,
@@ -54,11 +71,16 @@ DataFileRead readDataFileAt(const std::string& path, int dateOrder);
 // divisor without a format.
 void appendValueField(std::string& out, int32_t reading, int32_t divisor);
 // The raw reading of one value word. "E<digits>" gives 32767 minus the digits;
-// anything else is read as a decimal number (its leading numeric part, 0 without
-// one), converted from Celsius for the temperature channels of a Celsius file.
-// A word whose reading would not fit a raw reading (-32768..32767), "nan" and
-// "inf" included, gives the error reading 32767 (E00), so it is never shown or
+// anything else must be a decimal number as a whole, converted from Celsius for
+// the temperature channels of a Celsius file. A word that is not a number ("abc",
+// "12x", "nan", "inf"), or whose reading would not fit a raw reading
+// (-32768..32767), gives the error reading 32767 (E00), so it is never shown or
 // charted as a measurement and is written back as E00.
+struct ValueWordReading {
+  int32_t reading = 0;
+  bool isNumber = true;  // false for a word that is neither an error code nor a number
+};
+ValueWordReading readValueWord(std::string_view word, int32_t divisor, int channel, char unit);
 int32_t readingFromWord(std::string_view word, int32_t divisor, int channel, char unit);
 
 }  // namespace dl

@@ -87,13 +87,21 @@ bool parseModelLine(std::string_view line, int32_t& model) {
   return true;
 }
 
+// The words that begin header lines 2 to 6, for a reason that names a missing one.
+constexpr const char* kHeaderLineWords[7] = {"", "", "Date:", "ID=", "Sample_Rate=", "Total_Records=", "Unit:"};
+
 // Lines 2 to 6 into the description; the words before the values are not compared
 // with anything, and a value that is absent or does not parse leaves its default.
-void readHeaderLines(LineSplitter& lines, LoggerDescription& d) {
+// Returns the number of the first header line the file ends before, 0 when all are
+// there; *savedDate is the date word of line 2.
+int readHeaderLines(LineSplitter& lines, LoggerDescription& d, std::string_view* savedDate) {
   std::string_view line;
   for (int lineNo = 2; lineNo <= 6; ++lineNo) {
-    if (!lines.next(line, kFileLineMax)) return;
+    if (!lines.next(line, kFileLineMax)) return lineNo;
     switch (lineNo) {
+      case 2:
+        *savedDate = cut(secondWord(line), kFileClockWordMax);
+        break;
       case 3: {
         const std::string_view id = secondWord(line);
         if (!id.empty()) d.id.assign(cut(id, kIdMaxLength));
@@ -121,16 +129,113 @@ void readHeaderLines(LineSplitter& lines, LoggerDescription& d) {
         break;
     }
   }
+  return 0;
 }
 
-// The clock value of a record's date and time words, as parseClockText gives it,
-// and 0 when they do not parse. Records mostly share their date with the one
-// before, so the date is parsed once and the time on its own (as a time on the
-// first day).
+// The words of a record line: number, date, time and one value per channel
+// (`needed` in all). False when the line is no record (empty, too few words, or
+// a record number that is not a number), which ends the records.
+bool recordWords(std::string_view line, int needed, std::string_view* words) {
+  if (line.empty()) return false;
+  std::size_t pos = 0;
+  for (int found = 0; found < needed; ++found) {
+    words[found] = nextWord(line, pos);
+    if (words[found].empty()) return false;
+  }
+  int64_t recordNumber;  // not used: records are numbered by their order
+  return leadingInt(words[0], recordNumber);
+}
+
+// Which date orders a file's dates leave possible. Each date narrows them: a
+// four-digit first field only year-first; a four-digit last field the two orders
+// with the year last, and of those a first field above 12 only day-month-year, a
+// second field above 12 only month-day-year. A date that fits none of what is
+// left (a file of mixed orders) is passed over; its records then fail to parse.
+class DateOrderEvidence {
+ public:
+  void see(std::string_view date) {
+    unsigned fits = 0;
+    uint32_t f[3];
+    int digits[3];
+    if (!dateFields(date, f, digits)) return;
+    if (digits[0] == 4) {
+      fits = bit(kYearMonthDay);
+    } else if (digits[2] == 4) {
+      fits = bit(kMonthDayYear) | bit(kDayMonthYear);
+      if (f[0] > 12) fits &= ~bit(kMonthDayYear);
+      if (f[1] > 12) fits &= ~bit(kDayMonthYear);
+    }
+    if ((possible_ & fits) != 0) possible_ &= fits;
+  }
+  bool decided() const { return (possible_ & (possible_ - 1)) == 0; }
+  // The order to read in: the given one when the dates leave it possible, else the
+  // first one they do.
+  int order(int given) const {
+    if (given >= 0 && given <= 2 && (possible_ & bit(given)) != 0) return given;
+    for (int o : {kMonthDayYear, kDayMonthYear, kYearMonthDay})
+      if ((possible_ & bit(o)) != 0) return o;
+    return given;
+  }
+
+ private:
+  static constexpr unsigned bit(int order) { return 1u << order; }
+
+  // Three '-'-separated runs of digits (at most four each), as the clock parser
+  // reads them.
+  static bool dateFields(std::string_view date, uint32_t f[3], int digits[3]) {
+    std::size_t pos = 0;
+    for (int k = 0; k < 3; ++k) {
+      while (pos < date.size() && date[pos] == '-') ++pos;
+      uint32_t v = 0;
+      int n = 0;
+      for (; pos < date.size() && date[pos] >= '0' && date[pos] <= '9'; ++pos, ++n)
+        if (n < 5) v = v * 10 + static_cast<uint32_t>(date[pos] - '0');
+      if (n == 0 || (pos < date.size() && date[pos] != '-')) return false;
+      f[k] = v;
+      digits[k] = n;
+    }
+    return true;
+  }
+
+  unsigned possible_ = bit(kMonthDayYear) | bit(kDayMonthYear) | bit(kYearMonthDay);
+};
+
+int valueColumns(int32_t model, int* channels) {
+  int count = 0;
+  for (int ch = 0; ch < kChannelCount; ++ch)
+    if (modelHasChannel(model, ch)) channels[count++] = ch;
+  return count;
+}
+
+// The date order of the records from `lines` on (a copy: the records are read
+// again), with the date of line 2 for what they leave open. Dates mostly repeat
+// from one record to the next, so each new one is looked at once, and the scan
+// ends as soon as the order is plain.
+int fileDateOrder(LineSplitter lines, int32_t model, std::string_view savedDate, int given) {
+  int channels[kChannelCount];
+  const int needed = 3 + valueColumns(model, channels);
+  DateOrderEvidence evidence;
+  std::string_view words[3 + kChannelCount];
+  std::string_view line, lastDate;
+  for (int n = 0; n <= kMaxRecords && !evidence.decided() && lines.next(line, kFileLineMax); ++n) {
+    if (!recordWords(line, needed, words)) break;
+    const std::string_view date = cut(words[1], kFileClockWordMax);
+    if (date == lastDate) continue;
+    lastDate = date;
+    evidence.see(date);
+  }
+  if (!evidence.decided()) evidence.see(savedDate);
+  return evidence.order(given);
+}
+
+// The clock value of a record's date and time words, as parseClockText gives it.
+// Records mostly share their date with the one before, so the date is parsed once
+// and the time on its own (as a time on the first day).
 class RecordClockValue {
  public:
   explicit RecordClockValue(int dateOrder) : dateOrder_(dateOrder), firstDay_(formatClockValue(0u, dateOrder).date) {}
-  uint32_t value(std::string_view date, std::string_view time) {
+  // False when the date or the time does not parse.
+  bool value(std::string_view date, std::string_view time, uint32_t& out) {
     if (date != date_) {
       date_.assign(date);
       int32_t v = 0;
@@ -138,8 +243,9 @@ class RecordClockValue {
       dayStart_ = static_cast<uint32_t>(v);
     }
     int32_t seconds = 0;
-    if (!dateOk_ || parseClockText(firstDay_, time, dateOrder_, seconds) != 0) return 0;
-    return dayStart_ + static_cast<uint32_t>(seconds);
+    if (!dateOk_ || parseClockText(firstDay_, time, dateOrder_, seconds) != 0) return false;
+    out = dayStart_ + static_cast<uint32_t>(seconds);
+    return true;
   }
 
  private:
@@ -150,42 +256,64 @@ class RecordClockValue {
   uint32_t dayStart_ = 0;
 };
 
-// The record lines, up to the first line that is not one. False when there were
-// more than a recording holds (the first kMaxRecords are kept).
-bool readRecordLines(LineSplitter& lines, int dateOrder, RecordingBuilder& builder) {
+// How many of something could not be read, and the line of the first.
+struct Unreadable {
+  int count = 0;
+  int firstLine = 0;
+  void add(int line) {
+    if (count++ == 0) firstLine = line;
+  }
+};
+
+struct RecordLinesRead {
+  bool withinCapacity = true;  // false when there were more than a recording holds
+  Unreadable clocks;           // records whose date or time does not parse
+  Unreadable values;           // value words that are not numbers
+};
+
+// The record lines, up to the first line that is not one (the first kMaxRecords
+// are kept).
+RecordLinesRead readRecordLines(LineSplitter& lines, int dateOrder, RecordingBuilder& builder) {
+  RecordLinesRead result;
   const LoggerDescription& d = builder.description();
   int channels[kChannelCount];
-  int channelCount = 0;
-  for (int ch = 0; ch < kChannelCount; ++ch)
-    if (modelHasChannel(d.model, ch)) channels[channelCount++] = ch;
-  const int needed = 3 + channelCount;  // number, date, time, one value per channel
+  const int channelCount = valueColumns(d.model, channels);
+  const int needed = 3 + channelCount;
   const char unit = d.unit;
 
   RecordClockValue clock(dateOrder);
   std::string_view words[3 + kChannelCount];
   std::string_view line;
   while (lines.next(line, kFileLineMax)) {
-    if (line.empty()) break;
-    std::size_t pos = 0;
-    int found = 0;
-    while (found < needed) {
-      const std::string_view w = nextWord(line, pos);
-      if (w.empty()) break;
-      words[found++] = w;
-    }
-    int64_t recordNumber;  // not used: records are numbered by their order
-    if (found < needed || !leadingInt(words[0], recordNumber)) break;
+    if (!recordWords(line, needed, words)) break;
     // One more record than a recording holds: the count can no longer match.
-    if (builder.full()) return false;
+    if (builder.full()) {
+      result.withinCapacity = false;
+      break;
+    }
+    const int lineNo = lines.lineNumber();
     ChannelReadings readings{};
     for (int k = 0; k < channelCount; ++k) {
       const int ch = channels[k];
-      readings[static_cast<std::size_t>(ch)] = readingFromWord(words[3 + k], kReadingDivisor[ch], ch, unit);
+      const ValueWordReading v = readValueWord(words[3 + k], kReadingDivisor[ch], ch, unit);
+      readings[static_cast<std::size_t>(ch)] = v.reading;
+      if (!v.isNumber) result.values.add(lineNo);
     }
-    const uint32_t value = clock.value(cut(words[1], kFileClockWordMax), cut(words[2], kFileClockWordMax));
+    uint32_t value = 0;
+    if (!clock.value(cut(words[1], kFileClockWordMax), cut(words[2], kFileClockWordMax), value))
+      result.clocks.add(lineNo);
     builder.append(static_cast<int32_t>(value), readings);
   }
-  return true;
+  return result;
+}
+
+void addReason(std::string& reason, const std::string& finding) {
+  if (!reason.empty()) reason += "; ";
+  reason += finding;
+}
+
+std::string countOf(int n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 }  // namespace
@@ -201,32 +329,48 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder) {
     result.reason = bytes.empty() ? "not a data file: the file is empty" : "not a data file: line 1 carries no model code";
     return result;
   }
-  readHeaderLines(lines, d);
+  std::string_view savedDate;
+  const int missingLine = readHeaderLines(lines, d, &savedDate);
+  if (missingLine != 0) {
+    // Cut short before its records: a data file, but not a whole one.
+    result.outcome = DataFileOutcome::CountMismatch;
+    result.reason = "header line " + std::to_string(missingLine) + " (" + kHeaderLineWords[missingLine] + ") missing";
+    result.recording = RecordingBuilder(d).finish();
+    return result;
+  }
 
   RecordingBuilder builder(d);
-  const bool withinCapacity = readRecordLines(lines, dateOrder, builder);
+  const RecordLinesRead read = readRecordLines(lines, fileDateOrder(lines, d.model, savedDate, dateOrder), builder);
   result.recording = builder.finish();
-  const int read = result.recording.size();
-  if (!withinCapacity) {
-    result.outcome = DataFileOutcome::CountMismatch;
+  const int count = result.recording.size();
+  bool countMatches = true;
+  if (!read.withinCapacity) {
+    countMatches = false;
     result.reason = "more than " + std::to_string(kMaxRecords) + " records; the first " +
                     std::to_string(kMaxRecords) + " are read";
-  } else if (read != d.announcedCount) {
-    result.outcome = DataFileOutcome::CountMismatch;
-    result.reason = std::to_string(read) + " of " + std::to_string(d.announcedCount) + " announced records";
-  } else {
-    result.outcome = DataFileOutcome::Ok;
+  } else if (count != d.announcedCount) {
+    countMatches = false;
+    result.reason = std::to_string(count) + " of " + std::to_string(d.announcedCount) + " announced records";
   }
+  if (read.clocks.count > 0)
+    addReason(result.reason, countOf(read.clocks.count, "date or time", "dates or times") +
+                                 " could not be read, the first on line " + std::to_string(read.clocks.firstLine));
+  if (read.values.count > 0)
+    addReason(result.reason, countOf(read.values.count, "value is not a number", "values are not numbers") +
+                                 ", the first on line " + std::to_string(read.values.firstLine));
+  if (!countMatches) result.outcome = DataFileOutcome::CountMismatch;
+  else if (!result.reason.empty()) result.outcome = DataFileOutcome::PartlyUnreadable;
+  else result.outcome = DataFileOutcome::Ok;
   return result;
 }
 
 DataFileRead readDataFileAt(const std::string& path, int dateOrder) {
   std::string bytes;
-  std::string error;
+  FileReadError error;
   if (!readWholeFile(path, bytes, &error)) {
     DataFileRead result;
     result.outcome = DataFileOutcome::CannotRead;
-    result.reason = error;
+    result.reason = error.reason;
     return result;
   }
   return readDataFile(bytes, dateOrder);

@@ -43,9 +43,11 @@ void appendScaled(std::string& out, int32_t reading, int32_t divisor, int precis
   appendPadded(out, std::string_view(buf, static_cast<std::size_t>(end - buf)), width);
 }
 
-// The decimal number at the start of `word` as a float: 0 without one, ±inf when
-// it is too large for a float, 0 when too small.
-float leadingFloat(std::string_view word) {
+// The decimal number `word` is as a float: ±inf when it is too large for a float,
+// 0 when too small. False when the word is not a number as a whole (nothing but an
+// optional sign, digits with an optional decimal point, and an optional exponent);
+// "nan" and "inf" are none.
+bool wordNumber(std::string_view word, float& out) {
   // Most words are short plain decimals ("-12.5"). With at most seven digits and
   // seven decimals, digits and power of ten are exact floats and one division
   // rounds them as correctly as a full conversion would.
@@ -71,19 +73,24 @@ float leadingFloat(std::string_view word) {
     if (plain && digits <= 7 && (!point || decimals > 0)) {
       static constexpr float kPowers[8] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
       const float v = static_cast<float>(mantissa) / kPowers[decimals];
-      return negative ? -v : v;
+      out = negative ? -v : v;
+      return true;
     }
   }
-  std::size_t from = 0;
-  if (!word.empty() && word[0] == '+') {
-    from = 1;
-    if (word.size() > 1 && word[1] == '-') return 0.0f;
+  // A plus sign is taken as well (the conversion does not), but not before a minus.
+  const std::size_t from = !word.empty() && word[0] == '+' ? 1 : 0;
+  std::size_t first = from;
+  if (first < word.size() && word[first] == '-') {
+    if (from == 1) return false;
+    ++first;
   }
+  // The conversion would take "nan" and "inf" too; a number starts with a digit or a point.
+  if (first >= word.size() || !((word[first] >= '0' && word[first] <= '9') || word[first] == '.')) return false;
   const char* begin = word.data() + from;
   const char* end = word.data() + word.size();
   float v = 0.0f;
   const auto r = std::from_chars(begin, end, v, std::chars_format::general);
-  if (r.ec == std::errc::invalid_argument) return 0.0f;
+  if (r.ec == std::errc::invalid_argument || r.ptr != end) return false;
   if (r.ec == std::errc::result_out_of_range) {
     // Words are short (cut to their field), so only the exponent can take the
     // number out of range: a negative exponent means too small, else too large.
@@ -91,10 +98,12 @@ float leadingFloat(std::string_view word) {
     const std::size_t e = matched.find_first_of("eE");
     const bool tiny = e != std::string_view::npos && e + 1 < matched.size() && matched[e + 1] == '-';
     const bool negative = !matched.empty() && matched[0] == '-';
-    if (tiny) return negative ? -0.0f : 0.0f;
-    return negative ? -INFINITY : INFINITY;
+    if (tiny) out = negative ? -0.0f : 0.0f;
+    else out = negative ? -INFINITY : INFINITY;
+    return true;
   }
-  return v;
+  out = v;
+  return true;
 }
 
 }  // namespace
@@ -119,21 +128,26 @@ void appendValueField(std::string& out, int32_t reading, int32_t divisor) {
   out.push_back(' ');
 }
 
-int32_t readingFromWord(std::string_view word, int32_t divisor, int channel, char unit) {
+ValueWordReading readValueWord(std::string_view word, int32_t divisor, int channel, char unit) {
   word = word.substr(0, std::min(word.size(), kFileValueWordMax));
   if (!word.empty() && word[0] == 'E') {
     int64_t code = 0;
     for (std::size_t i = 1; i < word.size() && word[i] >= '0' && word[i] <= '9'; ++i)
       if (code < 1'000'000) code = code * 10 + (word[i] - '0');
     const int64_t reading = 32767 - code;
-    return fitsRawReading(reading) ? static_cast<int32_t>(reading) : kUnholdableReading;
+    return {fitsRawReading(reading) ? static_cast<int32_t>(reading) : kUnholdableReading, true};
   }
-  float value = leadingFloat(word);
+  float value = 0.0f;
+  if (!wordNumber(word, value)) return {kUnholdableReading, false};
   if ((unit == 'C' || unit == 'c') && followsTemperatureUnit(channel))
     value = static_cast<float>(celsiusToFahrenheit(value));
-  if (!std::isfinite(value)) return kUnholdableReading;
+  if (!std::isfinite(value)) return {kUnholdableReading, true};
   const int32_t reading = scaledReading(value, divisor);
-  return fitsRawReading(reading) ? reading : kUnholdableReading;
+  return {fitsRawReading(reading) ? reading : kUnholdableReading, true};
+}
+
+int32_t readingFromWord(std::string_view word, int32_t divisor, int channel, char unit) {
+  return readValueWord(word, divisor, channel, unit).reading;
 }
 
 }  // namespace dl

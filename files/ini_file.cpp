@@ -75,9 +75,9 @@ std::size_t withoutTrailingBlanks(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-bool IniFile::readFile(const std::string& path) {
+bool IniFile::readFile(const std::string& path, FileReadError* error) {
   std::string text;
-  if (!readWholeFile(path, text, nullptr, kIniFileMaxBytes)) return false;
+  if (!readWholeFile(path, text, error, kIniFileMaxBytes)) return false;
   parse(text);
   return true;
 }

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "files/whole_file.h"
+
 namespace dl {
 
 // Settings files larger than this are not read (they cannot be ours).
@@ -23,8 +25,9 @@ constexpr std::size_t kIniFileMaxBytes = 1 << 20;
 class IniFile {
  public:
   // Reads a file into the object, replacing its content. False when the file is
-  // missing or cannot be read (a folder, a read error, over kIniFileMaxBytes).
-  bool readFile(const std::string& path);
+  // missing or cannot be read (no regular file, a read error, over
+  // kIniFileMaxBytes), with the reason in *error if given.
+  bool readFile(const std::string& path, FileReadError* error = nullptr);
   // Takes the text of a file.
   void parse(std::string_view text);
 

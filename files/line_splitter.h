@@ -1,6 +1,7 @@
 // Splits a text into lines the way the data-file reader needs them: each line
-// without its end (CR LF, LF, or a CR on its own), cut to a maximum length, with the
-// rest of an over-long line skipped.
+// without its end, cut to a maximum length, with the rest of an over-long line
+// skipped. A line ends at LF, at CR LF, at a run of CRs before an LF (a CR LF file
+// that went through a line-end conversion once more), or at a CR on its own.
 #pragma once
 
 #include <cstddef>
@@ -16,10 +17,13 @@ class LineSplitter {
   // characters of it. False when the text is used up; a last line without a line
   // end still counts as a line.
   bool next(std::string_view& line, std::size_t maxChars);
+  // The number of the line `next` gave last, from 1; 0 before the first.
+  int lineNumber() const { return lineNumber_; }
 
  private:
   std::string_view text_;
   std::size_t pos_ = 0;
+  int lineNumber_ = 0;
 };
 
 }  // namespace dl

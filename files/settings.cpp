@@ -125,14 +125,27 @@ bool writeBackSettingsIni(IniFile& ini, const Settings& settings, std::vector<st
   return changed;
 }
 
+namespace {
+
+// Reads the file into `ini`. When it cannot, `result` says so as the callers
+// report it: the file's own problem text, and why a file that is there is unusable.
+bool readIni(const std::string& path, IniFile& ini, SettingsFileResult& result) {
+  FileReadError error;
+  if (!ini.readFile(path, &error)) {
+    result.problems.emplace_back(kNoFile);
+    if (!error.missing) result.unusable = error.reason;
+    return false;
+  }
+  result.fileRead = true;
+  return true;
+}
+
+}  // namespace
+
 SettingsFileResult readSettingsFile(const std::string& path, Settings& settings) {
   SettingsFileResult result;
   IniFile ini;
-  if (!ini.readFile(path)) {
-    result.problems.emplace_back(kNoFile);
-    return result;
-  }
-  result.fileRead = true;
+  if (!readIni(path, ini, result)) return result;
   readSettingsIni(ini, settings, &result.problems);
   return result;
 }
@@ -141,11 +154,7 @@ SettingsFileResult writeBackSettingsFile(const std::string& path, const Settings
   SettingsFileResult result;
   IniFile ini;
   // Only a file that was read is ever written, and only when a value changed.
-  if (!ini.readFile(path)) {
-    result.problems.emplace_back(kNoFile);
-    return result;
-  }
-  result.fileRead = true;
+  if (!readIni(path, ini, result)) return result;
   // A failed write-back leaves the file as it was; it happens at exit, where
   // there is nobody left to tell.
   if (writeBackSettingsIni(ini, settings, &result.problems)) ini.writeFile(path, nullptr);

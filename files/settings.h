@@ -31,6 +31,11 @@ struct Settings {
 struct SettingsFileResult {
   bool fileRead = false;              // the file was there and could be read
   std::vector<std::string> problems;  // in the order met
+  // Why a settings file that is there could not be used, in one line without the
+  // path ("Permission denied", "not a regular file (a named pipe)", "File too large
+  // (over 1048576 bytes)"); empty when the file was used or is simply missing. The
+  // defaults then apply, and problems holds "ERROR 601: ..." as for a missing file.
+  std::string unusable;
 };
 
 class IniFile;

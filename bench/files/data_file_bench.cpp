@@ -14,7 +14,7 @@
 
 namespace {
 
-dl::Recording fullRecording() {
+dl::Recording fullRecording(const char* startDate = "2024-03-14") {
   dl::LoggerDescription d;
   d.model = 97;
   d.unit = 'C';
@@ -22,7 +22,7 @@ dl::Recording fullRecording() {
   d.sampleInterval = 30;
   d.announcedCount = dl::kMaxRecords;
   int32_t start = 0;
-  dl::parseClockText("2024-03-14", "09:00:00", dl::kYearMonthDay, start);
+  dl::parseClockText(startDate, "09:00:00", dl::kYearMonthDay, start);
   dl::RecordingBuilder builder(d);
   for (int i = 0; i < dl::kMaxRecords; ++i) {
     const int32_t tair = 650 + (i * 7) % 200;  // 65.0 .. 84.9 °F
@@ -66,20 +66,29 @@ void BM_WriteDataFileText(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteDataFileText)->Unit(benchmark::kMillisecond);
 
-void BM_LoadDataFile(benchmark::State& state) {
+void loadDataFile(benchmark::State& state, const dl::Recording& recording, int dateOrder) {
   const std::string path = scratchPath("dl-bench-load");
   std::string error;
-  if (!dl::saveDataFile(path, fullRecording(), dl::kYearMonthDay, &error)) {
+  if (!dl::saveDataFile(path, recording, dateOrder, &error)) {
     state.SkipWithError(error.c_str());
     return;
   }
   for (auto _ : state) {
-    const dl::DataFileRead r = dl::readDataFileAt(path, dl::kYearMonthDay);
+    const dl::DataFileRead r = dl::readDataFileAt(path, dateOrder);
     if (r.outcome != dl::DataFileOutcome::Ok) state.SkipWithError(r.reason.c_str());
     benchmark::DoNotOptimize(r.recording.clocks());
   }
   std::remove(path.c_str());
 }
+
+void BM_LoadDataFile(benchmark::State& state) { loadDataFile(state, fullRecording(), dl::kYearMonthDay); }
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
+
+// Day first, and every day of the recording 12 or less: no record date shows the
+// order, so the reader looks at all of them before it reads the records.
+void BM_LoadDataFileDateOrderOpen(benchmark::State& state) {
+  loadDataFile(state, fullRecording("2024-03-01"), dl::kDayMonthYear);
+}
+BENCHMARK(BM_LoadDataFileDateOrderOpen)->Unit(benchmark::kMillisecond);
 
 }  // namespace

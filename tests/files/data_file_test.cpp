@@ -189,8 +189,8 @@ TEST(DataFileValues, ReadingFromWord) {
       {"21.4", 10, Tair, 'C', 705},   {"21.4", 10, Tair, 'F', 214},   {"21.4", 10, Tair, 'c', 705},
       {"48.2", 10, RH, 'C', 482},     {"10.1", 10, DP, 'C', 502},     {"14.8", 10, WBT, 'C', 586},
       {"-40.0", 10, Tair, 'C', -400}, {"612", 1, CO2, 'C', 612},      {"+5", 10, RH, 'F', 50},
-      {"abc", 10, RH, 'F', 0},        {"12.5abc", 10, RH, 'F', 125},  {"-", 10, RH, 'F', 0},
-      {"+-5", 10, RH, 'F', 0},        {"0.25", 10, RH, 'F', 3},       {"-0.25", 10, RH, 'F', -3},
+      {"0.25", 10, RH, 'F', 3},       {"-0.25", 10, RH, 'F', -3},     {".5", 10, RH, 'F', 5},
+      {"5.", 10, RH, 'F', 50},        {"1e1", 10, RH, 'F', 100},      {"+2.5e-1", 10, RH, 'F', 3},
       {"3276.7", 10, RH, 'F', 32767}, {"-3276.8", 10, RH, 'F', -32768},
       // Readings a raw reading cannot hold become the error reading 32767.
       {"3276.8", 10, RH, 'F', 32767}, {"-3276.9", 10, RH, 'F', 32767}, {"nan", 10, RH, 'F', 32767},
@@ -198,9 +198,26 @@ TEST(DataFileValues, ReadingFromWord) {
       {"-1e99", 10, RH, 'F', 32767},  {"1e-99", 10, RH, 'F', 0},      {"1e30", 1, CO2, 'F', 32767},
       {"99999999999999999999999", 1, CO2, 'F', 32767},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(readingFromWord(c.word, c.divisor, c.channel, c.unit), c.raw)
-        << c.word << " divisor " << c.divisor << " channel " << c.channel << " unit " << c.unit;
+  for (const Case& c : cases) {
+    const ValueWordReading v = readValueWord(c.word, c.divisor, c.channel, c.unit);
+    EXPECT_EQ(v.reading, c.raw) << c.word << " divisor " << c.divisor << " channel " << c.channel << " unit " << c.unit;
+    EXPECT_EQ(readingFromWord(c.word, c.divisor, c.channel, c.unit), c.raw) << c.word;
+  }
+}
+
+// A word that is not a number is an error reading, never a reading of zero (a
+// spike to zero in the chart), and is told apart from a number.
+TEST(DataFileValues, WordsThatAreNotNumbersAreErrorReadings) {
+  for (const char* word : {"abc", "12.5abc", "1e", "-", "+", "+-5", "-+5", ".", "--1", "1.2.3", "0x10", "nan", "NaN",
+                           "inf", "-inf", "infinity", "1,5", "\x01"}) {
+    for (const auto& [channel, unit] : {std::pair{Tair, 'C'}, std::pair{RH, 'F'}, std::pair{CO2, 'C'}}) {
+      const ValueWordReading v = readValueWord(word, kReadingDivisor[channel], channel, unit);
+      EXPECT_FALSE(v.isNumber) << word;
+      EXPECT_EQ(v.reading, 32767) << word;
+    }
+  }
+  for (const char* word : {"0", "-0", "+5", "21.4", "E02", "E", "E5x", "1e99", "99999999999999999999999"})
+    EXPECT_TRUE(readValueWord(word, 10, Tair, 'C').isNumber) << word;
 }
 
 TEST(DataFileValues, AppendValueField) {
@@ -313,22 +330,33 @@ TEST(DataFileRead, BadAndOddInputs) {
        DataFileOutcome::CountMismatch, 3},
       {"record number not a number", header(1) + "    x  2024-03-14 09:00:00 1 2 3 4 5 6\r\n",
        DataFileOutcome::CountMismatch, 0},
+      {"CR CR LF, a CR LF file converted once more", header(3, "\r\r\n") + rec1 + "\r\r\n" + rec2 + "\r\r\n" + rec3 + "\r\r\n",
+       DataFileOutcome::Ok, 3},
+      {"CR CR CR LF", header(2, "\r\r\r\n") + rec1 + "\r\r\r\n" + rec2, DataFileOutcome::Ok, 2},
+      {"CR CR alone is an empty line", header(3, "\r") + rec1 + "\r\r" + rec2 + "\r" + rec3 + "\r",
+       DataFileOutcome::CountMismatch, 1},
       {"header only", header(0), DataFileOutcome::Ok, 0},
-      {"header cut short", "   #97\r\nDate: x\r\nID= A\r\n", DataFileOutcome::Ok, 0},
+      {"header only, records announced", header(3), DataFileOutcome::CountMismatch, 0},
+      {"header cut short", "   #97\r\nDate: x\r\nID= A\r\n", DataFileOutcome::CountMismatch, 0},
       {"over-long line", header(1) + rec1 + std::string(300, ' ') + "junk\r\n", DataFileOutcome::Ok, 1},
       {"over-long value word", header(1) + "1 2024-03-14 09:00:00 " + longWord + " 1 1 1 1 1\r\n", DataFileOutcome::Ok, 1},
       // Cut at 278 characters, the line keeps too few fields.
       {"fields beyond the line length", header(1) + "1 2024-03-14 09:00:00 " + longWord + longWord + " 1 1 1 1 1\r\n",
        DataFileOutcome::CountMismatch, 0},
-      {"values nan inf 1e99", header(1) + "1 2024-03-14 09:00:00 nan inf -inf 1e99 NaN 1e-99\r\n", DataFileOutcome::Ok, 1},
-      {"binary in a record", header(1) + "1 2024-03-14 09:00:00 \x01\x02 \xff\xfe 1 1 1 1\r\n", DataFileOutcome::Ok, 1},
-      {"NUL bytes", header(1) + std::string("1 2024-03-14 09:00:00 1\0 1 1 1 1 1\r\n", 37), DataFileOutcome::Ok, 1},
+      {"values out of range", header(1) + "1 2024-03-14 09:00:00 1e99 -1e99 1e-99 1e30 E 99999999\r\n", DataFileOutcome::Ok, 1},
+      {"values nan inf", header(1) + "1 2024-03-14 09:00:00 nan inf -inf 1e99 NaN 1e-99\r\n",
+       DataFileOutcome::PartlyUnreadable, 1},
+      {"binary in a record", header(1) + "1 2024-03-14 09:00:00 \x01\x02 \xff\xfe 1 1 1 1\r\n",
+       DataFileOutcome::PartlyUnreadable, 1},
+      {"NUL bytes", header(1) + std::string("1 2024-03-14 09:00:00 1\0 1 1 1 1 1\r\n", 37),
+       DataFileOutcome::PartlyUnreadable, 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const DataFileRead r = read(c.text);
     EXPECT_EQ(r.outcome, c.outcome) << r.reason;
     EXPECT_EQ(r.reason.empty(), c.outcome == DataFileOutcome::Ok) << r.reason;
+    EXPECT_TRUE(r.hasRecording());
     EXPECT_EQ(r.recording.size(), c.records);
     EXPECT_EQ(r.recording.model(), 97);
   }
@@ -340,13 +368,16 @@ TEST(DataFileRead, OddFieldsGetDefinedValues) {
       "  17  2024-03-14XXXX 09:00:00 nan inf 1e99 -1e99 E 1e-99\r\n"
       "   9  14-03-2024 25:00:00 3276.8 0 0 0 0 0\r\n";
   const DataFileRead r = read(text);
-  ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
+  ASSERT_EQ(r.outcome, DataFileOutcome::PartlyUnreadable);
+  EXPECT_EQ(r.reason,
+            "2 dates or times could not be read, the first on line 7; 2 values are not numbers, the first on line 7");
+  EXPECT_TRUE(r.hasRecording());
   const Recording& rec = r.recording;
   EXPECT_EQ(rec.description().id, "ABCDEFGHIJK");  // cut to 11 characters
   EXPECT_EQ(rec.description().sampleInterval, 360005);
   EXPECT_EQ(rec.description().unit, 'F');
   EXPECT_EQ(rec.clock(0), 0);  // the over-long date word does not parse
-  EXPECT_EQ(rec.clock(1), 0);  // wrong order and a bad hour
+  EXPECT_EQ(rec.clock(1), 0);  // a bad hour
   for (int ch : {Tair, RH, DP, WBT}) EXPECT_EQ(rec.reading(ch, 0), 32767) << ch;
   EXPECT_EQ(rec.reading(CO, 0), 32767);
   EXPECT_EQ(rec.reading(CO2, 0), 0);
@@ -373,7 +404,7 @@ TEST(DataFileRead, UnreadableHeaderValuesKeepTheirDefaults) {
   EXPECT_EQ(expected.announcedCount, 0);
   EXPECT_EQ(expected.unit, 'C');
   for (const char* rate : {"999999999999:00:00", "-999999999999:00:00", "aa:bb:cc"}) {
-    const DataFileRead withRate = read(std::string("   #98\r\nx\r\nx\r\nSample_Rate= ") + rate + "\r\n");
+    const DataFileRead withRate = read(std::string("   #98\r\nx\r\nx\r\nSample_Rate= ") + rate + "\r\nx\r\nx\r\n");
     ASSERT_EQ(withRate.outcome, DataFileOutcome::Ok);
     EXPECT_EQ(withRate.recording.description().sampleInterval, 1) << rate;
   }
@@ -408,21 +439,119 @@ TEST(DataFileRead, EveryIntervalComesBack) {
   }
 }
 
-TEST(DataFileRead, DatesAreReadInTheGivenOrder) {
-  const std::string text = std::string("   #96\r\nx\r\nx\r\nx\r\nTotal_Records= 3\r\nUnit: F\r\n") +
-                           "1 05-03-2024 10:00:00 1 1 1\r\n" + "2 25-03-2024 10:00:00 1 1 1\r\n" +
-                           "3 2024-03-05 10:00:00 1 1 1\r\n";
-  const Recording monthFirst = read(text, kMonthDayYear).recording;
-  EXPECT_EQ(monthFirst.clock(0), clockOf("2024-05-03", "10:00:00", kYearMonthDay));  // day and month swap
-  EXPECT_EQ(monthFirst.clock(1), 0);                                                // no month 25
-  EXPECT_EQ(monthFirst.clock(2), 0);                                                // year first fails
-  const Recording dayFirst = read(text, kDayMonthYear).recording;
-  EXPECT_EQ(dayFirst.clock(0), clockOf("2024-03-05", "10:00:00", kYearMonthDay));
-  EXPECT_EQ(dayFirst.clock(1), clockOf("2024-03-25", "10:00:00", kYearMonthDay));
-  const Recording yearFirst = read(text, kYearMonthDay).recording;
-  EXPECT_EQ(yearFirst.clock(0), 0);
-  EXPECT_EQ(yearFirst.clock(2), clockOf("2024-03-05", "10:00:00", kYearMonthDay));
-  for (const Recording* r : {&monthFirst, &dayFirst, &yearFirst}) EXPECT_EQ(r->size(), 3);
+// A file is read in the date order its own dates show; the given order decides
+// only what they leave open.
+TEST(DataFileRead, DatesAreReadInTheOrderTheFileShows) {
+  auto fileWith = [](const char* saved, std::vector<const char*> dates) {
+    std::string t = std::string("   #96\r\nDate: ") + saved + "\r\nx\r\nx\r\nTotal_Records= " +
+                    std::to_string(dates.size()) + "\r\nUnit: F\r\n";
+    for (std::size_t i = 0; i < dates.size(); ++i) t += std::to_string(i + 1) + " " + dates[i] + " 10:00:00 1 1 1\r\n";
+    return t;
+  };
+  const int32_t mar5 = clockOf("2024-03-05", "10:00:00", kYearMonthDay);
+  const int32_t may3 = clockOf("2024-05-03", "10:00:00", kYearMonthDay);
+  const int32_t mar25 = clockOf("2024-03-25", "10:00:00", kYearMonthDay);
+  struct Case {
+    const char* name;
+    std::string text;
+    int given;
+    std::vector<int32_t> clocks;
+  };
+  const Case cases[] = {
+      {"year first, read as day first", fileWith("x", {"2024-03-05", "2024-03-25"}), kDayMonthYear, {mar5, mar25}},
+      {"year first, read as month first", fileWith("x", {"2024-03-05"}), kMonthDayYear, {mar5}},
+      {"day first shown by a later record", fileWith("x", {"05-03-2024", "25-03-2024"}), kMonthDayYear, {mar5, mar25}},
+      {"month first shown by a later record", fileWith("x", {"03-05-2024", "03-25-2024"}), kDayMonthYear, {mar5, mar25}},
+      {"day first shown by line 2", fileWith("15-03-2024", {"05-03-2024"}), kMonthDayYear, {mar5}},
+      {"month first shown by line 2", fileWith("03-15-2024", {"05-03-2024"}), kDayMonthYear, {may3}},
+      {"the records go before line 2", fileWith("2024-03-15", {"05-03-2024", "25-03-2024"}), kYearMonthDay, {mar5, mar25}},
+      {"left open: the given order", fileWith("x", {"05-03-2024"}), kDayMonthYear, {mar5}},
+      {"left open: the given order, month first", fileWith("01-02-2024", {"05-03-2024"}), kMonthDayYear, {may3}},
+      // The year is last, but the setting has it first: month first, the default.
+      {"year last, the setting year first", fileWith("x", {"05-03-2024"}), kYearMonthDay, {may3}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DataFileRead r = read(c.text, c.given);
+    EXPECT_EQ(r.outcome, DataFileOutcome::Ok) << r.reason;
+    ASSERT_EQ(r.recording.size(), static_cast<int>(c.clocks.size()));
+    for (int i = 0; i < r.recording.size(); ++i) EXPECT_EQ(r.recording.clock(i), c.clocks[static_cast<std::size_t>(i)]) << i;
+  }
+
+  // Dates of mixed orders: the first that decides wins, the others are reported.
+  const DataFileRead mixed =
+      read(fileWith("x", {"05-03-2024", "25-03-2024", "2024-03-05", "03-25-2024"}), kYearMonthDay);
+  EXPECT_EQ(mixed.outcome, DataFileOutcome::PartlyUnreadable);
+  EXPECT_TRUE(mixed.hasRecording());
+  EXPECT_EQ(mixed.reason, "2 dates or times could not be read, the first on line 9");
+  ASSERT_EQ(mixed.recording.size(), 4);
+  EXPECT_EQ(mixed.recording.clock(1), mar25);
+  EXPECT_EQ(mixed.recording.clock(2), 0);
+  EXPECT_EQ(mixed.recording.clock(3), 0);
+}
+
+// What cannot be read is counted, its first line named, and the read is no plain
+// success; records keep their places.
+TEST(DataFileRead, UnreadableDatesTimesAndValuesAreReported) {
+  const std::string header = "   #96\r\nDate: 2024-03-15\r\nID= A\r\nSample_Rate= 00:00:30\r\nTotal_Records= 4\r\nUnit: F\r\n";
+  const std::string good = " 2024-03-14 09:00:00 70.1 612 1\r\n";
+  struct Case {
+    const char* name;
+    std::string records;
+    DataFileOutcome outcome;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a value that is not a number",
+       "1" + good + "2 2024-03-14 09:00:30 abc 612 1\r\n3" + good + "4 2024-03-14 09:01:30 70.1 6x2 1\r\n",
+       DataFileOutcome::PartlyUnreadable, "2 values are not numbers, the first on line 8"},
+      {"one value", "1" + good + "2" + good + "3" + good + "4 2024-03-14 09:01:30 70.1 612 --\r\n",
+       DataFileOutcome::PartlyUnreadable, "1 value is not a number, the first on line 10"},
+      {"dates and times",
+       "1 2024-02-30 09:00:00 70.1 612 1\r\n2" + good + "3 2024-03-14 9h 70.1 612 1\r\n4 2024-13-01 09:00:00 1 1 1\r\n",
+       DataFileOutcome::PartlyUnreadable, "3 dates or times could not be read, the first on line 7"},
+      {"both", "1 2024-03-14 24:00:00 x 612 1\r\n2" + good + "3" + good + "4" + good, DataFileOutcome::PartlyUnreadable,
+       "1 date or time could not be read, the first on line 7; 1 value is not a number, the first on line 7"},
+      {"with a count that does not match", "1 2024-03-14 09:00:00 x 612 1\r\n",
+       DataFileOutcome::CountMismatch, "1 of 4 announced records; 1 value is not a number, the first on line 7"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const DataFileRead r = read(header + c.records);
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(r.reason, c.reason);
+    EXPECT_TRUE(r.hasRecording());
+  }
+  const DataFileRead r = read(header + cases[0].records);
+  ASSERT_EQ(r.recording.size(), 4);
+  EXPECT_EQ(r.recording.reading(Tair, 1), 32767);  // an error reading, not 0
+  EXPECT_EQ(r.recording.highest(Tair), 701);
+  EXPECT_EQ(r.recording.lowest(Tair), 701);
+  EXPECT_EQ(r.recording.reading(CO, 3), 32767);
+  EXPECT_EQ(recordLines(write(r.recording))[1].substr(27, 5), " E00 ");  // written back as E00
+}
+
+// A file that ends inside its header is cut short: never a plain success.
+TEST(DataFileRead, AMissingHeaderLineIsNamed) {
+  const std::string lines[] = {"   #97", "Date: 2024-03-15", "ID= ROOM-12", "Sample_Rate= 00:00:30", "Total_Records= 0"};
+  const char* reasons[] = {"header line 2 (Date:) missing", "header line 3 (ID=) missing",
+                           "header line 4 (Sample_Rate=) missing", "header line 5 (Total_Records=) missing",
+                           "header line 6 (Unit:) missing"};
+  std::string text;
+  for (int n = 1; n <= 5; ++n) {
+    text += lines[n - 1];
+    for (const char* end : {"", "\r\n"}) {
+      SCOPED_TRACE(text + end);
+      const DataFileRead r = read(text + end);
+      EXPECT_EQ(r.outcome, DataFileOutcome::CountMismatch);
+      EXPECT_EQ(r.reason, reasons[n - 1]);
+      EXPECT_EQ(r.recording.model(), 97);
+      EXPECT_TRUE(r.recording.empty());
+    }
+    text += "\r\n";
+  }
+  // Present but empty or unreadable lines are not missing (their values keep defaults).
+  EXPECT_EQ(read(text + "\r\n").outcome, DataFileOutcome::Ok);
 }
 
 TEST(DataFileRead, NotDataFilesGiveNoRecording) {
@@ -455,20 +584,33 @@ TEST(DataFileRead, NotDataFilesGiveNoRecording) {
   EXPECT_TRUE(empty.recording.empty());
 }
 
+// Paths that are no regular file are refused at once: a named pipe without a
+// writer would block the open, a device like /dev/zero would never end.
 TEST(DataFileRead, FilesThatCannotBeReadSayWhy) {
   ScratchDir dir;
   const std::string missing = dir.file("missing.txt");
+  const std::string fifo = dir.file("pipe.txt");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string linkToFifo = dir.file("link.txt");
+  std::filesystem::create_symlink(fifo, linkToFifo);
   struct Case {
     std::string path;
-    int error;
+    std::string reason;
   };
-  const Case cases[] = {{missing, ENOENT}, {dir.path().string(), EISDIR}};
+  const Case cases[] = {
+      {missing, std::generic_category().message(ENOENT)},
+      {dir.path().string(), std::generic_category().message(EISDIR)},
+      {fifo, "not a regular file (a named pipe)"},
+      {linkToFifo, "not a regular file (a named pipe)"},
+      {"/dev/zero", "not a regular file (a character device)"},
+      {"/dev/null", "not a regular file (a character device)"},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
     const DataFileRead r = readDataFileAt(c.path, kYearMonthDay);
     EXPECT_EQ(r.outcome, DataFileOutcome::CannotRead);
     EXPECT_FALSE(r.hasRecording());
-    EXPECT_EQ(r.reason, std::generic_category().message(c.error));
+    EXPECT_EQ(r.reason, c.reason);
     EXPECT_TRUE(r.recording.empty());
   }
   EXPECT_FALSE(ScratchDir::exists(missing));  // never created

@@ -103,6 +103,46 @@ TEST_F(SettingsTest, FileProblemsAreReportedInOrder) {
   }
 }
 
+// A settings file that is there but cannot be used is told apart from a missing
+// one; either way the defaults apply and nothing is written.
+TEST_F(SettingsTest, AFileThatCannotBeUsedSaysWhy) {
+  const std::string fifo = dir.file("pipe.ini");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string folder = dir.file("folder.ini");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string big = dir.file("big.ini");
+  writeText(big, "[COMPort]\nCOMPortNo = 4\n" + std::string(kIniFileMaxBytes, ';'));
+  struct Case {
+    std::string path;
+    std::string unusable;
+  };
+  const Case cases[] = {
+      {dir.file("missing.ini"), ""},
+      {fifo, "not a regular file (a named pipe)"},
+      {folder, "Is a directory"},
+      {"/dev/zero", "not a regular file (a character device)"},
+      {big, "File too large (over 1048576 bytes)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    Settings s;
+    const SettingsFileResult r = readSettingsFile(c.path, s);
+    EXPECT_FALSE(r.fileRead);
+    EXPECT_EQ(r.problems, std::vector<std::string>{"ERROR 601: Error reading ini file !"});
+    EXPECT_EQ(r.unusable, c.unusable);
+    EXPECT_EQ(s, Settings{});
+    s.portNumber = 9;
+    const SettingsFileResult w = writeBackSettingsFile(c.path, s);
+    EXPECT_FALSE(w.fileRead);
+    EXPECT_EQ(w.problems, r.problems);
+    EXPECT_EQ(w.unusable, c.unusable);
+  }
+  EXPECT_TRUE(test::ScratchDir::exists(fifo));
+  EXPECT_FALSE(test::ScratchDir::exists(dir.file("missing.ini")));
+  writeText(path, "[COMPort]\nCOMPortNo = 4\n");
+  EXPECT_EQ(readSettingsFile(path, settings).unusable, "");
+}
+
 TEST_F(SettingsTest, OnlyCOMPortStillRemembersThePort) {
   writeText(path, "[COMPort]\nCOMPortNo = 4\n");
   read();

@@ -1,8 +1,9 @@
 // Fuzz target: the data-file reader, and the writer on what it read.
 //
-// Whatever the input, reading must end with a defined outcome; a file that is not a
-// data file gives the empty recording; what was read, written and read again is a
-// fixed point of the writer.
+// Whatever the input, reading must end with a defined outcome and a reason of one
+// line exactly when it is not Ok; a file that is not a data file gives the empty
+// recording; a file that announces records and gives none is never Ok; what was
+// read, written and read again is a fixed point of the writer.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const dl::DataFileRead r = dl::readDataFile(bytes, dateOrder);
   check(r.outcome != dl::DataFileOutcome::CannotRead, "bytes that cannot be read");
   check((r.outcome == dl::DataFileOutcome::Ok) == r.reason.empty(), "a reason without a failure, or none for one");
+  check(r.reason.find_first_of("\r\n") == std::string::npos, "a reason of more than one line");
   if (!r.hasRecording()) {
     check(r.recording.empty() && r.recording.description() == dl::LoggerDescription{},
           "a refused file gave a recording");
@@ -53,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   check(dl::isValidModel(rec.model()), "model code out of range");
   check(rec.size() >= 0 && rec.size() <= dl::kMaxRecords, "record count out of range");
   check(rec.description().id.size() <= dl::kIdMaxLength, "ID too long");
+  check(!(r.outcome == dl::DataFileOutcome::Ok && rec.empty() && rec.description().announcedCount > 0),
+        "announced records, none read, and Ok");
   for (int i = 0; i < rec.size(); ++i)
     for (int ch = 0; ch < dl::kChannelCount; ++ch)
       check(rec.reading(ch, i) >= -32768 && rec.reading(ch, i) <= 32767, "reading beyond a raw reading");

@@ -1,0 +1,292 @@
+#include "files/xlsx_export.h"
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string_view>
+
+#include "files/atomic_file.h"
+#include "files/csv_export.h"
+#include "files/whole_file.h"
+#include "model/logger_clock.h"
+
+namespace dl {
+
+namespace {
+
+// Spreadsheet serial number of 2000-01-01 00:00:00: days since 1899-12-30.
+constexpr double kSerialOf2000 = 36526.0;
+
+// The serial date number of a clock value. The clock counts local seconds evenly,
+// so days and their fraction follow directly; values past the calendar's end show
+// as its last second, as in every text of a clock value.
+double serialOf(int32_t clock) {
+  const uint32_t v = std::min(static_cast<uint32_t>(clock), kClockDecodeLimit);
+  return kSerialOf2000 + static_cast<double>(v) / 86400.0;
+}
+
+// Date orders other than day-month-year and year-first are month-day-year, as
+// elsewhere in the program.
+const char* dateTimeFormatOf(int dateOrder) {
+  if (dateOrder == kDayMonthYear) return "dd-mm-yyyy hh:mm:ss";
+  if (dateOrder == kYearMonthDay) return "yyyy-mm-dd hh:mm:ss";
+  return "mm-dd-yyyy hh:mm:ss";
+}
+
+// Length of the well-formed UTF-8 sequence at the start of `s`, 0 if there is none.
+std::size_t utf8SequenceLength(std::string_view s) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = b(0);
+  std::size_t n;
+  unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    n = 2;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    n = 3;
+    if (lead == 0xE0) lo = 0xA0;  // no overlong forms
+    if (lead == 0xED) hi = 0x9F;  // no surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    n = 4;
+    if (lead == 0xF0) lo = 0x90;
+    if (lead == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+  } else {
+    return 0;
+  }
+  if (s.size() < n || b(1) < lo || b(1) > hi) return 0;
+  for (std::size_t i = 2; i < n; ++i)
+    if (b(i) < 0x80 || b(i) > 0xBF) return 0;
+  return n;
+}
+
+// Text a workbook can hold. An ID comes from the logger or a data file as bytes:
+// it may be Latin-1, or UTF-8 cut in the middle of a character, and a stray byte
+// would make the whole workbook unreadable. Bytes outside well-formed UTF-8 are
+// taken as Latin-1; control characters, which the sheet's XML cannot carry,
+// become '?'.
+std::string workbookText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    const std::size_t n = utf8SequenceLength(text);
+    const auto c = static_cast<unsigned char>(text[0]);
+    if (n == 1) {
+      out.push_back(c < 0x20 && c != '\t' ? '?' : static_cast<char>(c));
+    } else if (n > 1) {
+      out.append(text.substr(0, n));
+    } else {
+      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+    text.remove_prefix(n == 0 ? 1 : n);
+  }
+  return out;
+}
+
+std::string modelText(int32_t model) {
+  if (isValidModel(model)) return kModelName[modelIndex(model)];
+  return "unknown (code " + std::to_string(model) + ")";
+}
+
+// A file of our own in the temporary folder for the library to write the workbook
+// into (it writes only to a named file); removed when done.
+class ScratchFile {
+ public:
+  ScratchFile() = default;
+  ScratchFile(const ScratchFile&) = delete;
+  ScratchFile& operator=(const ScratchFile&) = delete;
+  ~ScratchFile() {
+    if (!path_.empty()) std::remove(path_.c_str());
+  }
+
+  // False with the system's reason when no file could be made.
+  bool create(std::string& why) {
+    std::error_code ec;
+    const std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
+    if (ec) {
+      why = ec.message();
+      return false;
+    }
+    std::random_device rd;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      char name[40];
+      std::snprintf(name, sizeof name, "datalogger-%08x.xlsx", static_cast<unsigned>(rd()));
+      const std::string candidate = (dir / name).string();
+      // "x": never an existing file, so never another's.
+      if (std::FILE* f = std::fopen(candidate.c_str(), "wbx")) {
+        std::fclose(f);
+        path_ = candidate;
+        return true;
+      }
+      if (errno != EEXIST) break;
+    }
+    why = std::strerror(errno);
+    return false;
+  }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The formats of the cells, made once per workbook.
+struct CellFormats {
+  lxw_format* head;
+  lxw_format* dateTime;
+  lxw_format* number[2];  // by decimals: whole numbers, tenths
+  lxw_format* error;
+};
+
+CellFormats addFormats(lxw_workbook* wb, int dateOrder) {
+  CellFormats f{};
+  f.head = workbook_add_format(wb);
+  format_set_bold(f.head);
+  f.dateTime = workbook_add_format(wb);
+  format_set_num_format(f.dateTime, dateTimeFormatOf(dateOrder));
+  f.number[0] = workbook_add_format(wb);
+  format_set_num_format(f.number[0], "0");
+  f.number[1] = workbook_add_format(wb);
+  format_set_num_format(f.number[1], "0.0");
+  f.error = workbook_add_format(wb);
+  format_set_bold(f.error);
+  format_set_font_color(f.error, LXW_COLOR_WHITE);
+  format_set_pattern(f.error, LXW_PATTERN_SOLID);
+  format_set_bg_color(f.error, LXW_COLOR_RED);
+  format_set_align(f.error, LXW_ALIGN_RIGHT);
+  return f;
+}
+
+// Keeps the first failure of a run of library calls.
+struct FirstError {
+  lxw_error error = LXW_NO_ERROR;
+  void operator()(lxw_error e) {
+    if (error == LXW_NO_ERROR) error = e;
+  }
+};
+
+// Characters of UTF-8 text (not its bytes), for column widths.
+std::size_t characterCount(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+void writeRecordsSheet(lxw_worksheet* ws, const Recording& recording, const CellFormats& f, FirstError& check) {
+  const int32_t model = recording.model();
+  const bool celsius = recording.isCelsius();
+
+  // Columns first: the sheet is written row by row and set up before its rows.
+  check(worksheet_set_column(ws, 0, 0, 8, nullptr));
+  check(worksheet_set_column(ws, 1, 1, 20, nullptr));
+  worksheet_freeze_panes(ws, 1, 0);
+  check(worksheet_write_string(ws, 0, 0, kRecordColumnHead, f.head));
+  check(worksheet_write_string(ws, 0, 1, kDateTimeColumnHead, f.head));
+  lxw_col_t col = 2;
+  for (int ch = 0; ch < kChannelCount; ++ch) {
+    if (!modelHasChannel(model, ch)) continue;
+    const std::string head = channelColumnHead(ch, celsius);
+    check(worksheet_set_column(ws, col, col, static_cast<double>(std::max<std::size_t>(10, characterCount(head) + 2)),
+                               nullptr));
+    check(worksheet_write_string(ws, 0, col, head.c_str(), f.head));
+    ++col;
+  }
+
+  for (int i = 0; i < recording.size() && check.error == LXW_NO_ERROR; ++i) {
+    const auto row = static_cast<lxw_row_t>(i + 1);
+    check(worksheet_write_number(ws, row, 0, i + 1, nullptr));
+    check(worksheet_write_number(ws, row, 1, serialOf(recording.clock(i)), f.dateTime));
+    col = 2;
+    for (int ch = 0; ch < kChannelCount; ++ch) {
+      if (!modelHasChannel(model, ch)) continue;
+      const int32_t raw = recording.reading(ch, i);
+      if (isErrorReading(raw))
+        check(worksheet_write_string(ws, row, col, errorCodeText(raw).c_str(), f.error));
+      else
+        check(worksheet_write_number(ws, row, col, exportedValue(ch, raw, celsius), f.number[channelDecimals(ch)]));
+      ++col;
+    }
+  }
+}
+
+void writeDescriptionSheet(lxw_worksheet* ws, const Recording& recording, const CellFormats& f,
+                           FirstError& check) {
+  const LoggerDescription& d = recording.description();
+  check(worksheet_set_column(ws, 0, 0, 20, nullptr));
+  check(worksheet_set_column(ws, 1, 1, 22, nullptr));
+  lxw_row_t row = 0;
+  const auto label = [&](const char* text) { check(worksheet_write_string(ws, row, 0, text, f.head)); };
+  const auto text = [&](const char* name, const std::string& value) {
+    label(name);
+    check(worksheet_write_string(ws, row++, 1, workbookText(value).c_str(), nullptr));
+  };
+  const auto number = [&](const char* name, double value) {
+    label(name);
+    check(worksheet_write_number(ws, row++, 1, value, nullptr));
+  };
+  const auto dateTime = [&](const char* name, int32_t clock) {
+    label(name);
+    check(worksheet_write_number(ws, row++, 1, serialOf(clock), f.dateTime));
+  };
+
+  text("Model", modelText(d.model));
+  text("ID", d.id);
+  text("Unit", d.isCelsius() ? "\xC2\xB0" "C" : "\xC2\xB0" "F");
+  number("Sample interval (s)", d.sampleInterval);
+  const int32_t start = recording.startClock();
+  dateTime("Start time", start);
+  // The end is the time of the last record announced, as the file description box
+  // has it (unsigned clock arithmetic, like the logger's); none while none is.
+  if (d.announcedCount != 0) {
+    const uint32_t end = static_cast<uint32_t>(start) + (static_cast<uint32_t>(d.announcedCount) - 1u) *
+                                                            static_cast<uint32_t>(d.sampleInterval);
+    dateTime("End time", static_cast<int32_t>(end));
+  } else {
+    label("End time");
+    ++row;
+  }
+  number("Records announced", d.announcedCount);
+  number("Records held", recording.size());
+}
+
+}  // namespace
+
+bool saveXlsx(const std::string& path, const Recording& recording, int dateOrder, std::string* error) {
+  const auto fail = [&](const std::string& why) {
+    if (error) *error = "cannot write " + path + ": " + why;
+    return false;
+  };
+  if (path.empty()) {
+    if (error) *error = "no file name given";
+    return false;
+  }
+  ScratchFile scratch;
+  std::string why;
+  if (!scratch.create(why)) return fail("no temporary file: " + why);
+
+  // Constant memory: rows go to the library's temporary files as they are written,
+  // not into a tree of cells, which keeps a full recording quick.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  lxw_workbook* wb = workbook_new_opt(scratch.path().c_str(), &options);
+  if (!wb) return fail("out of memory");
+  FirstError check;
+  const CellFormats formats = addFormats(wb, dateOrder);
+  lxw_worksheet* records = workbook_add_worksheet(wb, "Records");
+  lxw_worksheet* description = workbook_add_worksheet(wb, "Description");
+  if (!records || !description) check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+  if (check.error == LXW_NO_ERROR) writeRecordsSheet(records, recording, formats, check);
+  if (check.error == LXW_NO_ERROR) writeDescriptionSheet(description, recording, formats, check);
+  // Closing writes the file and frees the workbook, whatever happened before.
+  check(workbook_close(wb));
+  if (check.error != LXW_NO_ERROR) return fail(lxw_strerror(check.error));
+
+  std::string bytes;
+  if (!readWholeFile(scratch.path(), bytes, &why)) return fail(why);
+  return writeFileAtomically(path, bytes, error);
+}
+
+}  // namespace dl

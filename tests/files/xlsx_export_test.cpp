@@ -1,0 +1,396 @@
+#include "files/xlsx_export.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <vector>
+
+#include "files/csv_export.h"
+#include "files/data_file.h"
+#include "model/logger_clock.h"
+#include "tests/files/test_files.h"
+#include "tests/files/test_recordings.h"
+
+namespace dl {
+namespace {
+
+// Lists what a workbook holds, one tab-separated line per item:
+//   sheet NAME                         in workbook order
+//   pane SHEET ySplit xSplit state     a sheet's split
+//   cell SHEET!REF KIND VALUE FORMAT BOLD FONT-RGB FILL-RGB
+// KIND is number, string or blank; strings are resolved whether shared or inline.
+constexpr const char* kWorkbookLister = R"PY(
+import sys, zipfile
+import xml.etree.ElementTree as ET
+sys.stdout.reconfigure(encoding='utf-8')
+M = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'
+R = '{http://schemas.openxmlformats.org/officeDocument/2006/relationships}'
+z = zipfile.ZipFile(sys.argv[1])
+xml = lambda name: ET.fromstring(z.read(name))
+targets = {r.get('Id'): r.get('Target') for r in xml('xl/_rels/workbook.xml.rels')}
+text = lambda e: ''.join(t.text or '' for t in e.iter(M + 't'))
+shared = [text(si) for si in xml('xl/sharedStrings.xml').findall(M + 'si')] \
+    if 'xl/sharedStrings.xml' in z.namelist() else []
+styles = xml('xl/styles.xml')
+formats = {0: 'General', 1: '0', 2: '0.00'}
+for f in styles.iter(M + 'numFmt'):
+    formats[int(f.get('numFmtId'))] = f.get('formatCode')
+fonts = styles.find(M + 'fonts').findall(M + 'font')
+fills = styles.find(M + 'fills').findall(M + 'fill')
+xfs = styles.find(M + 'cellXfs').findall(M + 'xf')
+def rgb(e):
+    return e.get('rgb') if e is not None and e.get('rgb') else '-'
+def style(i):
+    xf = xfs[i]
+    font = fonts[int(xf.get('fontId', 0))]
+    fill = fills[int(xf.get('fillId', 0))]
+    pattern = fill.find(M + 'patternFill')
+    solid = pattern is not None and pattern.get('patternType') == 'solid'
+    return [formats.get(int(xf.get('numFmtId', 0)), '?'),
+            'bold' if font.find(M + 'b') is not None else 'plain',
+            rgb(font.find(M + 'color')),
+            rgb(pattern.find(M + 'fgColor')) if solid else '-']
+for s in xml('xl/workbook.xml').find(M + 'sheets'):
+    name = s.get('name')
+    print('sheet\t' + name)
+    ws = xml('xl/' + targets[s.get(R + 'id')])
+    for pane in ws.iter(M + 'pane'):
+        print('\t'.join(['pane', name, pane.get('ySplit', '0'), pane.get('xSplit', '0'), str(pane.get('state'))]))
+    for c in ws.iter(M + 'c'):
+        t = c.get('t', 'n')
+        v = c.find(M + 'v')
+        if t == 's':
+            kind, value = 'string', shared[int(v.text)]
+        elif t in ('inlineStr', 'str'):
+            kind, value = 'string', text(c)
+        elif v is not None:
+            kind, value = 'number', v.text
+        else:
+            kind, value = 'blank', ''
+        print('\t'.join(['cell', name + '!' + c.get('r'), kind, value] + style(int(c.get('s', 0)))))
+)PY";
+
+struct Cell {
+  std::string kind;  // number, string, blank
+  std::string value;
+  std::string format;
+  bool bold = false;
+  std::string font;  // ARGB or "-"
+  std::string fill;  // ARGB of a solid fill or "-"
+
+  double number() const { return std::stod(value); }
+};
+
+struct Workbook {
+  std::vector<std::string> sheets;
+  std::map<std::string, std::string> panes;  // sheet -> "ySplit xSplit state"
+  std::map<std::string, Cell> cells;         // "Sheet!A1" -> cell
+
+  bool has(const std::string& ref) const { return cells.count(ref) != 0; }
+  const Cell& at(const std::string& ref) const {
+    static const Cell none{"absent", "", "", false, "", ""};
+    const auto it = cells.find(ref);
+    return it == cells.end() ? none : it->second;
+  }
+};
+
+std::vector<std::string> splitTabs(const std::string& line) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t tab = line.find('\t', start);
+    out.push_back(line.substr(start, tab - start));
+    if (tab == std::string::npos) return out;
+    start = tab + 1;
+  }
+}
+
+// Reads the workbook at `path` through the lister; fails the test when it is not
+// a workbook the lister can read (a broken zip or XML).
+Workbook readWorkbook(const test::ScratchDir& dir, const std::string& path) {
+  const std::string lister = dir.file("list_workbook.py");
+  test::writeText(lister, kWorkbookLister);
+  const std::string command = std::string("'") + DL_PYTHON + "' '" + lister + "' '" + path + "' 2>&1";
+  std::FILE* p = ::popen(command.c_str(), "r");
+  if (!p) {
+    ADD_FAILURE() << "cannot run " << command;
+    return {};
+  }
+  std::string output;
+  char buf[4096];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, p)) > 0;) output.append(buf, n);
+  const int status = ::pclose(p);
+  Workbook wb;
+  if (status != 0) {
+    ADD_FAILURE() << "the workbook could not be read:\n" << output;
+    return wb;
+  }
+  std::istringstream lines(output);
+  for (std::string line; std::getline(lines, line);) {
+    const std::vector<std::string> f = splitTabs(line);
+    if (f[0] == "sheet" && f.size() == 2) {
+      wb.sheets.push_back(f[1]);
+    } else if (f[0] == "pane" && f.size() == 5) {
+      wb.panes[f[1]] = f[2] + " " + f[3] + " " + f[4];
+    } else if (f[0] == "cell" && f.size() == 8) {
+      wb.cells[f[1]] = Cell{f[2], f[3], f[4], f[5] == "bold", f[6], f[7]};
+    } else {
+      ADD_FAILURE() << "unexpected lister line: " << line;
+    }
+  }
+  return wb;
+}
+
+Recording exampleFile() {
+  const DataFileRead r = readDataFileAt(std::string(DL_FIXTURES) + "/example_97_celsius.txt", kYearMonthDay);
+  EXPECT_EQ(r.outcome, DataFileOutcome::Ok);
+  return r.recording;
+}
+
+// Serial date numbers of the example's first and last record: 2024-03-14 is day
+// 45365 of the 1900 date system, 09:00:00 is 0.375 of a day.
+constexpr double kFirstRecord = 45365.375;
+constexpr double kLastRecord = 45365.375 + 60.0 / 86400.0;
+
+TEST(XlsxExport, RecordsSheet) {
+  test::ScratchDir dir;
+  const std::string path = dir.file("example.xlsx");
+  std::string error;
+  ASSERT_TRUE(saveXlsx(path, exampleFile(), kYearMonthDay, &error)) << error;
+  const Workbook wb = readWorkbook(dir, path);
+  EXPECT_EQ(wb.sheets, (std::vector<std::string>{"Records", "Description"}));
+
+  const char* heads[] = {"Record", "Date time", "Tair (\xC2\xB0" "C)", "RH (%)", "DP (\xC2\xB0" "C)",
+                         "WBT (\xC2\xB0" "C)", "CO (ppm)", "CO2 (ppm)"};
+  char col = 'A';
+  for (const char* head : heads) {
+    const Cell& c = wb.at(std::string("Records!") + col++ + "1");
+    EXPECT_EQ(c.kind, "string") << head;
+    EXPECT_EQ(c.value, head);
+    EXPECT_TRUE(c.bold) << head;
+  }
+  EXPECT_FALSE(wb.has("Records!I1")) << "no flags column in the workbook";
+  EXPECT_EQ(wb.panes.at("Records"), "1 0 frozen");
+
+  // Record numbers and date-times are numbers.
+  EXPECT_EQ(wb.at("Records!A4").kind, "number");
+  EXPECT_EQ(wb.at("Records!A4").value, "3");
+  const Cell& first = wb.at("Records!B2");
+  ASSERT_EQ(first.kind, "number");
+  EXPECT_NEAR(first.number(), kFirstRecord, 1e-9);
+  EXPECT_EQ(first.format, "yyyy-mm-dd hh:mm:ss");
+  ASSERT_EQ(wb.at("Records!B4").kind, "number");
+  EXPECT_NEAR(wb.at("Records!B4").number(), kLastRecord, 1e-9);
+
+  // Measurements: numbers with the table's decimals, Celsius as the file has them.
+  struct Value {
+    const char* ref;
+    double value;
+    const char* format;
+  };
+  const Value values[] = {{"Records!C2", 21.4, "0.0"}, {"Records!D3", 48.0, "0.0"}, {"Records!F4", 14.8, "0.0"},
+                          {"Records!G4", 1, "0"},      {"Records!H2", 612, "0"}};
+  for (const Value& v : values) {
+    const Cell& c = wb.at(v.ref);
+    EXPECT_EQ(c.kind, "number") << v.ref;
+    if (c.kind == "number") {
+      EXPECT_NEAR(c.number(), v.value, 1e-9) << v.ref;
+    }
+    EXPECT_EQ(c.format, v.format) << v.ref;
+    EXPECT_EQ(c.fill, "-") << v.ref;
+  }
+
+  // CO2's error reading: its E-code as text, white bold on red.
+  const Cell& e = wb.at("Records!H4");
+  EXPECT_EQ(e.kind, "string");
+  EXPECT_EQ(e.value, "E02");
+  EXPECT_TRUE(e.bold);
+  EXPECT_EQ(e.font, "FFFFFFFF");
+  EXPECT_EQ(e.fill, "FFFF0000");
+  EXPECT_FALSE(wb.has("Records!A5"));
+}
+
+TEST(XlsxExport, DescriptionSheet) {
+  test::ScratchDir dir;
+  const std::string path = dir.file("example.xlsx");
+  std::string error;
+  ASSERT_TRUE(saveXlsx(path, exampleFile(), kDayMonthYear, &error)) << error;
+  const Workbook wb = readWorkbook(dir, path);
+  struct Row {
+    const char* label;
+    const char* kind;
+    std::string value;
+  };
+  const Row rows[] = {
+      {"Model", "string", "40362"},
+      {"ID", "string", "ROOM-12"},
+      {"Unit", "string", "\xC2\xB0" "C"},
+      {"Sample interval (s)", "number", "30"},
+      {"Start time", "number", ""},
+      {"End time", "number", ""},
+      {"Records announced", "number", "3"},
+      {"Records held", "number", "3"},
+  };
+  int n = 1;
+  for (const Row& r : rows) {
+    const std::string at = std::to_string(n++);
+    EXPECT_EQ(wb.at("Description!A" + at).value, r.label) << at;
+    const Cell& c = wb.at("Description!B" + at);
+    EXPECT_EQ(c.kind, r.kind) << r.label;
+    if (!r.value.empty()) {
+      EXPECT_EQ(c.value, r.value) << r.label;
+    }
+  }
+  // Start and end as date cells in the date order given; the end is the last
+  // record announced (three records 30 s apart).
+  EXPECT_NEAR(wb.at("Description!B5").number(), kFirstRecord, 1e-9);
+  EXPECT_NEAR(wb.at("Description!B6").number(), kLastRecord, 1e-9);
+  EXPECT_EQ(wb.at("Description!B5").format, "dd-mm-yyyy hh:mm:ss");
+  EXPECT_EQ(wb.at("Description!B6").format, "dd-mm-yyyy hh:mm:ss");
+}
+
+TEST(XlsxExport, DateTimeFormatFollowsTheDateOrder) {
+  struct Case {
+    int dateOrder;
+    const char* format;
+  };
+  const Case cases[] = {{kMonthDayYear, "mm-dd-yyyy hh:mm:ss"},
+                        {kDayMonthYear, "dd-mm-yyyy hh:mm:ss"},
+                        {kYearMonthDay, "yyyy-mm-dd hh:mm:ss"},
+                        {7, "mm-dd-yyyy hh:mm:ss"}};  // unknown orders read as month first, as elsewhere
+  test::ScratchDir dir;
+  const Recording recording = exampleFile();
+  for (const Case& c : cases) {
+    const std::string path = dir.file("order" + std::to_string(c.dateOrder) + ".xlsx");
+    std::string error;
+    ASSERT_TRUE(saveXlsx(path, recording, c.dateOrder, &error)) << error;
+    const Workbook wb = readWorkbook(dir, path);
+    EXPECT_EQ(wb.at("Records!B3").format, c.format) << c.dateOrder;
+    EXPECT_NEAR(wb.at("Records!B3").number(), kFirstRecord + 30.0 / 86400.0, 1e-9) << c.dateOrder;
+  }
+}
+
+// The CSV's header fields without its last, "Flags".
+std::vector<std::string> csvHeads(const Recording& recording) {
+  std::string csv;
+  writeCsv(csv, recording, kYearMonthDay);
+  std::vector<std::string> heads;
+  std::size_t start = 0;
+  const std::size_t end = csv.find("\r\n");
+  for (std::size_t comma; (comma = csv.find(',', start)) < end; start = comma + 1)
+    heads.push_back(csv.substr(start, comma - start));
+  EXPECT_EQ(csv.substr(start, end - start), "Flags");
+  return heads;
+}
+
+TEST(XlsxExport, EveryModelHasTheCsvColumnHeads) {
+  test::ScratchDir dir;
+  for (int32_t model : {96, 97, 98, 99, 42}) {
+    for (char unit : {'C', 'F'}) {
+      LoggerDescription d;
+      d.model = model;
+      d.unit = unit;
+      test::TestRecord record;
+      record.readings[Tair] = kErrorNoAirTemp;
+      const Recording recording = test::recordingOf(d, {record});
+      const std::string path = dir.file("model.xlsx");
+      std::string error;
+      ASSERT_TRUE(saveXlsx(path, recording, kYearMonthDay, &error)) << error;
+      const Workbook wb = readWorkbook(dir, path);
+      const std::vector<std::string> heads = csvHeads(recording);
+      char col = 'A';
+      for (const std::string& head : heads)
+        EXPECT_EQ(wb.at(std::string("Records!") + col++ + "1").value, head) << model << unit;
+      EXPECT_FALSE(wb.has(std::string("Records!") + col + "1")) << model << unit;
+      if (isValidModel(model)) {
+        EXPECT_EQ(wb.at("Records!C2").value, "E36") << model << unit;
+      }
+    }
+  }
+}
+
+TEST(XlsxExport, TextThatIsNotUtf8StillMakesAWorkbook) {
+  // An ID is bytes from the logger or a data file: Latin-1, a UTF-8 character cut
+  // in two, a control character.
+  struct Case {
+    const char* id;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"Salle-\xE9t\xE9", "Salle-\xC3\xA9t\xC3\xA9"},
+      {"ROOM-\xC2\xB0", "ROOM-\xC2\xB0"},
+      {"CUT-\xE2\x82", "CUT-\xC3\xA2\xC2\x82"},
+      {"BEL\x07-1", "BEL?-1"},
+  };
+  test::ScratchDir dir;
+  for (const Case& c : cases) {
+    LoggerDescription d;
+    d.id = c.id;
+    const std::string path = dir.file("id.xlsx");
+    std::string error;
+    ASSERT_TRUE(saveXlsx(path, test::recordingOf(d, {}), kYearMonthDay, &error)) << error;
+    EXPECT_EQ(readWorkbook(dir, path).at("Description!B2").value, c.shown);
+  }
+}
+
+TEST(XlsxExport, EmptyRecordingAndUnknownModel) {
+  LoggerDescription d;
+  d.model = 42;
+  d.unit = 'F';
+  d.startClock = 86400;  // 2000-01-02
+  test::ScratchDir dir;
+  const std::string path = dir.file("empty.xlsx");
+  std::string error;
+  ASSERT_TRUE(saveXlsx(path, test::recordingOf(d, {}), kYearMonthDay, &error)) << error;
+  const Workbook wb = readWorkbook(dir, path);
+  EXPECT_FALSE(wb.has("Records!A2"));
+  EXPECT_EQ(wb.at("Description!B1").value, "unknown (code 42)");
+  EXPECT_EQ(wb.at("Description!B3").value, "\xC2\xB0" "F");
+  EXPECT_NEAR(wb.at("Description!B5").number(), 36527.0, 1e-9);
+  EXPECT_EQ(wb.at("Description!A6").value, "End time");
+  EXPECT_FALSE(wb.has("Description!B6")) << "no end while no record is announced";
+  EXPECT_EQ(wb.at("Description!B8").value, "0");
+}
+
+TEST(XlsxExport, ReplacesAnOldFileOrLeavesItOnFailure) {
+  test::ScratchDir dir;
+  const Recording recording = exampleFile();
+  std::string error;
+
+  // A folder where the file should go: refused with a reason; the folder and what
+  // it holds stay, and nothing is left beside it.
+  const std::string folder = dir.file("taken.xlsx");
+  std::filesystem::create_directory(folder);
+  test::writeText(folder + "/inside.txt", "inside");
+  EXPECT_FALSE(saveXlsx(folder, recording, kYearMonthDay, &error));
+  EXPECT_NE(error.find(folder), std::string::npos) << error;
+  EXPECT_TRUE(std::filesystem::is_directory(folder));
+  EXPECT_EQ(test::readText(folder + "/inside.txt"), "inside");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+
+  // No temporary folder to build the workbook in: the old file stays.
+  const std::string path = dir.file("old.xlsx");
+  test::writeText(path, "old content");
+  const char* tmpdir = std::getenv("TMPDIR");
+  const std::string saved = tmpdir ? tmpdir : "";
+  ::setenv("TMPDIR", dir.file("no-such-folder").c_str(), 1);
+  error.clear();
+  const bool saved_ok = saveXlsx(path, recording, kYearMonthDay, &error);
+  if (tmpdir) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
+  EXPECT_FALSE(saved_ok);
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  EXPECT_EQ(test::readText(path), "old content");
+
+  // An old file is replaced as a whole.
+  ASSERT_TRUE(saveXlsx(path, recording, kYearMonthDay, &error)) << error;
+  EXPECT_EQ(readWorkbook(dir, path).at("Records!H4").value, "E02");
+  EXPECT_FALSE(saveXlsx("", recording, kYearMonthDay, &error));
+  EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace dl
