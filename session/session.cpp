@@ -65,7 +65,7 @@ DataFileOutcome Session::openFile(const std::string& path) {
   DataFileRead read = readDataFileAt(path, dateOrder_);
   if (!read.hasRecording()) {
     // Nothing was read: the recording shown keeps the source it came from.
-    view_.showMessage(kFileError, path);
+    view_.showMessage(kFileError, path, read.reason);
     return read.outcome;
   }
   recording_ = std::move(read.recording);
@@ -76,7 +76,7 @@ DataFileOutcome Session::openFile(const std::string& path) {
     view_.showStatus(kFileOpenOk, kColourBlue);
   } else {
     view_.showStatus(kFileError, kColourRed);
-    view_.showMessage(kFileError, path);
+    view_.showMessage(kFileError, path, read.reason);
   }
   source_ = RecordingSource::File;
   sourceName_ = path;
@@ -86,8 +86,9 @@ DataFileOutcome Session::openFile(const std::string& path) {
 }
 
 bool Session::saveFile(const std::string& path) {
-  if (!saveDataFile(path, recording_, dateOrder_, nullptr)) {
-    view_.showMessage(kFileError, path);
+  std::string error;
+  if (!saveDataFile(path, recording_, dateOrder_, &error)) {
+    view_.showMessage(kFileError, path, error);
     return false;
   }
   // The name is taken only once the file has been written.
@@ -113,7 +114,7 @@ void Session::conversationEnded(LinkOutcome outcome, const std::string& text) {
   view_.hideProgress();
   const bool failed = isFailure(outcome);
   view_.showStatus(text, failed ? kColourRed : kColourBlue);
-  if (failed) view_.showMessage(kWarningTitle, text);
+  if (failed) view_.showMessage(kWarningTitle, text, std::string());
 }
 
 void Session::loggerReplied(uint8_t reply, const LoggerDescription& soFar) {
@@ -142,7 +143,7 @@ void Session::recordsReceived(const Recording& recording) {
 }
 
 void Session::linkMessage(const std::string& text, uint32_t colour) { view_.showStatus(text, colour); }
-void Session::linkWarning(const std::string& text) { view_.showMessage(kWarningTitle, text); }
+void Session::linkWarning(const std::string& text) { view_.showMessage(kWarningTitle, text, {}); }
 void Session::portLine(const std::string& text) { view_.showPortLine(text); }
 void Session::portAvailability(int port, bool available) { view_.setPortAvailable(port, available); }
 void Session::portInUse(int port, bool inUse) { view_.setPortChecked(port, inUse); }

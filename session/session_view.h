@@ -15,8 +15,9 @@ class SessionView {
 
   // Status line: its colour (0xRRGGBB) and text.
   virtual void showStatus(const std::string& text, uint32_t colour) = 0;
-  // A modal message, and a yes/no question (true for yes).
-  virtual void showMessage(const std::string& title, const std::string& text) = 0;
+  // A modal message with the detail that says why (may be empty), and a yes/no
+  // question (true for yes).
+  virtual void showMessage(const std::string& title, const std::string& text, const std::string& detail) = 0;
   virtual bool askYesNo(const std::string& title, const std::string& text) = 0;
 
   // The progress popup of a conversation with the logger.

@@ -1,10 +1,14 @@
 // File commands of datalogger-cli: show and export.
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_session_view.h"
 #include "files/csv_export.h"
+#include "files/xlsx_export.h"
 #include "session/session.h"
 #include "views/table_text.h"
 
@@ -13,22 +17,36 @@ namespace dl::cli {
 namespace {
 
 // Opens the data file named by the command's one argument in a session, which
-// reports the outcome on stderr. False when there is nothing to show (the file
-// could not be read or is no data file); *complete tells whether the record count
-// matched.
+// reports the outcome and its cause on stderr. False when there is nothing to show
+// (the file could not be read or is no data file); *complete tells whether it was
+// read whole: every record announced, every date, time and value readable.
 bool openDataFile(const Context& ctx, Session& session, bool* complete) {
   const DataFileOutcome r = session.openFile(ctx.options.args[0]);
   *complete = r == DataFileOutcome::Ok;
-  return r == DataFileOutcome::Ok || r == DataFileOutcome::CountMismatch;
+  return r == DataFileOutcome::Ok || r == DataFileOutcome::CountMismatch || r == DataFileOutcome::PartlyUnreadable;
 }
 
-bool writeStdout(const std::string& text) {
-  const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
-  if (!ok) std::fprintf(stderr, "datalogger-cli: cannot write to standard output\n");
-  return ok;
+bool endsWithNoCase(const std::string& text, const std::string& suffix) {
+  if (text.size() < suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i) {
+    const char a = static_cast<char>(std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])));
+    if (a != suffix[i]) return false;
+  }
+  return true;
 }
 
 }  // namespace
+
+bool writeStdout(const std::string& text) {
+  errno = 0;
+  const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+  if (!ok) {
+    const int why = errno;
+    std::fprintf(stderr, "datalogger-cli: cannot write to standard output%s%s\n", why ? ": " : "",
+                 why ? std::strerror(why) : "");
+  }
+  return ok;
+}
 
 // A short or over-long file is still shown (as the window would show it), but the
 // exit status reports the failed count check.
@@ -70,14 +88,20 @@ int cmdExport(Context& ctx) {
   if (!openDataFile(ctx, session, &complete)) return kExitFailure;
 
   const int dateOrder = ctx.settings.dateOrder;
+  std::string error;
   if (ctx.options.output == "-") {
     std::string out;
-    writeCsv(out, session.recording(), dateOrder);
+    if (!writeCsv(out, session.recording(), dateOrder, ctx.options.csv, &error)) {
+      std::fprintf(stderr, "datalogger-cli: %s\n", error.c_str());
+      return kExitFailure;
+    }
     if (!writeStdout(out)) return kExitFailure;
   } else {
-    std::string error;
-    if (!saveCsv(ctx.options.output, session.recording(), dateOrder, &error)) {
-      std::fprintf(stderr, "datalogger-cli: %s\n", error.c_str());
+    const bool workbook = endsWithNoCase(ctx.options.output, ".xlsx");
+    const bool saved = workbook ? saveXlsx(ctx.options.output, session.recording(), dateOrder, &error)
+                                : saveCsv(ctx.options.output, session.recording(), dateOrder, ctx.options.csv, &error);
+    if (!saved) {
+      std::fprintf(stderr, "datalogger-cli: cannot write %s: %s\n", ctx.options.output.c_str(), error.c_str());
       return kExitFailure;
     }
   }

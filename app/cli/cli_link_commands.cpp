@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -96,6 +97,20 @@ bool connect(LinkRun& r) {
   return r.link.lastOutcome() == LinkOutcome::Connected;
 }
 
+bool pathExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
+// "day.txt" -> "day.partial.txt"; a name without an extension gets ".partial".
+std::string partialPathFor(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  const std::size_t dot = path.rfind('.');
+  if (dot == std::string::npos || dot <= nameStart) return path + ".partial";
+  return path.substr(0, dot) + ".partial" + path.substr(dot);
+}
+
 int noArguments(Context& ctx) {
   if (!ctx.options.args.empty()) return usageError(ctx.options.command + ": unexpected argument " + ctx.options.args[0]);
   return kExitOk;
@@ -172,14 +187,19 @@ int cmdDownload(Context& ctx) {
   if (ctx.options.output == "-") {
     std::string text;
     writeDataFile(text, rec, dateOrder, todayDateText(dateOrder));
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    std::fflush(stdout);
+    if (!writeStdout(text)) return kExitFailure;
   } else {
+    // A short download never replaces a file that is there: it goes beside it.
+    const bool shortOverExisting = outcome != LinkOutcome::DownloadOk && pathExists(ctx.options.output);
+    const std::string path = shortOverExisting ? partialPathFor(ctx.options.output) : ctx.options.output;
     std::string error;
-    if (!saveDataFile(ctx.options.output, rec, dateOrder, &error)) {
-      std::fprintf(stderr, "datalogger-cli: cannot write %s: %s\n", ctx.options.output.c_str(), error.c_str());
+    if (!saveDataFile(path, rec, dateOrder, &error)) {
+      std::fprintf(stderr, "datalogger-cli: cannot write %s: %s\n", path.c_str(), error.c_str());
       return kExitFailure;
     }
+    if (shortOverExisting)
+      std::fprintf(stderr, "datalogger-cli: %d of %d records written to %s; %s was left as it was\n", rec.size(),
+                   static_cast<int>(rec.description().announcedCount), path.c_str(), ctx.options.output.c_str());
   }
   return outcome == LinkOutcome::DownloadOk ? kExitOk : kExitFailure;
 }

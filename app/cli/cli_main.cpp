@@ -21,12 +21,14 @@ const char* kUsage =
     "  show FILE              print the records of a data file, one line per record:\n"
     "                         number, date, time and every channel of the model,\n"
     "                         separated by tabs (error readings as E-codes)\n"
-    "  export FILE -o OUT     write the records of a data file as CSV (\"-o -\": stdout)\n"
+    "  export FILE -o OUT     write the records of a data file as CSV (\"-o -\": stdout),\n"
+    "                         or as an Excel workbook when OUT ends in .xlsx\n"
     "  ports                  probe COM1..COM16: port, device, available or unavailable\n"
     "  info                   connect to the logger and print its description, model,\n"
     "                         version and temperature unit\n"
     "  download -o FILE       connect, download every record and write a data file\n"
-    "                         (\"-o -\": stdout); a short download is still written\n"
+    "                         (\"-o -\": stdout); a short download is still written,\n"
+    "                         beside FILE as FILE.partial.<ext> when FILE exists\n"
     "  set-id ID              write a new ID (up to 10 characters) into the logger\n"
     "  sync-clock             set the logger's clock to this computer's clock\n"
     "\n"
@@ -34,6 +36,9 @@ const char* kUsage =
     "  --settings FILE        settings file (default: local.ini beside the program;\n"
     "                         a missing file is not an error, and it is never written)\n"
     "  --date-order ORDER     date order of dates read and written, overriding the settings\n"
+    "  --delimiter CHAR       CSV field delimiter: , (default) ; | or tab\n"
+    "  --decimal-comma        CSV numbers with a decimal comma (and ; as the delimiter\n"
+    "                         unless --delimiter names another)\n"
     "  --port N               serial port 1..16 (default: COMPortNo of the settings);\n"
     "                         on Linux COM<n> = <device> in [COMPort] maps a port\n"
     "  --device PATH          open this serial device directly\n"
@@ -47,6 +52,17 @@ bool parseDateOrder(const std::string& text, int& out) {
   else if (text == "D-M-Y") out = kDayMonthYear;
   else if (text == "M-D-Y") out = kMonthDayYear;
   else return false;
+  return true;
+}
+
+// One delimiter character; "tab" and "\t" name the tab.
+bool parseDelimiter(const std::string& text, char& out) {
+  if (text == "tab" || text == "\\t") {
+    out = '\t';
+    return true;
+  }
+  if (text.size() != 1) return false;
+  out = text[0];
   return true;
 }
 
@@ -73,6 +89,7 @@ int run(int argc, char** argv) {
   Context ctx;
   Options& o = ctx.options;
   int linkChoices = 0;
+  bool delimiterGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     auto value = [&](std::string& out) {
@@ -99,6 +116,13 @@ int run(int argc, char** argv) {
     } else if (a == "--auto") {
       o.autoPort = true;
       ++linkChoices;
+    } else if (a == "--delimiter") {
+      std::string v;
+      if (!value(v) || !parseDelimiter(v, o.csv.delimiter))
+        return usageError("--delimiter needs one character: , ; | or tab (\\t)");
+      delimiterGiven = true;
+    } else if (a == "--decimal-comma") {
+      o.csv.decimalComma = true;
     } else if (a == "-o") {
       if (!value(o.output) || o.output.empty()) return usageError("-o needs a file (or -)");
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
@@ -110,6 +134,9 @@ int run(int argc, char** argv) {
     }
   }
   if (linkChoices > 1) return usageError("choose one of --port, --device and --auto");
+  // A decimal comma alone takes the semicolon its spreadsheets expect.
+  if (o.csv.decimalComma && !delimiterGiven) o.csv.delimiter = ';';
+  if (const std::string problem = csvOptionsProblem(o.csv); !problem.empty()) return usageError(problem);
   if (o.command.empty()) return usageError("no command given");
 
   static const std::map<std::string, int (*)(Context&)> commands = {
@@ -124,7 +151,11 @@ int run(int argc, char** argv) {
   ctx.settingsPath = o.settingsFile.empty()
                          ? QDir(QCoreApplication::applicationDirPath()).filePath("local.ini").toStdString()
                          : o.settingsFile;
-  (void)readSettingsFile(ctx.settingsPath, ctx.settings);
+  // A file that is there but cannot be used is said; the defaults apply.
+  const SettingsFileResult read = readSettingsFile(ctx.settingsPath, ctx.settings);
+  if (!read.unusable.empty())
+    std::fprintf(stderr, "datalogger-cli: settings file %s not used: %s\n", ctx.settingsPath.c_str(),
+                 read.unusable.c_str());
   if (o.dateOrderOverride >= 0) ctx.settings.dateOrder = static_cast<uint8_t>(o.dateOrderOverride);
   return it->second(ctx);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "files/csv_export.h"
 #include "files/settings.h"
 
 namespace dl::cli {
@@ -20,6 +21,7 @@ struct Options {
   std::string device;         // --device PATH
   bool autoPort = false;      // --auto
   std::string output;         // -o OUT ("-" is stdout)
+  CsvOptions csv;             // --delimiter CHAR, --decimal-comma
   std::string command;
   std::vector<std::string> args;  // the command's own arguments
 };
@@ -38,6 +40,10 @@ int cmdInfo(Context& ctx);
 int cmdDownload(Context& ctx);
 int cmdSetId(Context& ctx);
 int cmdSyncClock(Context& ctx);
+
+// Writes all of `text` to standard output; false, with the reason on stderr, when
+// it cannot (a closed pipe, a full disk).
+bool writeStdout(const std::string& text);
 
 // Prints "datalogger-cli: <message>" and the usage hint to stderr; returns kExitUsage.
 int usageError(const std::string& message);

@@ -9,14 +9,16 @@ void CliSessionView::showStatus(const std::string& text, uint32_t colour) {
   std::fprintf(err_, "%s\n", text.c_str());
 }
 
-void CliSessionView::showMessage(const std::string& title, const std::string& text) {
+void CliSessionView::showMessage(const std::string& title, const std::string& text, const std::string& detail) {
   if (barShown_) hideProgress();
   // The status line already carried the same outcome text; say the popup's only
   // when it adds something.
-  if (text == lastMessage_) return;
-  std::string t = title;
-  while (!t.empty() && t.back() == ' ') t.pop_back();
-  std::fprintf(err_, "%s: %s\n", t.c_str(), text.c_str());
+  if (text != lastMessage_) {
+    std::string t = title;
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    std::fprintf(err_, "%s: %s\n", t.c_str(), text.c_str());
+  }
+  if (!detail.empty()) std::fprintf(err_, "%s\n", detail.c_str());
 }
 
 void CliSessionView::hideProgress() {

@@ -15,7 +15,9 @@ class CliSessionView : public SessionView {
   explicit CliSessionView(std::FILE* err = stderr) : err_(err) {}
 
   void showStatus(const std::string& text, uint32_t colour) override;
-  void showMessage(const std::string& title, const std::string& text) override;
+  // "title: text", left out when the status line just said the same; then the
+  // detail (why) on a line of its own.
+  void showMessage(const std::string& title, const std::string& text, const std::string& detail) override;
   // Nothing to confirm on the command line: the tool never discards unsaved work.
   bool askYesNo(const std::string&, const std::string&) override { return true; }
   void hideProgress() override;

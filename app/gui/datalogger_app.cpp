@@ -57,6 +57,10 @@ void DataloggerApp::wireWindow() {
     FileCommandContext c = fileContext();
     exportCsvCommand(c);
   });
+  connect(&w, &MainWindow::exportXlsxRequested, this, [this] {
+    FileCommandContext c = fileContext();
+    exportXlsxCommand(c);
+  });
   connect(&w, &MainWindow::exportImageRequested, this, [this] {
     FileCommandContext c = fileContext();
     exportChartImageCommand(c);
@@ -89,7 +93,14 @@ void DataloggerApp::showSettingsProblems(const std::vector<std::string>& problem
 }
 
 void DataloggerApp::startUp() {
-  showSettingsProblems(readSettingsFile(settingsPath_, settings_).problems);
+  const SettingsFileResult read = readSettingsFile(settingsPath_, settings_);
+  showSettingsProblems(read.problems);
+  // A file that is there but cannot be used is said on the status line (again
+  // after the first port probe, whose own texts would hide it); the defaults apply.
+  if (!read.unusable.empty()) {
+    settingsNote_ = "Settings file " + settingsPath_ + " not used: " + read.unusable;
+    window_->showStatus(settingsNote_, kColourRed);
+  }
   window_->setDateOrder(settings_.dateOrder);
   session_->setDateOrder(settings_.dateOrder);
   window_->startUpViews();
@@ -116,8 +127,14 @@ void DataloggerApp::searchPorts() {
   afterPortProbe();
 }
 
-// A port that refused us for lack of permission is explained once.
+// A port that refused us for lack of permission is explained once, and so is a
+// settings file that could not be used.
 void DataloggerApp::afterPortProbe() {
+  if (!settingsNote_.empty()) {
+    window_->showStatus(settingsNote_, kColourRed);
+    settingsNote_.clear();
+    return;
+  }
   if (permissionHintShown_ || !port_) return;
   const std::string hint = portPermissionHint(*port_);
   if (hint.empty()) return;

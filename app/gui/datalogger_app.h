@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "files/settings.h"
 
@@ -73,6 +74,7 @@ class DataloggerApp : public QObject {
   bool inTick_ = false;
   bool quitGranted_ = false;
   bool permissionHintShown_ = false;
+  std::string settingsNote_;  // why the settings file was not used, until shown after the first probe
 };
 
 }  // namespace dl

@@ -6,6 +6,7 @@
 
 #include "files/csv_export.h"
 #include "files/data_file.h"
+#include "files/xlsx_export.h"
 #include "model/channels.h"
 #include "session/session.h"
 #include "views/widgets/chart_view.h"
@@ -26,9 +27,7 @@ bool mayReplace(FileCommandContext& c, const QString& path) {
 }
 
 void reportWriteFailure(FileCommandContext& c, const QString& path, const std::string& reason) {
-  std::string text = path.toStdString();
-  if (!reason.empty()) text += "\n" + reason;
-  c.window.showMessage("File Open Error! ", text);
+  c.window.showMessage("File Open Error! ", path.toStdString(), reason);
 }
 
 }  // namespace
@@ -77,6 +76,18 @@ void exportCsvCommand(FileCommandContext& c) {
     return;
   }
   c.window.showStatus("CSV export completed.", kColourBlue);
+}
+
+void exportXlsxCommand(FileCommandContext& c) {
+  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Export Excel workbook"), qs(c.settings.savePath),
+                                          QStringLiteral("Excel workbook (*.xlsx)"), QStringLiteral("xlsx"));
+  if (path.isEmpty() || !mayReplace(c, path)) return;
+  std::string error;
+  if (!saveXlsx(path.toStdString(), c.session.recording(), c.session.dateOrder(), &error)) {
+    reportWriteFailure(c, path, error);
+    return;
+  }
+  c.window.showStatus("Excel export completed.", kColourBlue);
 }
 
 void exportChartImageCommand(FileCommandContext& c) {

@@ -27,6 +27,8 @@ void saveFileCommand(FileCommandContext& c);
 // Print: the main window through the print dialog.
 void printCommand(FileCommandContext& c);
 void exportCsvCommand(FileCommandContext& c);
+// An Excel workbook: the records with real date-times, the description on a second sheet.
+void exportXlsxCommand(FileCommandContext& c);
 // PNG or PDF of the chart as it is shown, by the name's extension.
 void exportChartImageCommand(FileCommandContext& c);
 

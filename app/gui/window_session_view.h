@@ -11,7 +11,9 @@ class WindowSessionView : public SessionView {
   explicit WindowSessionView(MainWindow& window) : w_(window) {}
 
   void showStatus(const std::string& text, uint32_t colour) override { w_.showStatus(text, colour); }
-  void showMessage(const std::string& title, const std::string& text) override { w_.showMessage(title, text); }
+  void showMessage(const std::string& title, const std::string& text, const std::string& detail) override {
+    w_.showMessage(title, text, detail);
+  }
   bool askYesNo(const std::string& title, const std::string& text) override { return w_.askYesNo(title, text); }
   void showProgress(const std::string& text) override { w_.showProgress(text); }
   void hideProgress() override { w_.hideProgress(); }

@@ -62,9 +62,11 @@ TEST_F(CliFilesTest, ShowTakesTheDateOrderFromTheSettings) {
   CliRun r = run({"show", dir.file("a.txt")});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "1\t14-03-2024\t09:00:00\t70.5\t3\tE04\n");
-  // The option wins over the settings: the date no longer parses.
+  // The option wins over the settings for the dates shown; the file's own dates
+  // (a first field above 12) still say how they were written.
   r = run({"--date-order", "M-D-Y", "show", dir.file("a.txt")});
-  EXPECT_EQ(r.out, "1\t01-01-2000\t00:00:00\t70.5\t3\tE04\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "1\t03-14-2024\t09:00:00\t70.5\t3\tE04\n");
   EXPECT_EQ(readText(settings), before);
 }
 
@@ -105,10 +107,10 @@ TEST_F(CliFilesTest, FailuresAndUsageErrors) {
 
 TEST_F(CliFilesTest, ExportWritesCsv) {
   const std::string csv =
-      "Record,Date time,Tair (C),RH (%),DP (C),WBT (C),CO (ppm),CO2 (ppm)\r\n"
-      "1,2024-03-14T09:00:00,21.4,48.2,10.1,14.8,0,612\r\n"
-      "2,2024-03-14T09:00:30,21.5,48.0,10.1,14.9,0,615\r\n"
-      "3,2024-03-14T09:01:00,21.5,47.9,10.0,14.8,1,E02\r\n";
+      "Record,Date time,Tair (\xC2\xB0" "C),RH (%),DP (\xC2\xB0" "C),WBT (\xC2\xB0" "C),CO (ppm),CO2 (ppm),Flags\r\n"
+      "1,2024-03-14T09:00:00,21.4,48.2,10.1,14.8,0,612,\r\n"
+      "2,2024-03-14T09:00:30,21.5,48.0,10.1,14.9,0,615,\r\n"
+      "3,2024-03-14T09:01:00,21.5,47.9,10.0,14.8,1,,CO2 E02\r\n";
   CliRun r = run({"--date-order", "Y-M-D", "export", kExample, "-o", dir.file("out.csv")});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
@@ -117,6 +119,90 @@ TEST_F(CliFilesTest, ExportWritesCsv) {
   r = run({"--date-order", "Y-M-D", "export", kExample, "-o", "-"});
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, csv);
+}
+
+TEST_F(CliFilesTest, ExportForSpreadsheetsOfOtherLocalesAndAsAWorkbook) {
+  struct Case {
+    std::vector<std::string> options;
+    int status;
+    const char* firstRecord;  // the first record line of the CSV; empty for a usage error
+  };
+  const Case cases[] = {
+      {{"--delimiter", ";"}, 0, "1;2024-03-14T09:00:00;21.4;48.2;10.1;14.8;0;612;"},
+      {{"--decimal-comma"}, 0, "1;2024-03-14T09:00:00;21,4;48,2;10,1;14,8;0;612;"},  // ; goes with it
+      {{"--decimal-comma", "--delimiter", "tab"}, 0, "1\t2024-03-14T09:00:00\t21,4\t48,2\t10,1\t14,8\t0\t612\t"},
+      {{"--decimal-comma", "--delimiter", ","}, 2, ""},
+      {{"--delimiter", "x"}, 2, ""},
+      {{"--delimiter", ";;"}, 2, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.options;
+    for (const char* a : {"--date-order", "Y-M-D", "export"}) args.push_back(a);
+    args.push_back(kExample);
+    args.push_back("-o");
+    args.push_back("-");
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, c.status) << c.options[0];
+    if (c.status != 0) continue;
+    const std::size_t first = r.out.find("\r\n") + 2;
+    EXPECT_EQ(r.out.substr(first, r.out.find("\r\n", first) - first), c.firstRecord) << c.options[0];
+  }
+
+  // A workbook by the name's extension: a zip archive, and no CSV text in it.
+  const std::string book = dir.file("room.XLSX");
+  const CliRun r = run({"export", kExample, "-o", book});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string bytes = readText(book);
+  ASSERT_GE(bytes.size(), 4u);
+  EXPECT_EQ(bytes.substr(0, 2), "PK");
+  EXPECT_EQ(bytes.find("Date time,"), std::string::npos);
+}
+
+TEST_F(CliFilesTest, AFileThatCannotBeOpenedSaysWhyOnTheNextLine) {
+  writeText(dir.file("notes.txt"), "shopping list\r\n");
+  writeText(dir.file("short.txt"),
+            "   #96\r\nDate: x\r\nID= A\r\nSample_Rate= 00:00:01\r\nTotal_Records= 2\r\nUnit: F\r\n"
+            "    1  2024-03-14 09:00:00   70.5      3  4 \r\n");
+  struct Case {
+    std::string file;
+    std::string firstLine;
+    const char* cause;
+  };
+  const Case cases[] = {
+      {dir.file("notes.txt"), "File Open Error!: " + dir.file("notes.txt"), "not a data file"},
+      {dir.file("missing.txt"), "File Open Error!: " + dir.file("missing.txt"), "No such file"},
+      {dir.path().string(), "File Open Error!: " + dir.path().string(), "directory"},
+      {"/dev/zero", "File Open Error!: /dev/zero", "not a regular file"},
+      {dir.file("short.txt"), "File Open Error! ", "1 of 2 announced records"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = run({"show", c.file});
+    EXPECT_EQ(r.status, 1) << c.file;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.firstLine) << r.err;
+    const std::string last = r.err.substr(r.err.rfind('\n', r.err.size() - 2) + 1);
+    EXPECT_NE(last.find(c.cause), std::string::npos) << r.err;
+    // The cause is said once, without the outcome's prefix again.
+    EXPECT_EQ(last.find("File Open Error"), std::string::npos) << r.err;
+  }
+}
+
+TEST_F(CliFilesTest, ASettingsFileThatCannotBeUsedIsSaidAndTheDefaultsApply) {
+  settings = dir.path().string();  // a folder
+  const CliRun r = run({"--date-order", "Y-M-D", "show", kExample});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("settings file " + settings + " not used"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("2024-03-14"), std::string::npos);
+}
+
+TEST_F(CliFilesTest, StandardOutputThatCannotBeWrittenFails) {
+  for (const char* command : {"show", "export"}) {
+    std::string cmd = shellQuoted(DL_CLI) + " --settings " + shellQuoted(settings) + " " + command + " " +
+                      shellQuoted(kExample) + (std::string(command) == "export" ? " -o -" : "") +
+                      " >/dev/full 2>" + shellQuoted(dir.file("stderr"));
+    const int raw = std::system(cmd.c_str());
+    EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << command;
+    EXPECT_NE(readText(dir.file("stderr")).find("cannot write to standard output"), std::string::npos) << command;
+  }
 }
 
 }  // namespace

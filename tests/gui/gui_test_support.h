@@ -24,7 +24,7 @@ namespace dl::test {
 class ScriptedDialogs : public Dialogs {
  public:
   struct Shown {
-    QString title, text;
+    QString title, text, detail;
   };
   std::vector<Shown> messages;      // message popups, in order
   std::vector<Shown> questions;     // yes/no questions, in order
@@ -37,9 +37,11 @@ class ScriptedDialogs : public Dialogs {
   bool axisAnswered = false;
   double axisLower = 0, axisUpper = 0;
 
-  void message(QWidget*, const QString& title, const QString& text) override { messages.push_back({title, text}); }
+  void message(QWidget*, const QString& title, const QString& text, const QString& detail) override {
+    messages.push_back({title, text, detail});
+  }
   bool confirm(QWidget*, const QString& title, const QString& text) override {
-    questions.push_back({title, text});
+    questions.push_back({title, text, {}});
     if (answers.empty()) return true;
     const bool a = answers.front();
     answers.pop_front();

@@ -24,7 +24,9 @@ class RecordingSessionView : public SessionView {
     statusColour = colour;
     calls.push_back("status " + colourName(colour) + " " + text);
   }
-  void showMessage(const std::string& title, const std::string& text) override {
+  std::string lastDetail;
+  void showMessage(const std::string& title, const std::string& text, const std::string& detail) override {
+    lastDetail = detail;
     calls.push_back("message [" + title + "] " + text);
   }
   bool askYesNo(const std::string& title, const std::string& text) override {

@@ -12,8 +12,10 @@
 
 namespace dl {
 
-void QtDialogs::message(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox::warning(parent, title, text);
+void QtDialogs::message(QWidget* parent, const QString& title, const QString& text, const QString& detail) {
+  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+  if (!detail.isEmpty()) box.setDetailedText(detail);
+  box.exec();
 }
 
 bool QtDialogs::confirm(QWidget* parent, const QString& title, const QString& text) {

@@ -13,7 +13,8 @@ namespace dl {
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
-  virtual void message(QWidget* parent, const QString& title, const QString& text) = 0;
+  // A message popup; `detail` (may be empty) says why, under the message.
+  virtual void message(QWidget* parent, const QString& title, const QString& text, const QString& detail) = 0;
   // True for yes.
   virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
   // The chosen path, or empty when cancelled. `filter` is a Qt name filter list
@@ -31,7 +32,7 @@ class Dialogs {
 // The Qt dialogs.
 class QtDialogs : public Dialogs {
  public:
-  void message(QWidget* parent, const QString& title, const QString& text) override;
+  void message(QWidget* parent, const QString& title, const QString& text, const QString& detail) override;
   bool confirm(QWidget* parent, const QString& title, const QString& text) override;
   QString openFile(QWidget* parent, const QString& title, const QString& directory,
                    const QString& filter) override;

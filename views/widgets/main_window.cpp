@@ -119,6 +119,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
   connect(ui_->actionOpen, &QAction::triggered, this, &MainWindow::openRequested);
   connect(ui_->actionSave, &QAction::triggered, this, &MainWindow::saveRequested);
   connect(ui_->actionExportCsv, &QAction::triggered, this, &MainWindow::exportCsvRequested);
+  connect(ui_->actionExportXlsx, &QAction::triggered, this, &MainWindow::exportXlsxRequested);
   connect(ui_->actionExportImage, &QAction::triggered, this, &MainWindow::exportImageRequested);
   connect(ui_->actionPrint, &QAction::triggered, this, &MainWindow::printRequested);
   connect(ui_->actionExit, &QAction::triggered, this, &MainWindow::quitRequested);
@@ -213,8 +214,8 @@ void MainWindow::showStatus(const std::string& text, uint32_t colour) {
 
 void MainWindow::showPortLine(const std::string& text) { portLine_->setText(qs(text)); }
 
-void MainWindow::showMessage(const std::string& title, const std::string& text) {
-  dialogs_.message(this, qs(title), qs(text));
+void MainWindow::showMessage(const std::string& title, const std::string& text, const std::string& detail) {
+  dialogs_.message(this, qs(title), qs(text), qs(detail));
 }
 
 bool MainWindow::askYesNo(const std::string& title, const std::string& text) {

@@ -47,7 +47,8 @@ class MainWindow : public QMainWindow {
   void showStatus(const std::string& text, uint32_t colour);
   void showPortLine(const std::string& text);
   // Modal message popup, and a yes/no question (true for yes).
-  void showMessage(const std::string& title, const std::string& text);
+  // `detail` (may be empty) is the popup's detail text: why it happened.
+  void showMessage(const std::string& title, const std::string& text, const std::string& detail = {});
   bool askYesNo(const std::string& title, const std::string& text);
 
   // The progress popup of a conversation with the logger (shown without blocking).
@@ -121,6 +122,7 @@ class MainWindow : public QMainWindow {
   void openRequested();
   void saveRequested();
   void exportCsvRequested();
+  void exportXlsxRequested();
   void exportImageRequested();
   void printRequested();
   void quitRequested();
