@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -182,6 +183,45 @@ TEST_F(CliLink, AFailedDownloadStillWritesTheRecordsHeld) {
   std::size_t records = 0;
   for (std::size_t i = 6; i < l.size(); ++i) records += !l[i].empty();
   EXPECT_EQ(records, 25u);
+}
+
+TEST_F(CliLink, AFailedDownloadNeverReplacesAFileThatIsThere) {
+  SimProcess sim({"--records", "200", "--bad-checksum-block", "2"});
+  writeSettings(4, {{4, sim.device()}});
+  struct Case {
+    const char* name;     // the file asked for
+    const char* partial;  // where the short download goes
+  };
+  for (const Case& c : {Case{"day.txt", "day.partial.txt"}, Case{"day", "day.partial"},
+                        Case{"logs.d/day.txt", "logs.d/day.partial.txt"}}) {
+    QDir(dir.path()).mkpath("logs.d");
+    const std::string out = dir.filePath(c.name).toStdString();
+    const std::string partial = dir.filePath(c.partial).toStdString();
+    const std::string good = "a good file from an earlier download\r\n";
+    {
+      QFile f(QString::fromStdString(out));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(good.data(), static_cast<qint64>(good.size()));
+    }
+    CliRun r = cli({"download", "-o", QString::fromStdString(out)});
+    EXPECT_EQ(r.exitCode, 1) << c.name;
+    EXPECT_EQ(readFile(out), good) << c.name;
+    const std::string text = readFile(partial);
+    EXPECT_TRUE(contains(text, "Total_Records= 200")) << c.name;
+    EXPECT_TRUE(contains(r.err, "25 of 200 records written to " + partial)) << r.err;
+  }
+}
+
+TEST_F(CliLink, DownloadToStandardOutputThatCannotBeWrittenFails) {
+  SimProcess sim({"--records", "60"});
+  writeSettings(4, {{4, sim.device()}});
+  QProcess p;
+  p.setStandardOutputFile(QStringLiteral("/dev/full"));
+  p.start(QStringLiteral(DATALOGGER_CLI_PATH),
+          {"--settings", QString::fromStdString(ini), "download", "-o", "-"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  EXPECT_EQ(p.exitCode(), 1);
+  EXPECT_TRUE(contains(p.readAllStandardError().toStdString(), "cannot write to standard output"));
 }
 
 TEST_F(CliLink, SetIdAndSyncClockReachTheLogger) {
