@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/gui/datalogger_app.h"
+#include "views/widgets/main_window.h"
 #include "app/gui/port_permission_hint.h"
 #include "gui_test_support.h"
 #include "link/link.h"
@@ -32,6 +33,20 @@ TEST(StartUp, PortNumberOutsideOneToSixteenBecomesThree) {
     EXPECT_EQ(app.session().source(), RecordingSource::None) << configured;
     EXPECT_EQ(app.link().state().phase, LinkPhase::Idle) << configured;
   }
+}
+
+TEST(StartUp, ASettingsFileThatCannotBeUsedIsSaidOnTheStatusLine) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  test::ScriptedDialogs dialogs;
+  DataloggerApp app(dir.path().toStdString(), dialogs);  // a folder, not a file
+  app.startUp();
+  EXPECT_TRUE(app.window().statusText().startsWith("Settings file " + dir.path() + " not used"))
+      << app.window().statusText().toStdString();
+  EXPECT_EQ(app.window().statusColour(), kColourRed);
+  // The defaults apply (no search here: the default ports are the machine's own).
+  EXPECT_EQ(app.settings().portNumber, 3);
+  EXPECT_EQ(app.settings().dateOrder, 0);
 }
 
 class FakePort : public SerialPort {

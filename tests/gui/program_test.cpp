@@ -504,6 +504,9 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   dialogs.openPaths = {bad};
   w().action("actionOpen")->trigger();
   EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
+  EXPECT_EQ(dialogs.messages.back().text, bad);
+  // The popup's detail says why.
+  EXPECT_TRUE(dialogs.messages.back().detail.contains("not a data file")) << dialogs.messages.back().detail.toStdString();
   EXPECT_EQ(rec().size(), 1440);
   EXPECT_EQ(app->session().sourceName(), path.toStdString());
 
@@ -524,6 +527,23 @@ TEST_F(ProgramTest, ExportsAndPrint) {
   QFile f(csv);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll().toStdString(), expected);
+
+  // The workbook: a zip archive, reported done; one that cannot be written says why.
+  const QString book = dir.filePath("day.xlsx");
+  dialogs.savePaths = {book};
+  w().action("actionExportXlsx")->trigger();
+  EXPECT_EQ(dialogs.fileDialogTitles.back(), "Export Excel workbook");
+  EXPECT_EQ(w().statusText(), "Excel export completed.");
+  {
+    QFile x(book);
+    ASSERT_TRUE(x.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(x.read(2) == "PK");
+  }
+  dialogs.savePaths = {dir.filePath("no-such-folder/day.xlsx")};
+  w().action("actionExportXlsx")->trigger();
+  EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
+  EXPECT_EQ(dialogs.messages.back().text, dir.filePath("no-such-folder/day.xlsx"));
+  EXPECT_FALSE(dialogs.messages.back().detail.isEmpty());
 
   for (const char* name : {"chart.png", "chart.pdf"}) {
     const QString image = dir.filePath(name);
