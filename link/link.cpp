@@ -25,6 +25,7 @@ const LinkState& Link::state() const { return impl_->core.st; }
 LinkState& Link::state() { return impl_->core.st; }
 int Link::currentPort() const { return impl_->core.st.port; }
 LinkOutcome Link::lastOutcome() const { return impl_->core.st.outcome; }
+std::string Link::failureCause() const { return impl_->core.failureCause; }
 const LoggerDescription& Link::logger() const { return impl_->core.logger; }
 const Recording& Link::recordsSoFar() const { return impl_->core.recordsSoFar(); }
 

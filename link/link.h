@@ -37,6 +37,11 @@ class Link {
   // The port in use (the one found by the last search).
   int currentPort() const;
   LinkOutcome lastOutcome() const;
+  // Why the last conversation failed, in one line that names the cause ("no answer
+  // from the logger on COM3 (/dev/pts/7) within 2 s", "/dev/ttyUSB0 (COM3) is in use
+  // by another program"); ready when the failure is reported. Empty while a
+  // conversation runs and after one that succeeded.
+  std::string failureCause() const;
   // What the logger said at the last connect.
   const LoggerDescription& logger() const;
   // Records received so far by the download under way (or the last one).

@@ -1,12 +1,14 @@
 // The link's working parts over one SerialPort: command sending, port opening,
 // the reply receiver, the sequencer and the port search. Link (link.h) is its face;
-// the pieces live in command_sender.cpp, reply_handler.cpp, link_sequencer.cpp and
-// port_discovery.cpp. Tests and the receiver fuzzer drive it directly.
+// the pieces live in command_sender.cpp, reply_handler.cpp, link_sequencer.cpp,
+// port_discovery.cpp and failure_cause.cpp. Tests and the receiver fuzzer drive it
+// directly.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "link/conversation_trace.h"
 #include "link/frames.h"
 #include "link/link.h"
 #include "link/link_observer.h"
@@ -30,6 +32,8 @@ struct LinkCore {
   Recording lastDownload;     // the records of the download that ended last
   uint8_t commandFrame[kCommandBufferSize] = {};
   uint64_t inputFlushes = 0;  // lets the receiver notice that its queue was emptied
+  ConversationTrace trace;    // what the conversation under way met
+  std::string failureCause;   // why the last conversation failed; empty after a success
 
   const Recording& recordsSoFar() const {
     return st.phase == LinkPhase::Download ? records.partial() : lastDownload;
@@ -47,7 +51,7 @@ struct LinkCore {
   void frameReceived(ReplyFramer::Event event);
   void handleReply(const uint8_t* reply);
   void startQuitHandshake();
-  void abandonDownload(bool recordingFull);
+  void abandonDownload(DownloadStop why);
 
   // Sequencer and commands (link_sequencer.cpp).
   void tick();
@@ -66,6 +70,15 @@ struct LinkCore {
   void choosePort(int port);
   void searchPorts();
   void moveSearchToNextPort();
+  void noteSearchedPort();
+
+  // Failure causes (failure_cause.cpp).
+  void beginConversation(uint32_t firstPhaseTicks);
+  std::string problemOf(LinkOutcome outcome);
+  std::string connectOrSettingProblem(bool connecting);
+  std::string downloadProblem();
+  std::string portProblem();
+  std::string searchedPortsProblem() const;
 };
 
 }  // namespace dl

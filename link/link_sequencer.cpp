@@ -51,6 +51,8 @@ void LinkCore::tick() {
 }
 
 void LinkCore::failConversation(LinkPhase next, LinkOutcome outcome, const char* text) {
+  // Ready before the outcome is told: its observer asks for it then.
+  failureCause = problemOf(outcome);
   st.phase = next;
   st.outcome = outcome;
   observer.conversationEnded(outcome, text);
@@ -71,6 +73,7 @@ void LinkCore::advanceConnect() {
     if (st.pendingCommand == kCmdInfo) {
       if (st.searchingPorts) moveSearchToNextPort();
       sendCommand(kCmdInfo);
+      if (st.searchingPorts) noteSearchedPort();
     } else {
       st.phase = LinkPhase::ConnectStatus;
       st.pendingCommand = kCmdStatus;
@@ -98,6 +101,7 @@ void LinkCore::finishConnect() {
     st.phaseTicks = 20;
     records = RecordingBuilder(logger);
     st.recordsOverflowed = false;
+    trace.downloadStop = DownloadStop::None;
     if (recordsAwaited(logger) > 0) {
       sendCommand(kCmdDownload);
     } else {
@@ -169,6 +173,7 @@ void LinkCore::startConnect(bool download) {
   st.outcome = LinkOutcome::None;
   observer.conversationStarted("Connecting ....");
   st.phaseTicks = 80;
+  beginConversation(st.phaseTicks);
   st.pendingCommand = kCmdInfo;
   st.resendTicks = 0;
   st.searchingPorts = false;
@@ -183,9 +188,13 @@ void LinkCore::quitDownload() {
     // complete download would end as failed: the next tick reports it instead.
     const bool complete = st.pendingCommand == 0 && st.resendTicks == 0 &&
                           records.size() == recordsAwaited(records.description());
-    if (!complete) st.pendingCommand = kCmdQuit;  // sent when the next block arrives
+    if (!complete) {
+      st.pendingCommand = kCmdQuit;  // sent when the next block arrives
+      trace.stopDownload(DownloadStop::User);
+    }
   } else {
     st.phaseTicks = kPhaseTimeoutTicks;
+    trace.stoppedByUser = true;  // tells only when a connect or a setting command runs
   }
 }
 
@@ -194,6 +203,7 @@ void LinkCore::startSetting(uint8_t letter) {
   st.outcome = LinkOutcome::None;
   observer.conversationStarted("Setting...");
   st.phaseTicks = 20;
+  beginConversation(st.phaseTicks);
   st.pendingCommand = letter;
   st.resendTicks = 0;
 }

@@ -54,6 +54,7 @@ void LinkCore::choosePort(int port) {
 void LinkCore::searchPorts() {
   probePorts();
   st.phaseTicks = 0;
+  beginConversation(st.phaseTicks);
   st.searchStartPort = st.port;
   st.phase = LinkPhase::ConnectId;
   st.downloadAfterConnect = false;
@@ -62,6 +63,12 @@ void LinkCore::searchPorts() {
   sendCommand(kCmdInfo);
   st.resendTicks = 5;
   st.searchingPorts = true;
+  noteSearchedPort();
+}
+
+void LinkCore::noteSearchedPort() {
+  // Only a port the question could reach counts as tried.
+  if (isPortNumber(st.port) && st.portOpen) trace.searched[static_cast<std::size_t>(st.port)] = true;
 }
 
 void LinkCore::moveSearchToNextPort() {

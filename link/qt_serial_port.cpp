@@ -5,6 +5,7 @@
 #include <cstring>
 
 #ifndef _WIN32
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -13,6 +14,18 @@ namespace dl {
 
 namespace {
 constexpr qint64 kQueueBytes = 1024;
+constexpr const char* kInUse = "in use by another program";
+
+#ifndef _WIN32
+// QSerialPort's lock file is named after the path it was given, so a device opened
+// through a link (/dev/serial/by-id/...) could be opened again under its real name,
+// and the two programs would split its bytes. A lock on the open descriptor holds
+// the device itself, whatever name opened it. Only a held lock refuses the port: a
+// file system without locks leaves it as QSerialPort opened it.
+bool deviceHeldElsewhere(QSerialPort& sp) {
+  return ::flock(sp.handle(), LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+}
+#endif
 }  // namespace
 
 QtSerialPort::QtSerialPort(const PortDevices& devices, QObject* parent)
@@ -98,11 +111,19 @@ bool QtSerialPort::open(int port) {
         setFailure(port, OpenFailure::NoSuchDevice, "no such device");
         break;
       case QSerialPort::PermissionError:
-        if (why.contains(QLatin1String("lock"), Qt::CaseInsensitive))
-          setFailure(port, OpenFailure::Busy, "busy (in use by another program)");
+#ifdef _WIN32
+        // Windows opens a COM port exclusively: a refusal means another program has it.
+        setFailure(port, OpenFailure::Busy, kInUse);
+#else
+        // QSerialPort's lock file held ("Permission error while locking the device"),
+        // or the device opened exclusively by another program (EBUSY).
+        if (why.contains(QLatin1String("lock"), Qt::CaseInsensitive) ||
+            why.contains(QLatin1String("busy"), Qt::CaseInsensitive))
+          setFailure(port, OpenFailure::Busy, kInUse);
         else
           setFailure(port, OpenFailure::Permission,
                      "permission denied (the user may need to join the dialout group)");
+#endif
         break;
       case QSerialPort::OpenError:
         setFailure(port, OpenFailure::Busy, "busy (already open)");
@@ -114,6 +135,13 @@ bool QtSerialPort::open(int port) {
     sp->clearError();
     return false;
   }
+#ifndef _WIN32
+  if (deviceHeldElsewhere(*sp)) {
+    sp->close();
+    setFailure(port, OpenFailure::Busy, kInUse);
+    return false;
+  }
+#endif
   setFailure(port, OpenFailure::None, {});
   return true;
 }

@@ -1,5 +1,8 @@
 // The serial port services over QSerialPort. Port n opens the device the port map
-// gives it (portDevicePath); a path is only ever opened as a serial port.
+// gives it (portDevicePath); a path is only ever opened as a serial port. On Linux
+// an open port also holds a lock on the device itself, so that no program opens it
+// a second time under another name (a /dev/serial/by-id/ link and its ttyUSB);
+// a device held so is refused as Busy, "in use by another program".
 #pragma once
 
 #include <QObject>

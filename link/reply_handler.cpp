@@ -29,9 +29,13 @@ void LinkCore::receiveBytes() {
 
 void LinkCore::receiveGap() {
   const uint8_t cutShort = framer.gap();
+  if (cutShort == 0 || cutShort != st.pendingCommand) return;
   // A block cut short leaves a hole in the records, like a block with a bad checksum.
-  if (cutShort == kCmdDownload && st.phase == LinkPhase::Download && st.pendingCommand == kCmdDownload)
-    abandonDownload(false);
+  if (st.phase == LinkPhase::Download) {
+    if (cutShort == kCmdDownload) abandonDownload(DownloadStop::CutShortBlock);
+  } else {
+    trace.replyDamaged(cutShort, ReplyFault::CutShort);
+  }
 }
 
 void LinkCore::frameReceived(ReplyFramer::Event event) {
@@ -39,11 +43,16 @@ void LinkCore::frameReceived(ReplyFramer::Event event) {
   if (event == ReplyFramer::Event::BadChecksum) {
     // Every clock value counts from the record's number, so the blocks after a lost
     // one would be placed a block too early: stop the download here.
-    if (letter == kCmdDownload && st.phase == LinkPhase::Download && st.pendingCommand == kCmdDownload)
-      abandonDownload(false);
+    if (letter != st.pendingCommand) return;
+    if (st.phase == LinkPhase::Download) {
+      if (letter == kCmdDownload) abandonDownload(DownloadStop::BadBlock);
+    } else {
+      trace.replyDamaged(letter, ReplyFault::BadChecksum);
+    }
     return;
   }
   if (letter == st.pendingCommand) {
+    trace.replyArrived();
     handleReply(framer.data());
   } else if (letter == kCmdDownload && st.pendingCommand == kCmdQuit) {
     startQuitHandshake();
@@ -57,8 +66,9 @@ void LinkCore::startQuitHandshake() {
   st.resendTicks = 5;
 }
 
-void LinkCore::abandonDownload(bool recordingFull) {
-  if (recordingFull) st.recordsOverflowed = true;
+void LinkCore::abandonDownload(DownloadStop why) {
+  if (why == DownloadStop::RecordingFull) st.recordsOverflowed = true;
+  trace.stopDownload(why);
   startQuitHandshake();
 }
 
@@ -96,7 +106,7 @@ void LinkCore::handleReply(const uint8_t* reply) {
       std::snprintf(points, sizeof points, "Points: %i\n", received);
       observer.conversationProgress(points);
       observer.downloadProgress(received, records.description().announcedCount);
-      if (r == BlockResult::RecordingFull) abandonDownload(true);
+      if (r == BlockResult::RecordingFull) abandonDownload(DownloadStop::RecordingFull);
       return;  // the decoder decides when the pending command is cleared
     }
     default:  // "C", "I", "Q": the reply only confirms the command

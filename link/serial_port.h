@@ -8,7 +8,8 @@
 
 namespace dl {
 
-// Why the last open of a port failed.
+// Why the last open of a port failed. Busy: another program (or another port of
+// this one) holds the device, under whatever name.
 enum class OpenFailure { None, NoSuchDevice, Permission, Busy, Other };
 
 class SerialPort {

@@ -114,7 +114,7 @@ void Session::conversationEnded(LinkOutcome outcome, const std::string& text) {
   view_.hideProgress();
   const bool failed = isFailure(outcome);
   view_.showStatus(text, failed ? kColourRed : kColourBlue);
-  if (failed) view_.showMessage(kWarningTitle, text, std::string());
+  if (failed) view_.showMessage(kWarningTitle, text, link_ ? link_->failureCause() : std::string());
 }
 
 void Session::loggerReplied(uint8_t reply, const LoggerDescription& soFar) {

@@ -61,6 +61,9 @@ class FakeSerialPort : public SerialPort {
   };
 
   std::array<bool, 17> present{};   // open() succeeds
+  std::array<OpenFailure, 17> refusal{};  // why open() fails when not present (None: no such device)
+  std::array<std::string, 17> refusalText{};
+  std::array<std::string, 17> devices{};  // device names; empty: "fake<n>"
   std::array<bool, 17> isOpen{};
   std::array<bool, 17> unusable{};  // usable() says no even while open
   std::vector<Frame> written;
@@ -101,11 +104,15 @@ class FakeSerialPort : public SerialPort {
     }
     return n;
   }
-  std::string deviceName(int p) const override { return "fake" + std::to_string(p); }
+  std::string deviceName(int p) const override { return devices[p].empty() ? "fake" + std::to_string(p) : devices[p]; }
   OpenFailure lastOpenFailure(int p) const override {
-    return present[p] ? OpenFailure::None : OpenFailure::NoSuchDevice;
+    if (present[p]) return OpenFailure::None;
+    return refusal[p] == OpenFailure::None ? OpenFailure::NoSuchDevice : refusal[p];
   }
-  std::string lastOpenError(int p) const override { return present[p] ? "" : "no such device"; }
+  std::string lastOpenError(int p) const override {
+    if (present[p]) return "";
+    return refusal[p] == OpenFailure::None ? "no such device" : refusalText[p];
+  }
 
   // Bytes arrive on an open port and the receiver is told.
   void arrive(int p, const Bytes& b) {
@@ -143,6 +150,7 @@ struct FakeLogger {
   std::function<std::vector<int16_t>(int)> record;  // wire words of record n
   bool silent = false;
   std::function<void(std::vector<Bytes>&)> editBlocks;  // lets a test damage the stream
+  std::function<void(Bytes&)> editReply;                // the same for every other reply
   std::vector<Bytes> lastClockAndId;                    // "C" and "I" frames received
 
   std::vector<int16_t> wordsOf(int n) const {
@@ -165,12 +173,14 @@ struct FakeLogger {
   void attach(FakeSerialPort& fp) {
     fp.onWrite = [this, &fp](int p, const Bytes& f) {
       if (p != port || silent || frameSum(f.data(), static_cast<int>(f.size())) != 0) return;
+      auto reply = [&](Bytes b) {
+        if (editReply) editReply(b);
+        fp.outbox.push_back({p, std::move(b)});
+      };
       switch (f[0]) {
-        case 'i': fp.outbox.push_back({p, textReply('i', id)}); break;
-        case 's': fp.outbox.push_back({p, statusReply(start, interval, count, unit)}); break;
-        case 'v':
-          fp.outbox.push_back({p, textReply('v', version.empty() ? std::string(kModelName[model - 96]) + "V1.05" : version)});
-          break;
+        case 'i': reply(textReply('i', id)); break;
+        case 's': reply(statusReply(start, interval, count, unit)); break;
+        case 'v': reply(textReply('v', version.empty() ? std::string(kModelName[model - 96]) + "V1.05" : version)); break;
         case 'd': {
           auto b = blocks();
           if (editBlocks) editBlocks(b);
@@ -179,12 +189,12 @@ struct FakeLogger {
         }
         case 'Q':
           fp.outbox.clear();
-          fp.outbox.push_back({p, withChecksum({'Q'})});
+          reply(withChecksum({'Q'}));
           break;
         case 'C':
         case 'I':
           lastClockAndId.push_back(f);
-          fp.outbox.push_back({p, f});
+          reply(f);
           break;
       }
     };
@@ -220,6 +230,8 @@ class RecordingObserver : public LinkObserver {
   Recording received;                      // the last recording handed over
   std::array<int, 17> available{};         // -1: never reported
   std::array<int, 17> inUse{};
+  const Link* link = nullptr;   // when set, asked for the failure cause as each outcome is told
+  std::string causeWhenEnded;
 
   RecordingObserver() {
     available.fill(-1);
@@ -237,6 +249,7 @@ class RecordingObserver : public LinkObserver {
   void conversationEnded(LinkOutcome outcome, const std::string& text) override {
     endOutcome = outcome;
     endText = text;
+    if (link) causeWhenEnded = link->failureCause();
     events.push_back(std::string("ended ") + outcomeName(outcome) + " " + text);
   }
   void loggerReplied(uint8_t reply, const LoggerDescription& soFar) override {
@@ -297,6 +310,7 @@ struct LinkHarness {
     port.present[3] = true;
     logger.attach(port);
     link = std::make_unique<Link>(port, seen, 3);
+    seen.link = link.get();
     link->usePort(3);
   }
   LinkState& st() { return link->state(); }

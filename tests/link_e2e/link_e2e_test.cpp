@@ -10,6 +10,12 @@
 #include <functional>
 #include <memory>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+#endif
+
 #include "link/link.h"
 #include "link/port_devices.h"
 #include "link/qt_serial_port.h"
@@ -159,6 +165,7 @@ TEST(LinkE2e, ACorruptedBlockEndsTheDownloadWithTheRecordsBeforeIt) {
   e.link->usePort(3);
   ASSERT_EQ(e.download(), LinkOutcome::DownloadFailed);
   EXPECT_TRUE(e.seen.saw("ended DownloadFailed Download failed!"));
+  EXPECT_EQ(e.link->failureCause(), "a download block arrived with a bad checksum");
   EXPECT_EQ(e.seen.events.back(), "received 50");  // two good blocks of 25
   expectRecordsAsSent(e.seen.received, cfg, 50);
 }
@@ -172,6 +179,7 @@ TEST(LinkE2e, AnUnpluggedStreamEndsByTimeOutKeepingTheRecords) {
   e.link->usePort(3);
   // Not a test of the 8 s: a faster tick keeps it short.
   ASSERT_EQ(e.download(10), LinkOutcome::DownloadFailed);
+  EXPECT_EQ(e.link->failureCause(), "the logger stopped sending after 50 of 200 records");
   ASSERT_EQ(e.seen.received.size(), 50);
   expectRecordsAsSent(e.seen.received, cfg, 50);
 }
@@ -189,6 +197,8 @@ TEST(LinkE2e, ALoggerVanishingMidStreamClosesThePortAndFailsTheDownload) {
   EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::DownloadFailed);
   EXPECT_GE(e.seen.received.size(), 50);
   EXPECT_FALSE(e.port->usable(3));
+  const std::string lost = "the connection on COM3 (" + sim->device() + ") was lost after ";
+  EXPECT_EQ(e.link->failureCause().substr(0, lost.size()), lost) << e.link->failureCause();
 }
 
 TEST(LinkE2e, QuitDuringAPacedDownloadEndsItPromptly) {
@@ -207,6 +217,7 @@ TEST(LinkE2e, QuitDuringAPacedDownloadEndsItPromptly) {
   // Ended by the logger's "Q" reply, not by the time-out 90 ticks after the quit.
   EXPECT_LT(e.ticks - quitAt, 30);
   const int held = e.seen.received.size();
+  EXPECT_EQ(e.link->failureCause(), "the download was stopped after " + std::to_string(held) + " of 2000 records");
   EXPECT_LT(held, 2000);
   EXPECT_EQ(held % 25, 0);
   expectRecordsAsSent(e.seen.received, cfg, held);
@@ -229,6 +240,18 @@ TEST(LinkE2e, AutomaticSearchFindsTheLoggerOnTheThirdPort) {
   // The connection works on: a download on the port found.
   EXPECT_EQ(e.download(), LinkOutcome::DownloadOk);
   EXPECT_EQ(e.seen.received.size(), 10);
+}
+
+TEST(LinkE2e, AFailedSearchNamesThePortsItAsked) {
+  SimProcess quiet1({"--silent"}), quiet2({"--silent"});
+  E2eLink e;
+  e.mapPort(4, quiet1.device());
+  e.mapPort(9, quiet2.device());
+  e.link->searchPorts();
+  ASSERT_TRUE(e.runUntil([&] { return e.idleWithOutcome(); }, 10));
+  EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::CannotConnect);
+  EXPECT_EQ(e.link->failureCause(),
+            "no answer from the logger on COM4 (" + quiet1.device() + ") or COM9 (" + quiet2.device() + ")");
 }
 
 TEST(LinkE2e, SettingCommandsReachTheLogger) {
@@ -294,14 +317,84 @@ TEST(QtSerialPortTest, OpenFailuresKeepTheirReason) {
   ASSERT_TRUE(a.open(2));
   EXPECT_TRUE(a.open(2));  // already open: stays open
   EXPECT_TRUE(a.usable(2));
-  EXPECT_FALSE(b.open(2));  // held by the other
+  EXPECT_FALSE(b.open(2));  // held by the other: its lock file refuses the same name
   EXPECT_EQ(b.lastOpenFailure(2), OpenFailure::Busy);
+  EXPECT_EQ(b.lastOpenError(2), "in use by another program");
   a.close(2);
   EXPECT_FALSE(a.usable(2));
   EXPECT_TRUE(b.open(2));
   EXPECT_EQ(b.lastOpenFailure(2), OpenFailure::None);
   EXPECT_EQ(b.deviceName(2), sim.device());
 }
+
+#ifndef _WIN32
+// One device under two names: the simulator's pty and a link to it, as a port named
+// by /dev/serial/by-id/ and its /dev/ttyUSB0.
+class OneDeviceTwoNames : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  std::string linkPath = dir.filePath("usb-logger-if00").toStdString();
+  SimProcess sim{{"--records", "60", "--link", linkPath}};
+
+  void SetUp() override { ASSERT_TRUE(sim.started()); }
+
+  static void expectRefusedAsBusy(QtSerialPort& port, int n, const std::string& device) {
+    EXPECT_FALSE(port.open(n)) << device;
+    EXPECT_FALSE(port.usable(n));
+    EXPECT_EQ(port.lastOpenFailure(n), OpenFailure::Busy) << device;
+    EXPECT_EQ(port.lastOpenError(n), "in use by another program") << device;
+  }
+};
+
+TEST_F(OneDeviceTwoNames, TheSecondNameIsRefusedAndTheFirstKeepsWorking) {
+  for (bool linkFirst : {true, false}) {
+    const std::string first = linkFirst ? linkPath : sim.device();
+    const std::string second = linkFirst ? sim.device() : linkPath;
+    E2eLink e;
+    e.mapPort(3, first);
+    e.link->usePort(3);
+    ASSERT_TRUE(e.port->usable(3)) << first;
+
+    PortDevices other = allPortsNowhere();
+    other[1] = second;
+    QtSerialPort intruder(other);
+    expectRefusedAsBusy(intruder, 1, second);
+
+    // The refused open took nothing from the holder: a whole download still comes.
+    ASSERT_EQ(e.download(), LinkOutcome::DownloadOk) << first << " " << e.link->failureCause();
+    EXPECT_EQ(e.seen.received.size(), 60);
+
+    e.link->closePort();
+    EXPECT_TRUE(intruder.open(1)) << "released with the port: " << second;
+    intruder.close(1);
+  }
+}
+
+TEST_F(OneDeviceTwoNames, ADeviceLockedByAnotherProgramIsBusyWhicheverNameOpensIt) {
+  const int fd = ::open(sim.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+  PortDevices d = allPortsNowhere();
+  d[1] = linkPath;
+  d[2] = sim.device();
+  QtSerialPort port(d);
+  expectRefusedAsBusy(port, 1, linkPath);
+  expectRefusedAsBusy(port, 2, sim.device());
+
+  // And the link says so when a connect fails on it.
+  test::RecordingObserver seen;
+  Link link(port, seen, 1);
+  seen.link = &link;
+  link.usePort(1);
+  link.connect();
+  for (int i = 0; i < 20; ++i) link.tick();
+  EXPECT_EQ(link.lastOutcome(), LinkOutcome::CannotConnect);
+  EXPECT_EQ(seen.causeWhenEnded, linkPath + " (COM1) is in use by another program");
+
+  ::close(fd);
+  EXPECT_TRUE(port.open(1));
+}
+#endif
 
 TEST(QtSerialPortTest, TheGapNotificationFollowsTheLastByte) {
   SimProcess sim({});
