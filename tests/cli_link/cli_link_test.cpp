@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -140,13 +144,29 @@ TEST_F(CliLink, AutoSearchFindsTheLogger) {
   EXPECT_TRUE(contains(r.out, "FOUND"));
 }
 
-TEST_F(CliLink, InfoWithoutALoggerFails) {
-  SimProcess sim({"--silent"});
-  writeSettings(4, {{4, sim.device()}});
-  CliRun r = cli({"info"});
-  EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err, "Cannot connect Datalogger!\n");
+TEST_F(CliLink, InfoWithoutALoggerFailsAndSaysWhyOnTheNextLine) {
+  SimProcess sim({"--silent"}), busy({});
+  // Another program holds the second simulator's device.
+  const int holder = ::open(busy.device().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  struct Case {
+    std::string device;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {sim.device(), "no answer from the logger on COM4 (" + sim.device() + ") within 2 s"},
+      {"/nonexistent/dl-cli-logger", "no such device /nonexistent/dl-cli-logger (COM4)"},
+      {busy.device(), busy.device() + " (COM4) is in use by another program"},
+  };
+  for (const Case& c : cases) {
+    writeSettings(4, {{4, c.device}});
+    CliRun r = cli({"info"});
+    EXPECT_EQ(r.exitCode, 1) << c.device;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Cannot connect Datalogger!\n" + c.cause + "\n");
+  }
+  ::close(holder);
 }
 
 TEST_F(CliLink, DownloadWritesTheDataFile) {
@@ -176,7 +196,7 @@ TEST_F(CliLink, AFailedDownloadStillWritesTheRecordsHeld) {
   const std::string out = dir.filePath("short.txt").toStdString();
   CliRun r = cli({"download", "-o", QString::fromStdString(out)});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_TRUE(contains(r.err, "Download failed!")) << r.err;
+  EXPECT_TRUE(contains(r.err, "Download failed!\na download block arrived with a bad checksum\n")) << r.err;
   const std::string text = readFile(out);
   EXPECT_TRUE(contains(text, "Total_Records= 200"));
   auto l = lines(text);

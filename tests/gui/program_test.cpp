@@ -599,6 +599,9 @@ TEST_F(ProgramTest, SilentLoggerCannotBeConnected) {
   ASSERT_FALSE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.messages.back().title, "Warning!");
   EXPECT_EQ(dialogs.messages.back().text, "Cannot connect Datalogger!");
+  // The detail names the ports the search asked: COM3 is the simulator.
+  EXPECT_TRUE(dialogs.messages.back().detail.startsWith("no answer from the logger on COM3 (" + sim->device()))
+      << dialogs.messages.back().detail.toStdString();
   EXPECT_TRUE(waitIdle());
   // The window stays usable.
   EXPECT_TRUE(w().control("downloadButton")->isEnabled());
