@@ -122,6 +122,20 @@ TEST_F(SessionTest, OpenOfAShortFileShowsWhatWasReadAndSaysItFailed) {
   EXPECT_TRUE(view.saw("table filled"));
 }
 
+TEST_F(SessionTest, OpenOfAFileWithUnreadableValuesShowsItAndSaysWhy) {
+  const std::string path = dir.file("damaged.txt");
+  std::string text = test::readText(kExample);
+  text.replace(text.find("48.0"), 4, "abc ");
+  test::writeText(path, text);
+  EXPECT_EQ(session.openFile(path), DataFileOutcome::PartlyUnreadable);
+  EXPECT_EQ(session.recording().size(), 3);
+  EXPECT_TRUE(isErrorReading(session.recording().reading(RH, 1)));
+  EXPECT_TRUE(view.saw("status red File Open Error! "));
+  EXPECT_TRUE(view.saw("message [File Open Error! ] " + path));
+  EXPECT_NE(view.lastDetail.find("not a number"), std::string::npos) << view.lastDetail;
+  EXPECT_NE(view.lastDetail.find("line 8"), std::string::npos) << view.lastDetail;
+}
+
 TEST_F(SessionTest, OpenOfWhatIsNoDataFileLeavesTheRecordingAsItWas) {
   receiveDownload();
   const std::string notData = dir.file("notes.txt");
@@ -136,6 +150,7 @@ TEST_F(SessionTest, OpenOfWhatIsNoDataFileLeavesTheRecordingAsItWas) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(session.openFile(c.path), c.outcome);
     EXPECT_EQ(view.take(), (std::vector<std::string>{"message [File Open Error! ] " + c.path}));
+    EXPECT_FALSE(view.lastDetail.empty());  // the reason goes with the popup
     EXPECT_EQ(session.recording().size(), 3);
     EXPECT_EQ(session.source(), RecordingSource::Logger);
     EXPECT_TRUE(session.unsaved());
@@ -277,6 +292,15 @@ TEST_F(SessionLinkTest, ConnectDownloadAndSearchAskBeforeUnsavedRecordsGo) {
     link->state() = LinkState{};
     link->usePort(3);
   }
+}
+
+TEST_F(SessionLinkTest, AFailedConversationsPopupSaysWhy) {
+  session.connectLogger();  // nobody answers on COM3
+  for (int i = 0; i < 40 && link->lastOutcome() == LinkOutcome::None; ++i) link->tick();
+  ASSERT_EQ(link->lastOutcome(), LinkOutcome::CannotConnect);
+  EXPECT_TRUE(view.saw("message [Warning!] Cannot connect Datalogger!"));
+  EXPECT_EQ(view.lastDetail, link->failureCause());
+  EXPECT_NE(view.lastDetail.find("no answer"), std::string::npos) << view.lastDetail;
 }
 
 }  // namespace
