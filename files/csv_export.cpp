@@ -1,7 +1,6 @@
 #include "files/csv_export.h"
 
 #include <charconv>
-#include <cstdio>
 
 #include "files/atomic_file.h"
 #include "files/unit_channels.h"
@@ -32,6 +31,48 @@ constexpr bool isAllowedDelimiter(char c) { return c == ',' || c == ';' || c == 
 // Joins the E-codes inside the flags field with something that is never the
 // delimiter, so the field needs no quotes.
 const char* flagSeparator(char delimiter) { return delimiter == ',' ? "; " : ", "; }
+
+// The value texts exportedValue and channelDecimals describe, as a fixed-point
+// conversion of reading / 10 gives them (the quotient rounds back to its own tenths).
+char* putInteger(char* out, int64_t v) { return std::to_chars(out, out + 20, v).ptr; }
+
+char* putTenths(char* out, int32_t raw, char decimalSeparator) {
+  int64_t v = raw;
+  if (v < 0) {
+    *out++ = '-';
+    v = -v;
+  }
+  out = putInteger(out, v / 10);
+  *out++ = decimalSeparator;
+  *out++ = static_cast<char>('0' + v % 10);
+  return out;
+}
+
+constexpr bool tenthsOrWholeUnits() {
+  for (const int32_t divisor : kReadingDivisor)
+    if (divisor != 1 && divisor != 10) return false;
+  return true;
+}
+static_assert(tenthsOrWholeUnits(), "the value texts know tenths and whole units only");
+
+// "E" and at least two digits, as errorCodeText.
+char* putErrorCode(char* out, int32_t raw) {
+  const int code = static_cast<int>(32767 - static_cast<int64_t>(raw));
+  *out++ = 'E';
+  if (code >= 0 && code < 10) *out++ = '0';
+  return putInteger(out, code);
+}
+
+char* putText(char* out, std::string_view text) {
+  for (const char c : text) *out++ = c;
+  return out;
+}
+
+// Longest texts of a row: a number of up to 20 characters and its delimiter for
+// each of the eight channels, the record number, the timestamp and the line end;
+// the flags, a channel name, an E-code and a separator each.
+constexpr std::size_t kFlagsMax = kChannelCount * 32;
+constexpr std::size_t kRowMax = 64 + kChannelCount * 24 + kFlagsMax;
 
 }  // namespace
 
@@ -99,35 +140,43 @@ bool writeCsv(std::string& out, const Recording& recording, int /*dateOrder*/, c
 
   // Numbers, timestamps and E-codes never hold a quote, a line end or any allowed
   // delimiter (the decimal separator differs from it), so they go out unquoted.
-  char buf[64];
-  std::string flags;
+  int channels[kChannelCount];
+  int channelCount = 0;
+  for (int ch = 0; ch < kChannelCount; ++ch)
+    if (modelHasChannel(model, ch)) channels[channelCount++] = ch;
+  const char decimalSeparator = options.decimalComma ? ',' : '.';
+  const char* const separator = flagSeparator(delim);
+  // Timestamps are year first whatever the date order.
+  ClockTextWriter clock(kYearMonthDay);
+  // Each row is put together in place and appended whole.
+  char row[kRowMax];
+  char flags[kFlagsMax];
+  out.reserve(out.size() + static_cast<std::size_t>(recording.size()) * 64);
   for (int i = 0; i < recording.size(); ++i) {
-    int y, mo, d, h, mi, s;
-    splitClockValue(static_cast<uint32_t>(recording.clock(i)), y, mo, d, h, mi, s);
-    std::snprintf(buf, sizeof buf, "%d%c%04d-%02d-%02dT%02d:%02d:%02d", i + 1, delim, y, mo, d, h, mi, s);
-    out.append(buf);
-    flags.clear();
-    for (int ch = 0; ch < kChannelCount; ++ch) {
-      if (!modelHasChannel(model, ch)) continue;
-      const int32_t raw = recording.reading(ch, i);
-      out.push_back(delim);
+    const uint32_t when = static_cast<uint32_t>(recording.clock(i));
+    char* p = putInteger(row, static_cast<int64_t>(i) + 1);
+    *p++ = delim;
+    p = clock.writeDate(when, p);
+    *p++ = 'T';
+    p = ClockTextWriter::writeTime(when, p);
+    char* f = flags;
+    for (int k = 0; k < channelCount; ++k) {
+      const int ch = channels[k];
+      int32_t raw = recording.reading(ch, i);
+      *p++ = delim;
       if (isErrorReading(raw)) {
-        if (!flags.empty()) flags.append(flagSeparator(delim));
-        flags.append(kChannelName[ch]).append(" ").append(errorCodeText(raw));
+        if (f != flags) f = putText(f, separator);
+        f = putErrorCode(putText(putText(f, kChannelName[ch]), " "), raw);
         continue;
       }
-      // to_chars, not printf: the chosen decimal separator whatever the process locale.
-      const auto r = std::to_chars(buf, buf + sizeof buf, exportedValue(ch, raw, celsius),
-                                   std::chars_format::fixed, channelDecimals(ch));
-      if (options.decimalComma) {
-        for (char* p = buf; p != r.ptr; ++p)
-          if (*p == '.') *p = ',';
-      }
-      out.append(buf, r.ptr);
+      if (celsius && followsTemperatureUnit(ch)) raw = fahrenheitReadingToCelsius(raw);
+      p = kReadingDivisor[ch] == 1 ? putInteger(p, raw) : putTenths(p, raw, decimalSeparator);
     }
-    out.push_back(delim);
-    out.append(flags);
-    out.append("\r\n");
+    *p++ = delim;
+    p = putText(p, std::string_view(flags, static_cast<std::size_t>(f - flags)));
+    *p++ = '\r';
+    *p++ = '\n';
+    out.append(row, static_cast<std::size_t>(p - row));
   }
   return true;
 }

@@ -21,11 +21,15 @@ constexpr auto kBlankTable = [] {
 inline bool blank(char c) { return kBlankTable[static_cast<unsigned char>(c)]; }
 
 // The next blank-separated word of `line` from `pos` on; empty when none is left.
-std::string_view nextWord(std::string_view line, std::size_t& pos) {
-  while (pos < line.size() && blank(line[pos])) ++pos;
-  const std::size_t start = pos;
-  while (pos < line.size() && !blank(line[pos])) ++pos;
-  return line.substr(start, pos - start);
+inline std::string_view nextWord(std::string_view line, std::size_t& pos) {
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* p = begin + pos;
+  while (p != end && blank(*p)) ++p;
+  const char* const start = p;
+  while (p != end && !blank(*p)) ++p;
+  pos = static_cast<std::size_t>(p - begin);
+  return std::string_view(start, static_cast<std::size_t>(p - start));
 }
 
 std::string_view secondWord(std::string_view line) {
@@ -233,6 +237,22 @@ int fileDateOrder(LineSplitter lines, int32_t model, std::string_view savedDate,
 // and the time on its own (as a time on the first day).
 class RecordClockValue {
  public:
+  // The seconds of a time word as the writer makes it, "HH:MM:SS"; false for any
+  // other word, which parseClockText then reads (or refuses) as it does every time.
+  static bool plainTime(std::string_view time, uint32_t& seconds) {
+    if (time.size() != 8 || time[2] != ':' || time[5] != ':') return false;
+    uint32_t v[3];
+    for (int k = 0; k < 3; ++k) {
+      const uint32_t tens = static_cast<uint32_t>(static_cast<unsigned char>(time[3 * k]) - '0');
+      const uint32_t ones = static_cast<uint32_t>(static_cast<unsigned char>(time[3 * k + 1]) - '0');
+      if (tens > 9 || ones > 9) return false;
+      v[k] = tens * 10 + ones;
+    }
+    if (v[0] >= 24 || v[1] >= 60 || v[2] >= 60) return false;
+    seconds = (v[0] * 60 + v[1]) * 60 + v[2];
+    return true;
+  }
+
   explicit RecordClockValue(int dateOrder) : dateOrder_(dateOrder), firstDay_(formatClockValue(0u, dateOrder).date) {}
   // False when the date or the time does not parse.
   bool value(std::string_view date, std::string_view time, uint32_t& out) {
@@ -242,9 +262,14 @@ class RecordClockValue {
       dateOk_ = parseClockText(date, "00:00:00", dateOrder_, v) == 0;
       dayStart_ = static_cast<uint32_t>(v);
     }
-    int32_t seconds = 0;
-    if (!dateOk_ || parseClockText(firstDay_, time, dateOrder_, seconds) != 0) return false;
-    out = dayStart_ + static_cast<uint32_t>(seconds);
+    if (!dateOk_) return false;
+    uint32_t seconds = 0;
+    if (!plainTime(time, seconds)) {
+      int32_t parsed = 0;
+      if (parseClockText(firstDay_, time, dateOrder_, parsed) != 0) return false;
+      seconds = static_cast<uint32_t>(parsed);
+    }
+    out = dayStart_ + seconds;
     return true;
   }
 

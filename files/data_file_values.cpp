@@ -52,25 +52,27 @@ bool wordNumber(std::string_view word, float& out) {
   // seven decimals, digits and power of ten are exact floats and one division
   // rounds them as correctly as a full conversion would.
   {
-    std::size_t i = 0;
-    const bool negative = !word.empty() && word[0] == '-';
-    if (negative) ++i;
+    const char* p = word.data();
+    const char* const end = p + word.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
     uint32_t mantissa = 0;
     int digits = 0, decimals = 0;
-    bool point = false, plain = i < word.size();
-    for (; i < word.size() && plain; ++i) {
-      const char c = word[i];
-      if (c >= '0' && c <= '9') {
-        mantissa = mantissa * 10 + static_cast<uint32_t>(c - '0');
+    bool point = false;
+    const bool some = p != end;
+    for (; p != end; ++p) {
+      const uint32_t digit = static_cast<uint32_t>(static_cast<unsigned char>(*p)) - '0';
+      if (digit <= 9) {
+        mantissa = mantissa * 10 + digit;
         ++digits;
         decimals += point ? 1 : 0;
-      } else if (c == '.' && !point && digits > 0) {
+      } else if (*p == '.' && !point && digits > 0) {
         point = true;
       } else {
-        plain = false;
+        break;
       }
     }
-    if (plain && digits <= 7 && (!point || decimals > 0)) {
+    if (some && p == end && digits <= 7 && (!point || decimals > 0)) {
       static constexpr float kPowers[8] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f};
       const float v = static_cast<float>(mantissa) / kPowers[decimals];
       out = negative ? -v : v;

@@ -105,16 +105,69 @@ void splitClockValue(uint32_t value, int& year, int& month, int& day, int& hour,
   second = static_cast<int>(v % 60u);
 }
 
+namespace {
+
+char* putTwoDigits(char* out, int v) {
+  out[0] = static_cast<char>('0' + v / 10 % 10);
+  out[1] = static_cast<char>('0' + v % 10);
+  return out + 2;
+}
+
+// The logger's years are 2000..2100: always four digits.
+char* putYear(char* out, int y) {
+  out = putTwoDigits(out, y / 100);
+  return putTwoDigits(out, y % 100);
+}
+
+char* putDate(char* out, int dateFormat, int y, int mo, int d) {
+  if (dateFormat == kYearMonthDay) {
+    out = putYear(out, y);
+    *out++ = '-';
+    out = putTwoDigits(out, mo);
+    *out++ = '-';
+    return putTwoDigits(out, d);
+  }
+  out = putTwoDigits(out, dateFormat == kDayMonthYear ? d : mo);
+  *out++ = '-';
+  out = putTwoDigits(out, dateFormat == kDayMonthYear ? mo : d);
+  *out++ = '-';
+  return putYear(out, y);
+}
+
+uint32_t decodable(uint32_t value) { return value > kClockDecodeLimit ? kClockDecodeLimit : value; }
+
+}  // namespace
+
 void formatClockValue(uint32_t value, int dateFormat, char* date, char* time) {
   int y, mo, d, h, mi, s;
   splitClockValue(value, y, mo, d, h, mi, s);
-  if (dateFormat == kYearMonthDay)
-    std::snprintf(date, 12, "%4d-%02d-%02d", y, mo, d);
-  else if (dateFormat == kDayMonthYear)
-    std::snprintf(date, 12, "%02d-%02d-%4d", d, mo, y);
-  else
-    std::snprintf(date, 12, "%02d-%02d-%4d", mo, d, y);
-  std::snprintf(time, 12, "%02d:%02d:%02d", h, mi, s);
+  *putDate(date, dateFormat, y, mo, d) = '\0';
+  char* t = putTwoDigits(time, h);
+  *t++ = ':';
+  t = putTwoDigits(t, mi);
+  *t++ = ':';
+  *putTwoDigits(t, s) = '\0';
+}
+
+char* ClockTextWriter::writeDate(uint32_t value, char* out) {
+  const uint32_t day = decodable(value) / 86400u;
+  if (day != day_) {
+    int y, mo, d, h, mi, s;
+    splitClockValue(day * 86400u, y, mo, d, h, mi, s);
+    putDate(date_, dateFormat_, y, mo, d);
+    day_ = day;
+  }
+  for (int i = 0; i < kDateChars; ++i) out[i] = date_[i];
+  return out + kDateChars;
+}
+
+char* ClockTextWriter::writeTime(uint32_t value, char* out) {
+  const uint32_t sec = decodable(value) % 86400u;
+  out = putTwoDigits(out, static_cast<int>(sec / 3600u));
+  *out++ = ':';
+  out = putTwoDigits(out, static_cast<int>(sec % 3600u / 60u));
+  *out++ = ':';
+  return putTwoDigits(out, static_cast<int>(sec % 60u));
 }
 
 ClockText formatClockValue(uint32_t value, int dateFormat) {

@@ -31,6 +31,26 @@ void splitClockValue(uint32_t value, int& year, int& month, int& day, int& hour,
 // Formats a clock value as date text in the given order and time text.
 void formatClockValue(uint32_t value, int dateFormat, char* date, char* time);
 ClockText formatClockValue(uint32_t value, int dateFormat);
+
+// Date and time texts of many clock values, the same as formatClockValue's, written
+// straight into a caller's buffer. Record clocks step by the sampling interval, so
+// most values share their day with the one before: the date text is made once a day.
+class ClockTextWriter {
+ public:
+  static constexpr int kDateChars = 10;
+  static constexpr int kTimeChars = 8;
+
+  explicit ClockTextWriter(int dateFormat) : dateFormat_(dateFormat) {}
+  // Writes the date text (kDateChars) at `out` and returns its end.
+  char* writeDate(uint32_t value, char* out);
+  // Writes the time text "HH:MM:SS" (kTimeChars) at `out` and returns its end.
+  static char* writeTime(uint32_t value, char* out);
+
+ private:
+  int dateFormat_;
+  uint32_t day_ = UINT32_MAX;
+  char date_[kDateChars] = {};
+};
 // Rearranges a month-day-year text "MM-DD-YYYY" into the given order.
 std::string reorderDate(int dateFormat, std::string_view monthDayYear);
 // The PC's local date as "MM-DD-YYYY" and time as "HH:MM:SS".

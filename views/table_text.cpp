@@ -1,12 +1,52 @@
 #include "views/table_text.h"
 
 #include <charconv>
-#include <cstdio>
 
-#include "model/logger_clock.h"
 #include "model/units.h"
 
 namespace dl {
+
+namespace {
+
+// The table's number texts, as printf's "%i" and a fixed-point "%.1f" of
+// reading / 10 would give them (the quotient rounds back to its own tenths), but
+// with a decimal point whatever the process locale.
+char* putInteger(char* out, int64_t v) { return std::to_chars(out, out + 20, v).ptr; }
+
+char* putTenths(char* out, int32_t raw) {
+  int64_t v = raw;
+  if (v < 0) {
+    *out++ = '-';
+    v = -v;
+  }
+  out = putInteger(out, v / 10);
+  *out++ = '.';
+  *out++ = static_cast<char>('0' + v % 10);
+  return out;
+}
+
+// "E" and at least two digits, as errorCodeText.
+char* putErrorCode(char* out, int32_t raw) {
+  const int code = static_cast<int>(32767 - static_cast<int64_t>(raw));
+  *out++ = 'E';
+  if (code >= 0 && code < 10) *out++ = '0';
+  return putInteger(out, code);
+}
+
+char* putTwoBlanks(char* out) {
+  out[0] = ' ';
+  out[1] = ' ';
+  return out + 2;
+}
+
+constexpr bool tenthsOrWholeUnits() {
+  for (const int32_t divisor : kReadingDivisor)
+    if (divisor != 1 && divisor != 10) return false;
+  return true;
+}
+static_assert(tenthsOrWholeUnits(), "the value texts know tenths and whole units only");
+
+}  // namespace
 
 int tableColumnChannel(int column) {
   static constexpr int kChannelOfColumn[kTableColumns + 1] = {-1, -1, -1, -1, Tair, RH, DP, WBT, CO, CO2, Vel};
@@ -22,33 +62,43 @@ bool tableColumnFilled(int32_t model, int column) {
   return modelHasChannel(model, ch);
 }
 
-std::string tableCellText(const Recording& recording, int dateOrder, int record, int column, bool* isError) {
+TableCellWriter::TableCellWriter(const Recording& recording, int dateOrder)
+    : recording_(recording), clock_(dateOrder) {
+  for (int column = 1; column <= kTableColumns; ++column) {
+    Column& c = columns_[column];
+    c.filled = tableColumnFilled(recording.model(), column);
+    const int ch = tableColumnChannel(column);
+    if (!c.filled || ch < 0) continue;
+    c.readings = recording.channel(ch);
+    c.toCelsius = (ch == Tair || ch == DP || ch == WBT) && recording.isCelsius();
+    c.tenths = kReadingDivisor[ch] != 1;
+  }
+}
+
+char* TableCellWriter::write(int record, int column, char* out, bool* isError) {
   if (isError) *isError = false;
-  if (record < 0 || record >= recording.size()) return {};
-  if (!tableColumnFilled(recording.model(), column)) return {};
-  char buf[32];
-  if (column == 1) {
-    std::snprintf(buf, sizeof buf, "%i  ", record + 1);
-    return buf;
+  if (record < 0 || record >= recording_.size() || column < 1 || column > kTableColumns) return out;
+  const Column& c = columns_[column];
+  if (!c.filled) return out;
+  if (!c.readings) {
+    const uint32_t clock = static_cast<uint32_t>(recording_.clock(record));
+    if (column == 1) return putTwoBlanks(putInteger(out, static_cast<int64_t>(record) + 1));
+    if (column == 2) return clock_.writeDate(clock, out);
+    return ClockTextWriter::writeTime(clock, out);
   }
-  if (column == 2 || column == 3) {
-    const ClockText t = formatClockValue(static_cast<uint32_t>(recording.clock(record)), dateOrder);
-    return column == 2 ? t.date : t.time;
-  }
-  const int ch = tableColumnChannel(column);
-  int32_t raw = recording.reading(ch, record);
+  int32_t raw = c.readings[record];
   if (isErrorReading(raw)) {
     if (isError) *isError = true;
-    return errorCodeText(raw) + "  ";
+    return putTwoBlanks(putErrorCode(out, raw));
   }
-  const bool temperature = ch == Tair || ch == DP || ch == WBT;
-  if (temperature && recording.isCelsius()) raw = fahrenheitReadingToCelsius(raw);
-  const int32_t divisor = kReadingDivisor[ch];
-  // printf("%.1f") would follow the process locale (which Qt sets from the
-  // environment); the table always shows a decimal point.
-  const auto r = std::to_chars(buf, buf + sizeof buf, scaledValue(raw, static_cast<uint32_t>(divisor)),
-                               std::chars_format::fixed, divisor == 1 ? 0 : 1);
-  return std::string(buf, r.ptr) + "  ";
+  if (c.toCelsius) raw = fahrenheitReadingToCelsius(raw);
+  return putTwoBlanks(c.tenths ? putTenths(out, raw) : putInteger(out, raw));
+}
+
+std::string tableCellText(const Recording& recording, int dateOrder, int record, int column, bool* isError) {
+  char buf[TableCellWriter::kCellMax];
+  TableCellWriter writer(recording, dateOrder);
+  return std::string(buf, writer.write(record, column, buf, isError));
 }
 
 }  // namespace dl

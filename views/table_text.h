@@ -2,9 +2,11 @@
 // command-line tool's show both take them from here.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -18,5 +20,32 @@ bool tableColumnFilled(int32_t model, int column); // columns 1..3 always; a val
 // and for a record the recording does not hold. Record n is numbered n + 1.
 std::string tableCellText(const Recording& recording, int dateOrder, int record, int column,
                           bool* isError = nullptr);
+
+// The same texts as tableCellText, written into a caller's buffer without a string
+// per cell, for going through many records in order (each day's date text is made
+// once).
+class TableCellWriter {
+ public:
+  // Room a cell's text needs at most.
+  static constexpr std::size_t kCellMax = 24;
+
+  TableCellWriter(const Recording& recording, int dateOrder);
+  // Writes the cell's text at `out` (kCellMax chars of room) and returns its end;
+  // writes nothing for a cell tableCellText leaves empty.
+  char* write(int record, int column, char* out, bool* isError = nullptr);
+
+ private:
+  // What each column needs, worked out once.
+  struct Column {
+    const int32_t* readings = nullptr;  // a value column's channel; null for columns 1..3
+    bool filled = false;
+    bool toCelsius = false;  // a temperature of a Celsius recording
+    bool tenths = false;     // readings count tenths, else whole units
+  };
+
+  const Recording& recording_;
+  ClockTextWriter clock_;
+  Column columns_[kTableColumns + 1];
+};
 
 }  // namespace dl

@@ -59,20 +59,32 @@ int cmdShow(Context& ctx) {
   if (!openDataFile(ctx, session, &complete)) return kExitFailure;
 
   const Recording& recording = session.recording();
-  const int dateOrder = ctx.settings.dateOrder;
+  int columns[kTableColumns];
+  int columnCount = 0;
+  for (int column = 1; column <= kTableColumns; ++column)
+    if (tableColumnFilled(recording.model(), column)) columns[columnCount++] = column;
+
+  // Each row is put together in place and appended whole: no string per cell. The
+  // text goes out in pieces, so that one buffer serves the whole table.
+  constexpr std::size_t kPiece = 64 * 1024;
+  TableCellWriter cells(recording, ctx.settings.dateOrder);
+  char row[kTableColumns * (TableCellWriter::kCellMax + 1) + 1];
   std::string out;
-  out.reserve(static_cast<std::size_t>(recording.size()) * 64);
+  out.reserve(kPiece + sizeof row);
   for (int i = 0; i < recording.size(); ++i) {
-    bool first = true;
-    for (int column = 1; column <= kTableColumns; ++column) {
-      if (!tableColumnFilled(recording.model(), column)) continue;
-      std::string text = tableCellText(recording, dateOrder, i, column);
-      while (!text.empty() && text.back() == ' ') text.pop_back();
-      if (!first) out.push_back('\t');
-      first = false;
-      out.append(text);
+    if (out.size() >= kPiece) {
+      if (!writeStdout(out)) return kExitFailure;
+      out.clear();
     }
-    out.push_back('\n');
+    char* p = row;
+    for (int k = 0; k < columnCount; ++k) {
+      if (k > 0) *p++ = '\t';
+      char* const start = p;
+      p = cells.write(i, columns[k], p);
+      while (p > start && p[-1] == ' ') --p;
+    }
+    *p++ = '\n';
+    out.append(row, static_cast<std::size_t>(p - row));
   }
   if (!writeStdout(out)) return kExitFailure;
   return complete ? kExitOk : kExitFailure;
