@@ -8,7 +8,10 @@
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_session_view.h"
 #include "files/csv_export.h"
+#include "app/cli/full_tool.h"
+#ifdef DATALOGGER_CLI_FULL
 #include "files/xlsx_export.h"
+#endif
 #include "session/session.h"
 #include "views/table_text.h"
 
@@ -94,6 +97,11 @@ int cmdShow(Context& ctx) {
 int cmdExport(Context& ctx) {
   if (ctx.options.args.size() != 1) return usageError("export needs one data file");
   if (ctx.options.output.empty()) return usageError("export needs -o OUT.csv (or -o - for standard output)");
+  const bool workbook = ctx.options.output != "-" && endsWithNoCase(ctx.options.output, ".xlsx");
+#ifndef DATALOGGER_CLI_FULL
+  // The workbook library is the full tool's.
+  if (workbook) return runFullTool(ctx);
+#endif
   CliSessionView view;
   Session session(view, ctx.settings.dateOrder);
   bool complete = false;
@@ -109,9 +117,12 @@ int cmdExport(Context& ctx) {
     }
     if (!writeStdout(out)) return kExitFailure;
   } else {
-    const bool workbook = endsWithNoCase(ctx.options.output, ".xlsx");
+#ifdef DATALOGGER_CLI_FULL
     const bool saved = workbook ? saveXlsx(ctx.options.output, session.recording(), dateOrder, &error)
                                 : saveCsv(ctx.options.output, session.recording(), dateOrder, ctx.options.csv, &error);
+#else
+    const bool saved = saveCsv(ctx.options.output, session.recording(), dateOrder, ctx.options.csv, &error);
+#endif
     if (!saved) {
       std::fprintf(stderr, "datalogger-cli: cannot write %s: %s\n", ctx.options.output.c_str(), error.c_str());
       return kExitFailure;

@@ -1,5 +1,7 @@
 // datalogger-cli: the data logger's companion program without a window.
+#ifdef DATALOGGER_CLI_FULL
 #include <QCoreApplication>
+#endif
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -8,14 +10,9 @@
 #include <memory>
 #include <string>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include "app/cli/cli_options.h"
+#include "app/cli/full_tool.h"
+#include "app/cli/program_file.h"
 #include "files/settings.h"
 #include "model/logger_clock.h"
 
@@ -87,87 +84,14 @@ bool parsePort(const std::string& text, int& out) {
   return true;
 }
 
+#ifdef DATALOGGER_CLI_FULL
 // The commands that open a data file need no event loop; the Qt application is
 // made only for those that talk to a logger, which saves its start-up on the others.
 bool talksToLogger(const std::string& command) { return command != "show" && command != "export"; }
-
-#ifndef _WIN32
-// The canonical path of an existing file, empty when there is none.
-std::string canonicalPath(const std::string& path) {
-  std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr), &std::free);
-  return resolved ? std::string(resolved.get()) : std::string();
-}
-
-// The program's own file found from argv[0] as the shell would have: a path with a
-// slash as it stands (from the current folder when relative), else through PATH.
-std::string programFileFromArgv0(const char* argv0) {
-  const std::string name = argv0 ? argv0 : "";
-  if (name.empty()) return {};
-  if (name.find('/') != std::string::npos) return canonicalPath(name);
-  const char* path = std::getenv("PATH");
-  std::string dirs = path ? path : "";
-  for (std::size_t from = 0; from <= dirs.size();) {
-    std::size_t to = dirs.find(':', from);
-    if (to == std::string::npos) to = dirs.size();
-    if (to > from) {
-      const std::string candidate = dirs.substr(from, to - from) + "/" + name;
-      struct stat st {};
-      if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) && ::access(candidate.c_str(), X_OK) == 0)
-        return canonicalPath(candidate);
-    }
-    from = to + 1;
-  }
-  return {};
-}
 #endif
 
-// The path of the program's own file, with '/' between folders; empty when it
-// cannot be found.
-std::string programFile(const char* argv0) {
-#ifdef _WIN32
-  (void)argv0;
-  std::wstring wide(MAX_PATH, L'\0');
-  for (;;) {
-    const DWORD n = ::GetModuleFileNameW(nullptr, wide.data(), static_cast<DWORD>(wide.size()));
-    if (n == 0) return {};
-    if (n < wide.size()) {
-      wide.resize(n);
-      break;
-    }
-    wide.resize(wide.size() * 2);
-  }
-  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                          nullptr, nullptr);
-  std::string path(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
-  if (bytes > 0)
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), path.data(), bytes, nullptr,
-                          nullptr);
-  for (char& c : path)
-    if (c == '\\') c = '/';
-  return path;
-#else
-#ifdef __linux__
-  // The kernel's link names the program's file whatever argv[0] says.
-  if (std::string exe = canonicalPath("/proc/self/exe"); !exe.empty()) return exe;
-#endif
-  return programFileFromArgv0(argv0);
-#endif
-}
-
-// "local.ini" in the folder of the program's own file: "/local.ini" for a program
-// at the root, "C:/local.ini" for one at the root of a drive, "./local.ini" when
-// the program's file cannot be found.
-std::string defaultSettingsPath(const char* argv0) {
-  const std::string file = programFile(argv0);
-  const std::size_t slash = file.rfind('/');
-  std::string folder;
-  if (slash == std::string::npos) folder = ".";
-  else if (slash == 0) folder = "/";
-  else folder = file.substr(0, slash);
-  if (folder.size() == 2 && folder[1] == ':') folder += '/';
-  if (folder.back() != '/') folder += '/';
-  return folder + "local.ini";
-}
+// "local.ini" in the folder of the program's own file.
+std::string defaultSettingsPath(const char* argv0) { return programFolder(argv0) + "local.ini"; }
 
 }  // namespace
 
@@ -178,6 +102,7 @@ int usageError(const std::string& message) {
 
 int run(int argc, char** argv) {
   Context ctx;
+  ctx.argv.assign(argv, argv + argc);
   Options& o = ctx.options;
   int linkChoices = 0;
   bool delimiterGiven = false;
@@ -230,16 +155,26 @@ int run(int argc, char** argv) {
   if (const std::string problem = csvOptionsProblem(o.csv); !problem.empty()) return usageError(problem);
   if (o.command.empty()) return usageError("no command given");
 
+#ifdef DATALOGGER_CLI_FULL
   static const std::map<std::string, int (*)(Context&)> commands = {
       {"show", cmdShow},       {"export", cmdExport},     {"ports", cmdPorts},
       {"info", cmdInfo},       {"download", cmdDownload}, {"set-id", cmdSetId},
       {"sync-clock", cmdSyncClock},
   };
+#else
+  constexpr auto full = [](Context& c) { return runFullTool(c); };
+  static const std::map<std::string, int (*)(Context&)> commands = {
+      {"show", cmdShow}, {"export", cmdExport}, {"ports", full},       {"info", full},
+      {"download", full}, {"set-id", full},     {"sync-clock", full},
+  };
+#endif
   auto it = commands.find(o.command);
   if (it == commands.end()) return usageError("unknown command " + o.command);
 
+#ifdef DATALOGGER_CLI_FULL
   std::unique_ptr<QCoreApplication> app;
   if (talksToLogger(o.command)) app = std::make_unique<QCoreApplication>(argc, argv);
+#endif
 
   // Settings: a missing file is fine here, and this tool never writes one.
   ctx.settingsPath = o.settingsFile.empty() ? defaultSettingsPath(argc > 0 ? argv[0] : nullptr) : o.settingsFile;

@@ -28,6 +28,7 @@ struct Options {
 
 // Everything a command works on.
 struct Context {
+  std::vector<std::string> argv;  // the program's arguments, argv[0] first
   Options options;
   Settings settings;
   std::string settingsPath;
@@ -35,6 +36,7 @@ struct Context {
 
 int cmdShow(Context& ctx);
 int cmdExport(Context& ctx);
+// The commands that talk to a logger: in datalogger-cli-full only (see full_tool.h).
 int cmdPorts(Context& ctx);
 int cmdInfo(Context& ctx);
 int cmdDownload(Context& ctx);
