@@ -1,10 +1,13 @@
 // The reading half of the data file: from its bytes to a recording.
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 #include "files/data_file.h"
 #include "files/line_splitter.h"
+#include "files/plain_value_word.h"
+#include "files/unit_channels.h"
 #include "files/whole_file.h"
 #include "model/logger_clock.h"
 
@@ -38,7 +41,9 @@ std::string_view secondWord(std::string_view line) {
   return nextWord(line, pos);
 }
 
-std::string_view cut(std::string_view word, std::size_t max) { return word.substr(0, std::min(word.size(), max)); }
+inline std::string_view cut(std::string_view word, std::size_t max) {
+  return word.size() <= max ? word : std::string_view(word.data(), max);
+}
 
 // The integer at the start of `text` (optional sign, then digits; what follows is
 // ignored). Huge values saturate far beyond the 32-bit range. False without digits.
@@ -136,19 +141,57 @@ int readHeaderLines(LineSplitter& lines, LoggerDescription& d, std::string_view*
   return 0;
 }
 
-// The words of a record line: number, date, time and one value per channel
-// (`needed` in all). False when the line is no record (empty, too few words, or
-// a record number that is not a number), which ends the records.
-bool recordWords(std::string_view line, int needed, std::string_view* words) {
-  if (line.empty()) return false;
-  std::size_t pos = 0;
-  for (int found = 0; found < needed; ++found) {
-    words[found] = nextWord(line, pos);
-    if (words[found].empty()) return false;
+// What a character is to the word splitting of a record line. CR and LF end a
+// line, so one never holds them.
+enum CharClass : unsigned char { kWordChar, kBlankChar, kLineEnd };
+constexpr auto kCharClass = [] {
+  std::array<CharClass, 256> t{};
+  for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = isBlank(static_cast<char>(c)) ? kBlankChar : kWordChar;
+  t['\r'] = kLineEnd;
+  t['\n'] = kLineEnd;
+  return t;
+}();
+inline CharClass charClass(char c) { return kCharClass[static_cast<unsigned char>(c)]; }
+
+// The words of a record line: number, date, time and one value per channel.
+class RecordWords {
+ public:
+  // Splits `line` (a line of the text that ends at `textEnd`) into `needed` words.
+  // False when the line is no record (empty, too few words, or a record number
+  // that is not a number), which ends the records.
+  bool split(std::string_view line, const char* textEnd, int needed) {
+    const char* p = line.data();
+    const char* const end = p + line.size();
+    // Most lines end in the CR or LF that follows them in the text: the scans then
+    // stop there with no bounds check. A line cut short or the text's last is
+    // copied with an LF after it.
+    if (end == textEnd || charClass(*end) != kLineEnd) {
+      std::memcpy(copy_, p, line.size());
+      copy_[line.size()] = '\n';
+      p = copy_;
+    }
+    for (int found = 0; found < needed; ++found) {
+      while (charClass(*p) == kBlankChar) ++p;
+      if (charClass(*p) == kLineEnd) return false;
+      const char* const start = p;
+      do ++p;
+      while (charClass(*p) == kWordChar);
+      words_[found] = std::string_view(start, static_cast<std::size_t>(p - start));
+    }
+    // The number is not used (records are numbered by their order), but it must be
+    // one: digits after an optional sign.
+    const std::string_view number = words_[0];
+    const std::size_t first = number[0] == '-' || number[0] == '+' ? 1 : 0;
+    return first < number.size() && number[first] >= '0' && number[first] <= '9';
   }
-  int64_t recordNumber;  // not used: records are numbered by their order
-  return leadingInt(words[0], recordNumber);
-}
+  // Word k of the line split last: 0 the number, 1 the date, 2 the time, then the
+  // values. A view into the text, or into the copy of the line.
+  std::string_view operator[](int k) const { return words_[k]; }
+
+ private:
+  char copy_[kFileLineMax + 1];
+  std::string_view words_[3 + kChannelCount];
+};
 
 // Which date orders a file's dates leave possible. Each date narrows them: a
 // four-digit first field only year-first; a four-digit last field the two orders
@@ -215,17 +258,18 @@ int valueColumns(int32_t model, int* channels) {
 // again), with the date of line 2 for what they leave open. Dates mostly repeat
 // from one record to the next, so each new one is looked at once, and the scan
 // ends as soon as the order is plain.
-int fileDateOrder(LineSplitter lines, int32_t model, std::string_view savedDate, int given) {
+int fileDateOrder(LineSplitter lines, const char* textEnd, int32_t model, std::string_view savedDate, int given) {
   int channels[kChannelCount];
   const int needed = 3 + valueColumns(model, channels);
   DateOrderEvidence evidence;
-  std::string_view words[3 + kChannelCount];
-  std::string_view line, lastDate;
+  RecordWords words;
+  std::string_view line;
+  std::string lastDate;  // a word may be a view into the copy of its line
   for (int n = 0; n <= kMaxRecords && !evidence.decided() && lines.next(line, kFileLineMax); ++n) {
-    if (!recordWords(line, needed, words)) break;
+    if (!words.split(line, textEnd, needed)) break;
     const std::string_view date = cut(words[1], kFileClockWordMax);
     if (date == lastDate) continue;
-    lastDate = date;
+    lastDate.assign(date);
     evidence.see(date);
   }
   if (!evidence.decided()) evidence.see(savedDate);
@@ -298,19 +342,26 @@ struct RecordLinesRead {
 
 // The record lines, up to the first line that is not one (the first kMaxRecords
 // are kept).
-RecordLinesRead readRecordLines(LineSplitter& lines, int dateOrder, RecordingBuilder& builder) {
+RecordLinesRead readRecordLines(LineSplitter& lines, const char* textEnd, int dateOrder, RecordingBuilder& builder) {
   RecordLinesRead result;
   const LoggerDescription& d = builder.description();
   int channels[kChannelCount];
   const int channelCount = valueColumns(d.model, channels);
   const int needed = 3 + channelCount;
   const char unit = d.unit;
+  // What each value column needs, worked out once.
+  int32_t divisors[kChannelCount];
+  bool celsius[kChannelCount];
+  for (int k = 0; k < channelCount; ++k) {
+    divisors[k] = kReadingDivisor[channels[k]];
+    celsius[k] = d.isCelsius() && followsTemperatureUnit(channels[k]);
+  }
 
   RecordClockValue clock(dateOrder);
-  std::string_view words[3 + kChannelCount];
+  RecordWords words;
   std::string_view line;
   while (lines.next(line, kFileLineMax)) {
-    if (!recordWords(line, needed, words)) break;
+    if (!words.split(line, textEnd, needed)) break;
     // One more record than a recording holds: the count can no longer match.
     if (builder.full()) {
       result.withinCapacity = false;
@@ -320,8 +371,10 @@ RecordLinesRead readRecordLines(LineSplitter& lines, int dateOrder, RecordingBui
     ChannelReadings readings{};
     for (int k = 0; k < channelCount; ++k) {
       const int ch = channels[k];
-      const ValueWordReading v = readValueWord(words[3 + k], kReadingDivisor[ch], ch, unit);
-      readings[static_cast<std::size_t>(ch)] = v.reading;
+      int32_t& reading = readings[static_cast<std::size_t>(ch)];
+      if (plainWordReading(words[3 + k], divisors[k], celsius[k], reading)) continue;
+      const ValueWordReading v = readValueWord(words[3 + k], divisors[k], ch, unit);
+      reading = v.reading;
       if (!v.isNumber) result.values.add(lineNo);
     }
     uint32_t value = 0;
@@ -365,7 +418,9 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder) {
   }
 
   RecordingBuilder builder(d);
-  const RecordLinesRead read = readRecordLines(lines, fileDateOrder(lines, d.model, savedDate, dateOrder), builder);
+  const char* const textEnd = bytes.data() + bytes.size();
+  const RecordLinesRead read =
+      readRecordLines(lines, textEnd, fileDateOrder(lines, textEnd, d.model, savedDate, dateOrder), builder);
   result.recording = builder.finish();
   const int count = result.recording.size();
   bool countMatches = true;

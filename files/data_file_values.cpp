@@ -6,6 +6,7 @@
 
 #include "files/data_file.h"
 #include "files/padded_text.h"
+#include "files/plain_value_word.h"
 #include "files/unit_channels.h"
 #include "model/units.h"
 
@@ -13,8 +14,7 @@ namespace dl {
 
 namespace {
 
-// What a value word turns into when its reading cannot be held (see readingFromWord).
-constexpr int32_t kUnholdableReading = 32767;
+constexpr int32_t kUnholdableReading = kUnholdableWordReading;
 constexpr bool fitsRawReading(int64_t v) { return v >= -32768 && v <= 32767; }
 
 // printf("%<width>.<precision>f") of reading / divisor computed in single
@@ -139,10 +139,12 @@ ValueWordReading readValueWord(std::string_view word, int32_t divisor, int chann
     const int64_t reading = 32767 - code;
     return {fitsRawReading(reading) ? static_cast<int32_t>(reading) : kUnholdableReading, true};
   }
+  const bool celsius = (unit == 'C' || unit == 'c') && followsTemperatureUnit(channel);
+  int32_t plain = 0;
+  if (plainWordReading(word, divisor, celsius, plain)) return {plain, true};
   float value = 0.0f;
   if (!wordNumber(word, value)) return {kUnholdableReading, false};
-  if ((unit == 'C' || unit == 'c') && followsTemperatureUnit(channel))
-    value = static_cast<float>(celsiusToFahrenheit(value));
+  if (celsius) value = static_cast<float>(celsiusToFahrenheit(value));
   if (!std::isfinite(value)) return {kUnholdableReading, true};
   const int32_t reading = scaledReading(value, divisor);
   return {fitsRawReading(reading) ? reading : kUnholdableReading, true};

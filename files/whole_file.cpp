@@ -94,13 +94,32 @@ bool readWholeFile(const std::string& path, std::string& bytes, FileReadError* e
     failWith(error, notARegularFile(st.st_mode));
     return false;
   }
-  // The size is only a hint to grow the text once; the reads decide what is there.
+  // The size is only a hint: the text is sized from it once and read into in
+  // place, but the reads decide what is there (a file that grew meanwhile is read
+  // on to its end).
   const auto size = static_cast<std::size_t>(st.st_size);
   if (size > maxBytes) {
     failWith(error, tooLarge(maxBytes));
     return false;
   }
-  bytes.reserve(size);
+  bytes.resize(size);
+  std::size_t filled = 0;
+  while (filled < size) {
+    const ssize_t n = ::read(fd.get(), bytes.data() + filled, size - filled);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      fail(error, errno);
+      bytes.clear();
+      return false;
+    }
+    filled += static_cast<std::size_t>(n);
+  }
+  if (filled < size) {
+    bytes.resize(filled);
+    return true;
+  }
+  // Whatever the file grew by since.
   char buf[64 * 1024];
   for (;;) {
     const ssize_t n = ::read(fd.get(), buf, sizeof buf);

@@ -12,6 +12,10 @@ double scaledValue(int32_t raw, uint32_t divisor) {
 }
 
 namespace {
+// Raw Fahrenheit readings (either side of 0) whose Celsius reading integer
+// arithmetic gives bit for bit as the single-precision formula does.
+constexpr int32_t kExactCelsiusRange = 1'000'000;
+
 // Truncation toward zero that is defined for every float: NaN gives 0 and values
 // beyond the 32-bit range saturate.
 int32_t truncateToInt32(float v) {
@@ -30,6 +34,13 @@ int32_t scaledReading(float value, int32_t factor) {
 }
 
 int32_t fahrenheitReadingToCelsius(int32_t raw) {
+  // The exact quotient 5 (raw - 320) / 9 is never halfway between two integers, and
+  // near the readings a logger holds the single-precision formula below is far too
+  // close to it to round any other way: nearest integer arithmetic gives the same.
+  if (raw >= -kExactCelsiusRange && raw <= kExactCelsiusRange) {
+    const int32_t n = 5 * (raw - 320);
+    return n >= 0 ? (2 * n + 9) / 18 : -((9 - 2 * n) / 18);
+  }
   return scaledReading(static_cast<float>((scaledValue(raw, 10) - 32.0) * 5.0 / 9.0), 10);
 }
 

@@ -1,6 +1,7 @@
 #include "views/table_text.h"
 
 #include <charconv>
+#include <cstdint>
 
 #include "model/units.h"
 
@@ -11,15 +12,46 @@ namespace {
 // The table's number texts, as printf's "%i" and a fixed-point "%.1f" of
 // reading / 10 would give them (the quotient rounds back to its own tenths), but
 // with a decimal point whatever the process locale.
-char* putInteger(char* out, int64_t v) { return std::to_chars(out, out + 20, v).ptr; }
+// Decimal digits of v, written from the end by pairs; std::to_chars does the same
+// but is not inlined here, and cells are mostly a few digits long.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+inline char* putUnsigned(char* out, uint32_t v) {
+  const int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : v < 1000000 ? 6
+                   : v < 10000000 ? 7 : v < 100000000 ? 8 : v < 1000000000 ? 9 : 10;
+  char* p = out + digits;
+  while (v >= 100) {
+    const uint32_t pair = (v % 100) * 2;
+    v /= 100;
+    *--p = kDigitPairs[pair + 1];
+    *--p = kDigitPairs[pair];
+  }
+  if (v >= 10) {
+    *--p = kDigitPairs[v * 2 + 1];
+    *--p = kDigitPairs[v * 2];
+  } else {
+    *--p = static_cast<char>('0' + v);
+  }
+  return out + digits;
+}
+inline char* putInteger(char* out, int64_t v) {
+  if (v >= 0 && v <= UINT32_MAX) return putUnsigned(out, static_cast<uint32_t>(v));
+  if (v < 0 && v >= -static_cast<int64_t>(UINT32_MAX)) {
+    *out++ = '-';
+    return putUnsigned(out, static_cast<uint32_t>(-v));
+  }
+  return std::to_chars(out, out + 20, v).ptr;
+}
 
 char* putTenths(char* out, int32_t raw) {
-  int64_t v = raw;
-  if (v < 0) {
+  uint32_t v = static_cast<uint32_t>(raw);
+  if (raw < 0) {
     *out++ = '-';
-    v = -v;
+    v = 0u - v;
   }
-  out = putInteger(out, v / 10);
+  out = putUnsigned(out, v / 10);
   *out++ = '.';
   *out++ = static_cast<char>('0' + v % 10);
   return out;
@@ -77,22 +109,23 @@ TableCellWriter::TableCellWriter(const Recording& recording, int dateOrder)
 
 char* TableCellWriter::write(int record, int column, char* out, bool* isError) {
   if (isError) *isError = false;
-  if (record < 0 || record >= recording_.size() || column < 1 || column > kTableColumns) return out;
+  if (column < 1 || column > kTableColumns || record < 0 || record >= recording_.size()) return out;
   const Column& c = columns_[column];
+  // Value columns first: most cells are values.
+  if (c.readings) {
+    int32_t raw = c.readings[record];
+    if (isErrorReading(raw)) {
+      if (isError) *isError = true;
+      return putTwoBlanks(putErrorCode(out, raw));
+    }
+    if (c.toCelsius) raw = fahrenheitReadingToCelsius(raw);
+    return putTwoBlanks(c.tenths ? putTenths(out, raw) : putInteger(out, raw));
+  }
   if (!c.filled) return out;
-  if (!c.readings) {
-    const uint32_t clock = static_cast<uint32_t>(recording_.clock(record));
-    if (column == 1) return putTwoBlanks(putInteger(out, static_cast<int64_t>(record) + 1));
-    if (column == 2) return clock_.writeDate(clock, out);
-    return ClockTextWriter::writeTime(clock, out);
-  }
-  int32_t raw = c.readings[record];
-  if (isErrorReading(raw)) {
-    if (isError) *isError = true;
-    return putTwoBlanks(putErrorCode(out, raw));
-  }
-  if (c.toCelsius) raw = fahrenheitReadingToCelsius(raw);
-  return putTwoBlanks(c.tenths ? putTenths(out, raw) : putInteger(out, raw));
+  const uint32_t clock = static_cast<uint32_t>(recording_.clock(record));
+  if (column == 1) return putTwoBlanks(putUnsigned(out, static_cast<uint32_t>(record) + 1));
+  if (column == 2) return clock_.writeDate(clock, out);
+  return ClockTextWriter::writeTime(clock, out);
 }
 
 std::string tableCellText(const Recording& recording, int dateOrder, int record, int column, bool* isError) {

@@ -265,6 +265,97 @@ TEST(DataFileValues, PlainDecimalsReadAsAnyNumber) {
   }
 }
 
+// Words in the writer's own shape ("-12.5" in tenths, "612" in whole units, up to
+// five digits) are read with integer arithmetic. For every one of them, in every
+// unit, the reading and the outcome must be those of the general float conversion,
+// which the same number with an exponent goes through.
+TEST(DataFileValues, EveryWordInTheWritersShapeReadsAsTheGeneralConversion) {
+  struct Column {
+    int32_t divisor;
+    int channel;
+    char unit;
+  };
+  const Column columns[] = {{10, RH, 'F'}, {10, Tair, 'F'}, {10, Tair, 'C'},
+                            {10, DP, 'c'}, {1, CO2, 'C'},   {1, CO, 'F'}};
+  for (const Column& c : columns) {
+    SCOPED_TRACE(testing::Message() << "divisor " << c.divisor << " channel " << c.channel << " unit " << c.unit);
+    for (int32_t m = -99999; m <= 99999; ++m) {
+      const uint32_t magnitude = static_cast<uint32_t>(m < 0 ? -m : m);
+      std::string word = m < 0 ? "-" : "";
+      word += c.divisor == 10 ? std::to_string(magnitude / 10) + "." + std::to_string(magnitude % 10)
+                              : std::to_string(magnitude);
+      const ValueWordReading plain = readValueWord(word, c.divisor, c.channel, c.unit);
+      const ValueWordReading general = readValueWord(word + "e0", c.divisor, c.channel, c.unit);
+      ASSERT_EQ(plain.reading, general.reading) << word;
+      ASSERT_EQ(plain.isNumber, general.isNumber) << word;
+    }
+  }
+  // Near that shape, but not in it: read by the general conversion alone.
+  struct Case {
+    const char* word;
+    int32_t divisor;
+    int32_t reading;
+    bool isNumber;
+  };
+  const Case near[] = {
+      {"12.", 10, 120, true},       {".5", 10, 5, true},         {"-.5", 10, -5, true},
+      {"-0.0", 10, 0, true},        {"0.05", 10, 1, true},       {"12345.6", 10, 32767, true},
+      {"3276.7", 10, 32767, true},  {"3276.8", 10, 32767, true}, {"-3276.8", 10, -32768, true},
+      {"-3276.9", 10, 32767, true}, {"12.5", 1, 13, true},       {"612", 10, 6120, true},
+      {"00012", 1, 12, true},       {"123456", 1, 32767, true},  {"-", 10, 32767, false},
+      {"-", 1, 32767, false},       {"1.2.3", 10, 32767, false}, {"1-2", 1, 32767, false},
+      {"--1", 1, 32767, false},     {"1.x", 10, 32767, false},   {"x.5", 10, 32767, false},
+  };
+  for (const Case& c : near) {
+    const ValueWordReading r = readValueWord(c.word, c.divisor, RH, 'F');
+    EXPECT_EQ(r.reading, c.reading) << c.word << " / " << c.divisor;
+    EXPECT_EQ(r.isNumber, c.isNumber) << c.word << " / " << c.divisor;
+  }
+}
+
+// Every kind of blank, any run of them, and a word that ends where the line, its
+// cut or the text ends must give the words that single spaces give (a record line
+// is split in place up to the line end after it, or in a copy where there is none).
+TEST(DataFileRead, RecordWordsAreFoundWhateverTheBlanks) {
+  const std::string header = "   #97\r\nDate: x\r\nID= A\r\nSample_Rate= 00:00:30\r\nTotal_Records= 1\r\nUnit: F\r\n";
+  const std::string plain = "1 2024-03-14 09:00:00 21.4 48.2 -10.1 14.8 0 612";
+  const DataFileRead reference = read(header + plain + "\r\n");
+  ASSERT_EQ(reference.outcome, DataFileOutcome::Ok) << reference.reason;
+  std::string cutAtTheEnd = "1 2024-03-14 09:00:00 21.4 48.2 -10.1 14.8 0";
+  cutAtTheEnd += std::string(kFileLineMax - cutAtTheEnd.size() - 3, ' ') + "612";
+  ASSERT_EQ(cutAtTheEnd.size(), kFileLineMax);
+  const std::string cases[] = {
+      "    1  2024-03-14 09:00:00   21.4   48.2  -10.1   14.8      0    612 ",
+      "1\t2024-03-14\t09:00:00\t21.4\t48.2\t-10.1\t14.8\t0\t612\t",
+      "1\v2024-03-14\f09:00:00 \t\v\f 21.4\t \t48.2 -10.1 14.8 0 612",
+      "1" + std::string(17, ' ') + "2024-03-14" + std::string(9, '\t') + "09:00:00 21.4 48.2 -10.1 14.8 0 612",
+      "        1        2024-03-14        09:00:00        21.4 48.2 -10.1 14.8 0        612",
+      cutAtTheEnd,
+      cutAtTheEnd + "9 more words beyond the cut",
+  };
+  for (const std::string& line : cases) {
+    for (const char* lineEnd : {"\r\n", "\n", "\r", ""}) {
+      SCOPED_TRACE(line + " ended by " + std::to_string(std::string(lineEnd).size()) + " characters");
+      const DataFileRead r = read(header + line + lineEnd);
+      ASSERT_EQ(r.outcome, DataFileOutcome::Ok) << r.reason;
+      ASSERT_EQ(r.recording.size(), 1);
+      EXPECT_EQ(r.recording.clock(0), reference.recording.clock(0));
+      for (int ch = 0; ch < kChannelCount; ++ch)
+        EXPECT_EQ(r.recording.reading(ch, 0), reference.recording.reading(ch, 0)) << ch;
+    }
+  }
+  // A control character that is no blank belongs to its word.
+  const DataFileRead control = read(header +
+                                    "1 2024-03-14 09:00:00 21.4\x01 48.2 -10.1 14.8 0 6\x1f"
+                                    "12\r\n");
+  EXPECT_EQ(control.outcome, DataFileOutcome::PartlyUnreadable);
+  EXPECT_EQ(control.reason, "2 values are not numbers, the first on line 7");
+  ASSERT_EQ(control.recording.size(), 1);
+  EXPECT_EQ(control.recording.reading(Tair, 0), 32767);
+  EXPECT_EQ(control.recording.reading(RH, 0), 482);
+  EXPECT_EQ(control.recording.reading(CO2, 0), 32767);
+}
+
 // The writer formats numbers without printf; it must give what printf gives for
 // the single-precision quotient, for every reading.
 TEST(DataFileValues, NumberFieldsAreThoseOfPrintf) {

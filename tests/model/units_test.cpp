@@ -35,6 +35,18 @@ TEST(Units, FahrenheitCelsius) {
   EXPECT_DOUBLE_EQ(scaledValue(-32768, 10), -3276.8);
 }
 
+// The Celsius reading is worked out with integers where that gives what the
+// single-precision formula gives; the formula is the reference, for every raw
+// reading on either side of the edge of that range.
+TEST(Units, FahrenheitReadingToCelsiusIsThatOfTheSinglePrecisionFormula) {
+  auto formula = [](int32_t raw) {
+    return scaledReading(static_cast<float>((scaledValue(raw, 10) - 32.0) * 5.0 / 9.0), 10);
+  };
+  for (int32_t raw = -1'100'000; raw <= 1'100'000; ++raw) ASSERT_EQ(fahrenheitReadingToCelsius(raw), formula(raw)) << raw;
+  for (int32_t raw : {INT32_MIN, INT32_MIN + 1, -123456789, 123456789, INT32_MAX - 1, INT32_MAX})
+    EXPECT_EQ(fahrenheitReadingToCelsius(raw), formula(raw)) << raw;
+}
+
 TEST(Psychrometrics, KnownPoints) {
   EXPECT_EQ(saturationVapourPressure(0.0f), 0.61121f);
   EXPECT_NEAR(dewPointOf(25.0f, 50.0f), 13.86, 0.01);
