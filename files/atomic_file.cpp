@@ -123,8 +123,10 @@ bool resolveLinks(const std::string& path, std::string& resolved) {
     }
     // A relative link is relative to the folder that holds it.
     const std::string dir = directoryOf(resolved);
-    if (next.front() == '/' || dir == ".") resolved = next;
-    else resolved = (dir == "/" ? dir : dir + "/") + next;
+    if (next.front() == '/' || dir == ".")
+      resolved = next;
+    else
+      resolved = (dir == "/" ? dir : dir + "/") + next;
   }
 }
 

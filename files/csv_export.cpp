@@ -13,16 +13,20 @@ namespace dl {
 namespace {
 
 // Columns whose header names a temperature unit (the duct temperature included).
-constexpr bool isTemperatureChannel(int ch) { return followsTemperatureUnit(ch) || ch == Tduct; }
+constexpr bool isTemperatureChannel(int ch) { return followsTemperatureUnit(ch) || ch == DuctTemp; }
 
 const char* unitOf(int ch, bool celsius) {
   // The degree sign as UTF-8 bytes, whatever the compiler's execution character set.
-  if (isTemperatureChannel(ch)) return celsius ? "\xC2\xB0" "C" : "\xC2\xB0" "F";
+  if (isTemperatureChannel(ch))
+    return celsius ? "\xC2\xB0"
+                     "C"
+                   : "\xC2\xB0"
+                     "F";
   switch (ch) {
-    case RH: return "%";
-    case CO:
-    case CO2: return "ppm";
-    case Vel: return "m/s";
+    case Humidity: return "%";
+    case CarbonMonoxide:
+    case CarbonDioxide: return "ppm";
+    case AirVelocity: return "m/s";
     default: return "";
   }
 }
@@ -42,8 +46,16 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 inline char* putUnsigned(char* out, uint32_t v) {
-  const int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : v < 1000000 ? 6
-                   : v < 10000000 ? 7 : v < 100000000 ? 8 : v < 1000000000 ? 9 : 10;
+  const int digits = v < 10           ? 1
+                     : v < 100        ? 2
+                     : v < 1000       ? 3
+                     : v < 10000      ? 4
+                     : v < 100000     ? 5
+                     : v < 1000000    ? 6
+                     : v < 10000000   ? 7
+                     : v < 100000000  ? 8
+                     : v < 1000000000 ? 9
+                                      : 10;
   char* p = out + digits;
   while (v >= 100) {
     const uint32_t pair = (v % 100) * 2;

@@ -108,9 +108,7 @@ int readHeaderLines(LineSplitter& lines, LoggerDescription& d, std::string_view*
   for (int lineNo = 2; lineNo <= 6; ++lineNo) {
     if (!lines.next(line, kFileLineMax)) return lineNo;
     switch (lineNo) {
-      case 2:
-        *savedDate = cut(secondWord(line), kFileClockWordMax);
-        break;
+      case 2: *savedDate = cut(secondWord(line), kFileClockWordMax); break;
       case 3: {
         const std::string_view id = secondWord(line);
         if (!id.empty()) d.id.assign(cut(id, kIdMaxLength));
@@ -134,8 +132,7 @@ int readHeaderLines(LineSplitter& lines, LoggerDescription& d, std::string_view*
         if (pos < line.size()) d.unit = line[pos];
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   return 0;
@@ -404,7 +401,8 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder) {
   LoggerDescription d;
   if (!lines.next(first, kFileLineMax) || !parseModelLine(first, d.model)) {
     result.outcome = DataFileOutcome::NotDataFile;
-    result.reason = bytes.empty() ? "not a data file: the file is empty" : "not a data file: line 1 carries no model code";
+    result.reason =
+        bytes.empty() ? "not a data file: the file is empty" : "not a data file: line 1 carries no model code";
     return result;
   }
   std::string_view savedDate;
@@ -426,8 +424,8 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder) {
   bool countMatches = true;
   if (!read.withinCapacity) {
     countMatches = false;
-    result.reason = "more than " + std::to_string(kMaxRecords) + " records; the first " +
-                    std::to_string(kMaxRecords) + " are read";
+    result.reason =
+        "more than " + std::to_string(kMaxRecords) + " records; the first " + std::to_string(kMaxRecords) + " are read";
   } else if (count != d.announcedCount) {
     countMatches = false;
     result.reason = std::to_string(count) + " of " + std::to_string(d.announcedCount) + " announced records";
@@ -438,9 +436,12 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder) {
   if (read.values.count > 0)
     addReason(result.reason, countOf(read.values.count, "value is not a number", "values are not numbers") +
                                  ", the first on line " + std::to_string(read.values.firstLine));
-  if (!countMatches) result.outcome = DataFileOutcome::CountMismatch;
-  else if (!result.reason.empty()) result.outcome = DataFileOutcome::PartlyUnreadable;
-  else result.outcome = DataFileOutcome::Ok;
+  if (!countMatches)
+    result.outcome = DataFileOutcome::CountMismatch;
+  else if (!result.reason.empty())
+    result.outcome = DataFileOutcome::PartlyUnreadable;
+  else
+    result.outcome = DataFileOutcome::Ok;
   return result;
 }
 

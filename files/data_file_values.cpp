@@ -100,8 +100,10 @@ bool wordNumber(std::string_view word, float& out) {
     const std::size_t e = matched.find_first_of("eE");
     const bool tiny = e != std::string_view::npos && e + 1 < matched.size() && matched[e + 1] == '-';
     const bool negative = !matched.empty() && matched[0] == '-';
-    if (tiny) out = negative ? -0.0f : 0.0f;
-    else out = negative ? -INFINITY : INFINITY;
+    if (tiny)
+      out = negative ? -0.0f : 0.0f;
+    else
+      out = negative ? -INFINITY : INFINITY;
     return true;
   }
   out = v;

@@ -61,12 +61,15 @@ void readSettingsIni(const IniFile& ini, Settings& settings, std::vector<std::st
   if (ini.itemCount(kGeneral) == 0) {
     report(problems, kNoGeneralItems);
   } else {
-    if (const std::string* v = ini.value(kGeneral, "File Retrieve Path")) settings.retrievePath = cutPath(*v);
-    if (const std::string* v = ini.value(kGeneral, "File Save Path")) settings.savePath = cutPath(*v);
+    if (const std::string* v = ini.value(kGeneral, "File Retrieve Path")) settings.openFolder = cutPath(*v);
+    if (const std::string* v = ini.value(kGeneral, "File Save Path")) settings.saveFolder = cutPath(*v);
     if (const std::string* v = ini.value(kGeneral, "Date Format")) {
-      if (equalNoCase(*v, "Y-M-D")) settings.dateOrder = 2;
-      else if (equalNoCase(*v, "D-M-Y")) settings.dateOrder = 1;
-      else settings.dateOrder = 0;
+      if (equalNoCase(*v, "Y-M-D"))
+        settings.dateOrder = 2;
+      else if (equalNoCase(*v, "D-M-Y"))
+        settings.dateOrder = 1;
+      else
+        settings.dateOrder = 0;
     }
     // "Default Unit" may be there too; it sets nothing.
   }

@@ -212,8 +212,7 @@ void writeRecordsSheet(lxw_worksheet* ws, const Recording& recording, const Cell
   }
 }
 
-void writeDescriptionSheet(lxw_worksheet* ws, const Recording& recording, const CellFormats& f,
-                           FirstError& check) {
+void writeDescriptionSheet(lxw_worksheet* ws, const Recording& recording, const CellFormats& f, FirstError& check) {
   const LoggerDescription& d = recording.description();
   check(worksheet_set_column(ws, 0, 0, 20, nullptr));
   check(worksheet_set_column(ws, 1, 1, 22, nullptr));
@@ -234,15 +233,18 @@ void writeDescriptionSheet(lxw_worksheet* ws, const Recording& recording, const 
 
   text("Model", modelText(d.model));
   text("ID", d.id);
-  text("Unit", d.isCelsius() ? "\xC2\xB0" "C" : "\xC2\xB0" "F");
+  text("Unit", d.isCelsius() ? "\xC2\xB0"
+                               "C"
+                             : "\xC2\xB0"
+                               "F");
   number("Sample interval (s)", d.sampleInterval);
   const int32_t start = recording.startClock();
   dateTime("Start time", start);
   // The end is the time of the last record announced, as the file description box
   // has it (unsigned clock arithmetic, like the logger's); none while none is.
   if (d.announcedCount != 0) {
-    const uint32_t end = static_cast<uint32_t>(start) + (static_cast<uint32_t>(d.announcedCount) - 1u) *
-                                                            static_cast<uint32_t>(d.sampleInterval);
+    const uint32_t end = static_cast<uint32_t>(start) +
+                         (static_cast<uint32_t>(d.announcedCount) - 1u) * static_cast<uint32_t>(d.sampleInterval);
     dateTime("End time", static_cast<int32_t>(end));
   } else {
     label("End time");

@@ -12,15 +12,14 @@ PcClockText systemPcClock() {
   return now;
 }
 
-void LinkCore::sendCommand(uint8_t letter) {
+void LinkCore::sendRequest(uint8_t letter) {
   int length = 0;
   if (letter == kCmdClock) {
     // The PC's date is read in month-day-year order, whatever order the user shows
     // dates in. A date the clock value cannot express keeps the last value.
     const PcClockText now = pcClock();
     int32_t value = 0;
-    if (parseClockText(now.date, now.time, kMonthDayYear, value) == 0)
-      st.lastClockValue = static_cast<uint32_t>(value);
+    if (parseClockText(now.date, now.time, kMonthDayYear, value) == 0) st.lastClockValue = static_cast<uint32_t>(value);
     length = buildClockFrame(st.lastClockValue, commandFrame) - 1;
   } else if (letter == kCmdSetId) {
     length = buildIdFrame(st.idToWrite, commandFrame) - 1;

@@ -16,8 +16,8 @@ enum class DownloadStop : uint8_t { None, User, BadBlock, CutShortBlock, Recordi
 enum class ReplyFault : uint8_t { None, BadChecksum, CutShort };
 
 struct ConversationTrace {
-  uint32_t allowedTicks = 0;  // ticks the conversation's first phase allows before it fails
-  bool answered = false;      // a reply to a pending command arrived whole
+  uint32_t allowedTicks = 0;            // ticks the conversation's first phase allows before it fails
+  bool answered = false;                // a reply to a pending command arrived whole
   ReplyFault fault = ReplyFault::None;  // since the last whole reply
   uint8_t faultLetter = 0;              // the command whose reply was damaged
   bool stoppedByUser = false;           // Quit during a connect or a setting command

@@ -27,14 +27,14 @@ BlockResult decodeDownloadBlock(RecordingBuilder& records, LinkState& state, con
     const uint8_t* value = block + 1 + 2 * r * words;
     ChannelReadings readings{};
     for (int ch = 0; ch < kChannelCount; ++ch) {
-      if (!kChannelPresent[m][ch] || ch == DP || ch == WBT) continue;
+      if (!kChannelPresent[m][ch] || ch == DewPoint || ch == WetBulb) continue;
       readings[static_cast<std::size_t>(ch)] = readS16(value);
       value += 2;
     }
     if (modelComputesDewPoint(model)) {
-      const ComputedReadings c = computeDewPointAndWetBulb(readings[Tair], readings[RH]);
-      readings[DP] = c.dp;
-      readings[WBT] = c.wbt;
+      const ComputedReadings c = computeDewPointAndWetBulb(readings[AirTemp], readings[Humidity]);
+      readings[DewPoint] = c.dp;
+      readings[WetBulb] = c.wbt;
     }
     // Clock values wrap as the logger's unsigned 32-bit count does.
     const auto clock = static_cast<int32_t>(static_cast<uint32_t>(logger.startClock) +

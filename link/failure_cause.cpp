@@ -73,10 +73,9 @@ std::string LinkCore::connectOrSettingProblem(bool connecting) {
   }
   if (trace.fault != ReplyFault::None) return damagedReplyText(trace);
   if (searched && !trace.answered) return searchedPortsProblem();
-  std::string text = trace.answered
-                         ? std::string("no answer to the ") + commandName(st.pendingCommand) +
-                               " command from the logger on " + portThenDevice(serial, st.port)
-                         : "no answer from the logger on " + portThenDevice(serial, st.port);
+  std::string text = trace.answered ? std::string("no answer to the ") + commandName(st.pendingCommand) +
+                                          " command from the logger on " + portThenDevice(serial, st.port)
+                                    : "no answer from the logger on " + portThenDevice(serial, st.port);
   if (!searched) text += " within " + secondsText(trace.allowedTicks);
   return text;
 }
@@ -87,8 +86,8 @@ std::string LinkCore::downloadProblem() {
   const DownloadStop stop = trace.downloadStop;
   if (stop == DownloadStop::User) return "the download was stopped after " + recordsText(received, announced);
   if (stop == DownloadStop::RecordingFull)
-    return "the logger holds " + std::to_string(announced) + " records, more than the " +
-           std::to_string(kMaxRecords) + " a recording can hold";
+    return "the logger holds " + std::to_string(announced) + " records, more than the " + std::to_string(kMaxRecords) +
+           " a recording can hold";
   // A port closed under the download (a device unplugged) also cuts its last block short.
   if (isPortNumber(st.port) && !serial.usable(st.port))
     return "the connection on " + portThenDevice(serial, st.port) + " was lost after " +

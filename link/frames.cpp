@@ -12,9 +12,7 @@ uint8_t frameSum(const uint8_t* data, int length) {
   return sum;
 }
 
-uint8_t frameChecksum(const uint8_t* data, int count) {
-  return static_cast<uint8_t>(0u - frameSum(data, count));
-}
+uint8_t frameChecksum(const uint8_t* data, int count) { return static_cast<uint8_t>(0u - frameSum(data, count)); }
 
 bool bytesEqual(const void* a, const void* b, int count) {
   return count <= 0 || std::memcmp(a, b, static_cast<std::size_t>(count)) == 0;
@@ -49,23 +47,15 @@ int replyLength(uint8_t letter, int32_t model) {
   switch (letter) {
     case 'i':
     case 'I':
-    case 'v':
-      return 12;
-    case 's':
-      return 11;
+    case 'v': return 12;
+    case 's': return 11;
     case 'C':
-    case 'c':
-      return 6;
-    case 'S':
-      return 4;
-    case 'L':
-      return 3;
-    case 'Q':
-      return 2;
-    case 'd':
-      return isValidModel(model) ? downloadBlockLength(model) : 0;
-    default:
-      return 0;
+    case 'c': return 6;
+    case 'S': return 4;
+    case 'L': return 3;
+    case 'Q': return 2;
+    case 'd': return isValidModel(model) ? downloadBlockLength(model) : 0;
+    default: return 0;
   }
 }
 

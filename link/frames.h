@@ -15,10 +15,10 @@ constexpr uint8_t kCmdQuit = 'Q';
 constexpr uint8_t kCmdClock = 'C';
 constexpr uint8_t kCmdSetId = 'I';
 
-constexpr int kIdFieldLength = 10;       // ID bytes in the set-ID frame
-constexpr int kTextReplyLength = 10;     // text bytes of the info and version replies
-constexpr int kCommandBufferSize = 16;   // longest command frame is 12 bytes
-constexpr int kReplyBufferSize = 256;    // longest reply is a 212-byte download block
+constexpr int kIdFieldLength = 10;      // ID bytes in the set-ID frame
+constexpr int kTextReplyLength = 10;    // text bytes of the info and version replies
+constexpr int kCommandBufferSize = 16;  // longest command frame is 12 bytes
+constexpr int kReplyBufferSize = 256;   // longest reply is a 212-byte download block
 
 // The checksum byte of `count` bytes: 0 minus their 8-bit sum.
 uint8_t frameChecksum(const uint8_t* data, int count);
@@ -29,8 +29,8 @@ bool bytesEqual(const void* a, const void* b, int count);
 
 // Frame builders: each writes the whole frame, checksum included, into `out`
 // (at least kCommandBufferSize bytes) and returns its length.
-int buildBareFrame(uint8_t letter, uint8_t* out);          // i s v d Q: 2 bytes
-int buildClockFrame(uint32_t clockValue, uint8_t* out);    // C + 4 bytes MSB first: 6 bytes
+int buildBareFrame(uint8_t letter, uint8_t* out);        // i s v d Q: 2 bytes
+int buildClockFrame(uint32_t clockValue, uint8_t* out);  // C + 4 bytes MSB first: 6 bytes
 // I + the first 10 characters of `id` (up to its NUL), zero-filled: 12 bytes.
 int buildIdFrame(const char* id, uint8_t* out);
 
@@ -47,8 +47,6 @@ void replyText(const uint8_t* payload, char (&out)[kTextReplyLength + 1]);
 inline uint32_t readU32(const uint8_t* p) {
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
 }
-inline int16_t readS16(const uint8_t* p) {
-  return static_cast<int16_t>(static_cast<uint16_t>((p[0] << 8) | p[1]));
-}
+inline int16_t readS16(const uint8_t* p) { return static_cast<int16_t>(static_cast<uint16_t>((p[0] << 8) | p[1])); }
 
 }  // namespace dl

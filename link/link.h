@@ -55,12 +55,12 @@ class Link {
 
   // Conversations. Each replaces the one under way; the owner asks the user first
   // when records not yet saved would be lost.
-  void connect();        // connect only
-  void download();       // connect, then download every record
-  void quitDownload();   // the progress popup's Quit control
-  void searchPorts();    // probe the ports, then connect on each available one in turn
+  void connect();             // connect only
+  void download();            // connect, then download every record
+  void quitDownload();        // the progress popup's Quit control
+  void searchPorts();         // probe the ports, then connect on each available one in turn
   void choosePort(int port);  // port menu item 1..16: probe, then use it
-  void probePorts();     // which of the 16 ports can be opened; marks the one in use
+  void probePorts();          // which of the 16 ports can be opened; marks the one in use
 
   // The logger settings dialog and its two commands.
   void settingsOpened();

@@ -27,20 +27,18 @@ struct LinkCore {
   LinkState st;
   ReplyFramer framer;
   PcClockSource pcClock = systemPcClock;
-  LoggerDescription logger;   // what the replies of the current connect said
-  RecordingBuilder records;   // the download under way
-  Recording lastDownload;     // the records of the download that ended last
+  LoggerDescription logger;  // what the replies of the current connect said
+  RecordingBuilder records;  // the download under way
+  Recording lastDownload;    // the records of the download that ended last
   uint8_t commandFrame[kCommandBufferSize] = {};
   uint64_t inputFlushes = 0;  // lets the receiver notice that its queue was emptied
   ConversationTrace trace;    // what the conversation under way met
   std::string failureCause;   // why the last conversation failed; empty after a success
 
-  const Recording& recordsSoFar() const {
-    return st.phase == LinkPhase::Download ? records.partial() : lastDownload;
-  }
+  const Recording& recordsSoFar() const { return st.phase == LinkPhase::Download ? records.partial() : lastDownload; }
 
   // Sending (command_sender.cpp).
-  void sendCommand(uint8_t letter);
+  void sendRequest(uint8_t letter);
   void sendFrame(uint8_t* frame, int lengthBeforeChecksum);
   void openPort(int port);
   void flushInput(int port);

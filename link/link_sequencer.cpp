@@ -7,8 +7,7 @@
 namespace dl {
 
 namespace {
-constexpr const char* kConnectingTexts[4] = {"Connecting .", "Connecting ..", "Connecting ...",
-                                             "Connecting ...."};
+constexpr const char* kConnectingTexts[4] = {"Connecting .", "Connecting ..", "Connecting ...", "Connecting ...."};
 constexpr const char* kCannotConnect = "Cannot connect Datalogger!";
 constexpr const char* kDownloadFailed = "Download failed!";
 constexpr const char* kSettingFailed = "Setting failed!";
@@ -25,17 +24,12 @@ void LinkCore::tick() {
   ++st.phaseTicks;
 
   switch (phaseGroup(st.phase)) {
-    case phaseGroup(LinkPhase::ConnectId):
-      advanceConnect();
-      break;
-    case phaseGroup(LinkPhase::Download):
-      advanceDownload();
-      break;
+    case phaseGroup(LinkPhase::ConnectId): advanceConnect(); break;
+    case phaseGroup(LinkPhase::Download): advanceDownload(); break;
     case phaseGroup(LinkPhase::Setting):
       if (st.phase == LinkPhase::SettingBusy) advanceSetting();
       break;
-    default:
-      break;
+    default: break;
   }
 
   if (st.tickCount % 5 == 0) {
@@ -72,7 +66,7 @@ void LinkCore::advanceConnect() {
   if (st.phase == LinkPhase::ConnectId) {
     if (st.pendingCommand == kCmdInfo) {
       if (st.searchingPorts) moveSearchToNextPort();
-      sendCommand(kCmdInfo);
+      sendRequest(kCmdInfo);
       if (st.searchingPorts) noteSearchedPort();
     } else {
       st.phase = LinkPhase::ConnectStatus;
@@ -81,7 +75,7 @@ void LinkCore::advanceConnect() {
   }
   if (st.phase == LinkPhase::ConnectStatus) {
     if (st.pendingCommand == kCmdStatus) {
-      sendCommand(kCmdStatus);
+      sendRequest(kCmdStatus);
     } else {
       st.phase = LinkPhase::ConnectVersion;
       st.pendingCommand = kCmdVersion;
@@ -89,7 +83,7 @@ void LinkCore::advanceConnect() {
   }
   if (st.phase == LinkPhase::ConnectVersion) {
     if (st.pendingCommand == kCmdVersion)
-      sendCommand(kCmdVersion);
+      sendRequest(kCmdVersion);
     else
       finishConnect();
   }
@@ -103,7 +97,7 @@ void LinkCore::finishConnect() {
     st.recordsOverflowed = false;
     trace.downloadStop = DownloadStop::None;
     if (recordsAwaited(logger) > 0) {
-      sendCommand(kCmdDownload);
+      sendRequest(kCmdDownload);
     } else {
       // Nothing to download: the next tick reports the (empty) download complete
       // rather than waiting for blocks that never come.
@@ -160,7 +154,7 @@ void LinkCore::advanceSetting() {
   if (st.resendTicks != 0) return;
   st.resendTicks = 5;
   if (st.pendingCommand == kCmdClock || st.pendingCommand == kCmdSetId) {
-    sendCommand(st.pendingCommand);
+    sendRequest(st.pendingCommand);
   } else {
     st.phase = LinkPhase::Setting;
     st.outcome = LinkOutcome::SettingOk;
@@ -186,8 +180,8 @@ void LinkCore::quitDownload() {
   if (st.phase == LinkPhase::Download) {
     // Once the last record is in, no block will come to carry the quit and the
     // complete download would end as failed: the next tick reports it instead.
-    const bool complete = st.pendingCommand == 0 && st.resendTicks == 0 &&
-                          records.size() == recordsAwaited(records.description());
+    const bool complete =
+        st.pendingCommand == 0 && st.resendTicks == 0 && records.size() == recordsAwaited(records.description());
     if (!complete) {
       st.pendingCommand = kCmdQuit;  // sent when the next block arrives
       trace.stopDownload(DownloadStop::User);

@@ -41,19 +41,19 @@ constexpr uint32_t kPhaseTimeoutTicks = 100;
 
 struct LinkState {
   LinkPhase phase = LinkPhase::Idle;
-  uint8_t pendingCommand = 0;    // letter of the command awaiting its reply; 0 when none
-  int32_t resendTicks = 0;       // ticks until the pending command is sent again
-  uint32_t phaseTicks = 0;       // ticks counted towards the phase's time-out
-  uint32_t tickCount = 0;        // ticks since the link was made
+  uint8_t pendingCommand = 0;  // letter of the command awaiting its reply; 0 when none
+  int32_t resendTicks = 0;     // ticks until the pending command is sent again
+  uint32_t phaseTicks = 0;     // ticks counted towards the phase's time-out
+  uint32_t tickCount = 0;      // ticks since the link was made
   bool downloadAfterConnect = false;
-  bool searchingPorts = false;   // the automatic port search is under way
-  int32_t searchStartPort = 0;   // port the search began on
-  int32_t port = 0;              // the port in use, 1..16 (0: none chosen yet)
-  bool portOpen = false;         // the port in use passed its last check
+  bool searchingPorts = false;                       // the automatic port search is under way
+  int32_t searchStartPort = 0;                       // port the search began on
+  int32_t port = 0;                                  // the port in use, 1..16 (0: none chosen yet)
+  bool portOpen = false;                             // the port in use passed its last check
   std::array<bool, kPortCount + 1> portAvailable{};  // 1..16: could be opened at the last probe
-  uint32_t lastClockValue = 0;   // clock value last sent by the clock command
-  char idToWrite[12] = "KX-007"; // ID the set-ID command writes (at most 11 characters)
-  bool recordsOverflowed = false;  // the logger announced more records than a recording holds
+  uint32_t lastClockValue = 0;                       // clock value last sent by the clock command
+  char idToWrite[12] = "KX-007";                     // ID the set-ID command writes (at most 11 characters)
+  bool recordsOverflowed = false;                    // the logger announced more records than a recording holds
   LinkOutcome outcome = LinkOutcome::None;
 };
 

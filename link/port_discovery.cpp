@@ -60,7 +60,7 @@ void LinkCore::searchPorts() {
   st.downloadAfterConnect = false;
   st.outcome = LinkOutcome::None;
   observer.conversationStarted("Connecting ....");
-  sendCommand(kCmdInfo);
+  sendRequest(kCmdInfo);
   st.resendTicks = 5;
   st.searchingPorts = true;
   noteSearchedPort();

@@ -26,10 +26,8 @@ std::string deviceThenPort(const SerialPort& serial, int port) {
 
 std::string openFailureCause(const SerialPort& serial, int port) {
   switch (serial.lastOpenFailure(port)) {
-    case OpenFailure::None:
-      return {};
-    case OpenFailure::NoSuchDevice:
-      return "no such device " + deviceThenPort(serial, port);
+    case OpenFailure::None: return {};
+    case OpenFailure::NoSuchDevice: return "no such device " + deviceThenPort(serial, port);
     case OpenFailure::Permission:
 #ifdef _WIN32
       return "no permission to open " + deviceThenPort(serial, port);
@@ -37,10 +35,8 @@ std::string openFailureCause(const SerialPort& serial, int port) {
       return "no permission to open " + deviceThenPort(serial, port) +
              ": add your user to the dialout group (sudo usermod -aG dialout $USER) and log in again";
 #endif
-    case OpenFailure::Busy:
-      return deviceThenPort(serial, port) + " is in use by another program";
-    case OpenFailure::Other:
-      break;
+    case OpenFailure::Busy: return deviceThenPort(serial, port) + " is in use by another program";
+    case OpenFailure::Other: break;
   }
   const std::string why = serial.lastOpenError(port);
   return "cannot open " + deviceThenPort(serial, port) + (why.empty() ? std::string() : ": " + why);

@@ -28,8 +28,7 @@ bool deviceHeldElsewhere(QSerialPort& sp) {
 #endif
 }  // namespace
 
-QtSerialPort::QtSerialPort(const PortDevices& devices, QObject* parent)
-    : QObject(parent), devices_(devices) {
+QtSerialPort::QtSerialPort(const PortDevices& devices, QObject* parent) : QObject(parent), devices_(devices) {
   gapTimer_.setSingleShot(true);
   gapTimer_.setInterval(kGapMs);
   QObject::connect(&gapTimer_, &QTimer::timeout, this, [this] {
@@ -81,8 +80,7 @@ bool QtSerialPort::open(int port) {
     return false;
   }
   if (::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
-    setFailure(port, OpenFailure::Permission,
-               "permission denied (the user may need to join the dialout group)");
+    setFailure(port, OpenFailure::Permission, "permission denied (the user may need to join the dialout group)");
     return false;
   }
 #endif
@@ -107,9 +105,7 @@ bool QtSerialPort::open(int port) {
   if (!sp->open(QIODevice::ReadWrite)) {
     const QString why = sp->errorString();
     switch (sp->error()) {
-      case QSerialPort::DeviceNotFoundError:
-        setFailure(port, OpenFailure::NoSuchDevice, "no such device");
-        break;
+      case QSerialPort::DeviceNotFoundError: setFailure(port, OpenFailure::NoSuchDevice, "no such device"); break;
       case QSerialPort::PermissionError:
 #ifdef _WIN32
         // Windows opens a COM port exclusively: a refusal means another program has it.
@@ -121,16 +117,11 @@ bool QtSerialPort::open(int port) {
             why.contains(QLatin1String("busy"), Qt::CaseInsensitive))
           setFailure(port, OpenFailure::Busy, kInUse);
         else
-          setFailure(port, OpenFailure::Permission,
-                     "permission denied (the user may need to join the dialout group)");
+          setFailure(port, OpenFailure::Permission, "permission denied (the user may need to join the dialout group)");
 #endif
         break;
-      case QSerialPort::OpenError:
-        setFailure(port, OpenFailure::Busy, "busy (already open)");
-        break;
-      default:
-        setFailure(port, OpenFailure::Other, why.toStdString());
-        break;
+      case QSerialPort::OpenError: setFailure(port, OpenFailure::Busy, "busy (already open)"); break;
+      default: setFailure(port, OpenFailure::Other, why.toStdString()); break;
     }
     sp->clearError();
     return false;

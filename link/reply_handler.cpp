@@ -62,7 +62,7 @@ void LinkCore::frameReceived(ReplyFramer::Event event) {
 
 void LinkCore::startQuitHandshake() {
   st.phaseTicks = 10;
-  sendCommand(kCmdQuit);
+  sendRequest(kCmdQuit);
   st.resendTicks = 5;
 }
 

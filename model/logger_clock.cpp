@@ -52,16 +52,22 @@ uint32_t dayNumber(int year, int month, int day) {
   return days + static_cast<uint32_t>(day);
 }
 
-int parseClockText(std::string_view date, std::string_view time, int dateFormat, int32_t& out) {
+int parseClockText(std::string_view date, std::string_view time, int dateOrder, int32_t& out) {
   uint64_t d[3];
   if (!splitThree(date, '-', d)) return -1;
   uint64_t year, month, day;
-  if (dateFormat == kYearMonthDay) {
-    year = d[0]; month = d[1]; day = d[2];
-  } else if (dateFormat == kDayMonthYear) {
-    day = d[0]; month = d[1]; year = d[2];
+  if (dateOrder == kYearMonthDay) {
+    year = d[0];
+    month = d[1];
+    day = d[2];
+  } else if (dateOrder == kDayMonthYear) {
+    day = d[0];
+    month = d[1];
+    year = d[2];
   } else {
-    month = d[0]; day = d[1]; year = d[2];
+    month = d[0];
+    day = d[1];
+    year = d[2];
   }
   if (year < 2000 || year >= 2100 || month < 1 || month > 12 || day < 1 ||
       day > kDaysInMonth[year % 4 == 0 ? 1 : 0][month - 1])
@@ -70,15 +76,13 @@ int parseClockText(std::string_view date, std::string_view time, int dateFormat,
   if (!splitThree(time, ':', t)) return -2;
   if (t[0] >= 24 || t[1] >= 60 || t[2] >= 60) return -2;
   const uint32_t days = dayNumber(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
-  const uint32_t value =
-      (((days - 1) * 24u + static_cast<uint32_t>(t[0])) * 60u + static_cast<uint32_t>(t[1])) * 60u +
-      static_cast<uint32_t>(t[2]);
+  const uint32_t value = (((days - 1) * 24u + static_cast<uint32_t>(t[0])) * 60u + static_cast<uint32_t>(t[1])) * 60u +
+                         static_cast<uint32_t>(t[2]);
   out = static_cast<int32_t>(value);
   return 0;
 }
 
-void splitClockValue(uint32_t value, int& year, int& month, int& day, int& hour, int& minute,
-               int& second) {
+void splitClockValue(uint32_t value, int& year, int& month, int& day, int& hour, int& minute, int& second) {
   // Values past 2100-12-31 23:59:59 have no place in the logger's calendar; they
   // show as that last second, so that every value has a defined, valid text.
   if (value > kClockDecodeLimit) value = kClockDecodeLimit;
@@ -119,17 +123,17 @@ char* putYear(char* out, int y) {
   return putTwoDigits(out, y % 100);
 }
 
-char* putDate(char* out, int dateFormat, int y, int mo, int d) {
-  if (dateFormat == kYearMonthDay) {
+char* putDate(char* out, int dateOrder, int y, int mo, int d) {
+  if (dateOrder == kYearMonthDay) {
     out = putYear(out, y);
     *out++ = '-';
     out = putTwoDigits(out, mo);
     *out++ = '-';
     return putTwoDigits(out, d);
   }
-  out = putTwoDigits(out, dateFormat == kDayMonthYear ? d : mo);
+  out = putTwoDigits(out, dateOrder == kDayMonthYear ? d : mo);
   *out++ = '-';
-  out = putTwoDigits(out, dateFormat == kDayMonthYear ? mo : d);
+  out = putTwoDigits(out, dateOrder == kDayMonthYear ? mo : d);
   *out++ = '-';
   return putYear(out, y);
 }
@@ -138,10 +142,10 @@ uint32_t decodable(uint32_t value) { return value > kClockDecodeLimit ? kClockDe
 
 }  // namespace
 
-void formatClockValue(uint32_t value, int dateFormat, char* date, char* time) {
+void formatClockValue(uint32_t value, int dateOrder, char* date, char* time) {
   int y, mo, d, h, mi, s;
   splitClockValue(value, y, mo, d, h, mi, s);
-  *putDate(date, dateFormat, y, mo, d) = '\0';
+  *putDate(date, dateOrder, y, mo, d) = '\0';
   char* t = putTwoDigits(time, h);
   *t++ = ':';
   t = putTwoDigits(t, mi);
@@ -170,19 +174,19 @@ char* ClockTextWriter::writeTime(uint32_t value, char* out) {
   return putTwoDigits(out, static_cast<int>(sec % 60u));
 }
 
-ClockText formatClockValue(uint32_t value, int dateFormat) {
+ClockText formatClockValue(uint32_t value, int dateOrder) {
   ClockText t;
-  formatClockValue(value, dateFormat, t.date, t.time);
+  formatClockValue(value, dateOrder, t.date, t.time);
   return t;
 }
 
-std::string reorderDate(int dateFormat, std::string_view mdy) {
+std::string reorderDate(int dateOrder, std::string_view mdy) {
   if (mdy.size() < 10) return std::string(mdy);
   const std::string_view mm = mdy.substr(0, 2), dd = mdy.substr(3, 2), yyyy = mdy.substr(6, 4);
   std::string out;
-  if (dateFormat == kYearMonthDay) {
+  if (dateOrder == kYearMonthDay) {
     out.append(yyyy).append("-").append(mm).append("-").append(dd);
-  } else if (dateFormat == kDayMonthYear) {
+  } else if (dateOrder == kDayMonthYear) {
     out.append(dd).append("-").append(mm).append("-").append(yyyy);
   } else {
     out.assign(mdy.substr(0, 10));
@@ -217,6 +221,6 @@ std::string pcTimeText() {
   return buf;
 }
 
-std::string todayDateText(int dateFormat) { return reorderDate(dateFormat, pcDateText()); }
+std::string todayDateText(int dateOrder) { return reorderDate(dateOrder, pcDateText()); }
 
 }  // namespace dl

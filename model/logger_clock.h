@@ -22,15 +22,14 @@ struct ClockText {
 
 // Parses date text (in the given order) and time text into a clock value.
 // Returns 0, -1 for a bad date, -2 for a bad time; `out` is written only on success.
-int parseClockText(std::string_view date, std::string_view time, int dateFormat, int32_t& out);
+int parseClockText(std::string_view date, std::string_view time, int dateOrder, int32_t& out);
 // Day number from 2000-01-01 as day 1; 0 for a year before 2000.
 uint32_t dayNumber(int year, int month, int day);
 // Splits a clock value into calendar fields.
-void splitClockValue(uint32_t value, int& year, int& month, int& day, int& hour, int& minute,
-               int& second);
+void splitClockValue(uint32_t value, int& year, int& month, int& day, int& hour, int& minute, int& second);
 // Formats a clock value as date text in the given order and time text.
-void formatClockValue(uint32_t value, int dateFormat, char* date, char* time);
-ClockText formatClockValue(uint32_t value, int dateFormat);
+void formatClockValue(uint32_t value, int dateOrder, char* date, char* time);
+ClockText formatClockValue(uint32_t value, int dateOrder);
 
 // Date and time texts of many clock values, the same as formatClockValue's, written
 // straight into a caller's buffer. Record clocks step by the sampling interval, so
@@ -40,7 +39,7 @@ class ClockTextWriter {
   static constexpr int kDateChars = 10;
   static constexpr int kTimeChars = 8;
 
-  explicit ClockTextWriter(int dateFormat) : dateFormat_(dateFormat) {}
+  explicit ClockTextWriter(int dateOrder) : dateFormat_(dateOrder) {}
   // Writes the date text (kDateChars) at `out` and returns its end.
   char* writeDate(uint32_t value, char* out);
   // Writes the time text "HH:MM:SS" (kTimeChars) at `out` and returns its end.
@@ -52,12 +51,12 @@ class ClockTextWriter {
   char date_[kDateChars] = {};
 };
 // Rearranges a month-day-year text "MM-DD-YYYY" into the given order.
-std::string reorderDate(int dateFormat, std::string_view monthDayYear);
+std::string reorderDate(int dateOrder, std::string_view monthDayYear);
 // The PC's local date as "MM-DD-YYYY" and time as "HH:MM:SS".
 std::string pcDateText();
 std::string pcTimeText();
 // Today's date in the given order.
-std::string todayDateText(int dateFormat);
+std::string todayDateText(int dateOrder);
 // Whether the text is at most 10 characters, all decimal digits.
 bool isDigitText(std::string_view text);
 

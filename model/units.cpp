@@ -7,9 +7,7 @@
 
 namespace dl {
 
-double scaledValue(int32_t raw, uint32_t divisor) {
-  return static_cast<double>(raw) / static_cast<double>(divisor);
-}
+double scaledValue(int32_t raw, uint32_t divisor) { return static_cast<double>(raw) / static_cast<double>(divisor); }
 
 namespace {
 // Raw Fahrenheit readings (either side of 0) whose Celsius reading integer
@@ -27,8 +25,7 @@ int32_t truncateToInt32(float v) {
 }  // namespace
 
 int32_t scaledReading(float value, int32_t factor) {
-  const float w = static_cast<float>(static_cast<double>(value) *
-                                     static_cast<double>(static_cast<uint32_t>(factor)));
+  const float w = static_cast<float>(static_cast<double>(value) * static_cast<double>(static_cast<uint32_t>(factor)));
   const float s = w >= 0 ? static_cast<float>(w + 0.5) : static_cast<float>(w - 0.5);
   return truncateToInt32(s);
 }
@@ -48,9 +45,7 @@ double fahrenheitToCelsius(float f) { return 5.0 * (f - 32.0) / 9.0; }
 
 double celsiusToFahrenheit(float t) { return 9.0 * t / 5.0 + 32.0; }
 
-float saturationVapourPressure(float t) {
-  return static_cast<float>(0.61121 * std::exp(17.502 * t / (t + 240.97)));
-}
+float saturationVapourPressure(float t) { return static_cast<float>(0.61121 * std::exp(17.502 * t / (t + 240.97))); }
 
 float dewPointOf(float t, float rh) {
   const float es = saturationVapourPressure(t);

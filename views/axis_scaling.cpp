@@ -17,10 +17,10 @@ struct RangeRule {
   double widening;
 };
 constexpr RangeRule kRules[4] = {
-    {10, 32.0, 122.0, 0.2},   // temperature, degrees Fahrenheit
-    {10, 0.0, 100.0, 0.2},    // humidity
-    {1, 0.0, 1000.0, 2.0},    // gas, ppm
-    {10, 0.0, 10.0, 0.2},     // velocity
+    {10, 32.0, 122.0, 0.2},  // temperature, degrees Fahrenheit
+    {10, 0.0, 100.0, 0.2},   // humidity
+    {1, 0.0, 1000.0, 2.0},   // gas, ppm
+    {10, 0.0, 10.0, 0.2},    // velocity
 };
 
 // Least minimum and greatest maximum among the given channels.
@@ -48,9 +48,7 @@ void setRange(AxisScaling& s, int range, int32_t p, int32_t q) {
 }
 
 // A value on the right axis, rounded to hundredths the way a reading is.
-int32_t mapped(double value, double a, double b) {
-  return scaledReading(static_cast<float>(a * value + b), 100);
-}
+int32_t mapped(double value, double a, double b) { return scaledReading(static_cast<float>(a * value + b), 100); }
 
 }  // namespace
 
@@ -61,29 +59,38 @@ void computeChartRanges(const Recording& recording, const ChannelSwitches& on, A
   p = std::numeric_limits<int32_t>::max();
   q = std::numeric_limits<int32_t>::min();
   bool any = false;
-  for (int ch : {Tair, DP, WBT}) {
+  for (int ch : {AirTemp, DewPoint, WetBulb}) {
     if (!on[ch]) continue;
     any = true;
     p = std::min(p, recording.lowest(ch));
     q = std::max(q, recording.highest(ch));
   }
-  if (!any) extremesOf(recording, {WBT}, p, q);
+  if (!any) extremesOf(recording, {WetBulb}, p, q);
   setRange(s, kRangeTemperature, p, q);
 
   // Humidity, whatever its switch; fixed for the model without humidity.
-  extremesOf(recording, {RH}, p, q);
-  if (recording.model() == 96) { p = 0; q = 1000; }
+  extremesOf(recording, {Humidity}, p, q);
+  if (recording.model() == 96) {
+    p = 0;
+    q = 1000;
+  }
   setRange(s, kRangeHumidity, p, q);
 
   // Gas: the switched-on ones of CO, CO2, or CO2 alone.
-  if (on[CO] && on[CO2]) extremesOf(recording, {CO, CO2}, p, q);
-  else if (on[CO]) extremesOf(recording, {CO}, p, q);
-  else extremesOf(recording, {CO2}, p, q);
+  if (on[CarbonMonoxide] && on[CarbonDioxide])
+    extremesOf(recording, {CarbonMonoxide, CarbonDioxide}, p, q);
+  else if (on[CarbonMonoxide])
+    extremesOf(recording, {CarbonMonoxide}, p, q);
+  else
+    extremesOf(recording, {CarbonDioxide}, p, q);
   setRange(s, kRangeGas, p, q);
 
   // Velocity, whatever its switch; fixed for the models without it.
-  extremesOf(recording, {Vel}, p, q);
-  if (recording.model() == 96 || recording.model() == 97) { p = 0; q = 100; }
+  extremesOf(recording, {AirVelocity}, p, q);
+  if (recording.model() == 96 || recording.model() == 97) {
+    p = 0;
+    q = 100;
+  }
   setRange(s, kRangeVelocity, p, q);
 }
 
@@ -104,9 +111,9 @@ void computeChartScaling(const Recording& recording, const ChannelSwitches& on, 
 int32_t mappedReading(const AxisScaling& s, int channel, int32_t raw) {
   if (isErrorReading(raw)) return raw;
   switch (channel) {
-    case CO:
-    case CO2: return mapped(raw, s.gasScale, s.gasOffset);
-    case Vel: return mapped(scaledValue(raw, 10), s.velocityScale, s.velocityOffset);
+    case CarbonMonoxide:
+    case CarbonDioxide: return mapped(raw, s.gasScale, s.gasOffset);
+    case AirVelocity: return mapped(scaledValue(raw, 10), s.velocityScale, s.velocityOffset);
     default: return raw;
   }
 }

@@ -35,7 +35,9 @@ void computeChartMaps(AxisScaling& s);
 void computeChartScaling(const Recording& recording, const ChannelSwitches& on, AxisScaling& s);
 
 // Whether a channel's curve is drawn through one of the maps (CO, CO2, Vel).
-constexpr bool channelIsMapped(int channel) { return channel == CO || channel == CO2 || channel == Vel; }
+constexpr bool channelIsMapped(int channel) {
+  return channel == CarbonMonoxide || channel == CarbonDioxide || channel == AirVelocity;
+}
 // A raw gas or velocity reading as it lies on the right axis, in hundredths; an
 // error reading passes through unchanged. Other channels' readings are returned as
 // they are.
@@ -65,8 +67,7 @@ bool chartXRange(const Recording& recording, bool timeMode, AxisRange& out);
 // The x-axis switch: converts the visible x range between record numbers and clock
 // values so that the same stretch of records stays in view. False (and `out`
 // untouched) when the result would be an empty range, e.g. a sample interval of 0.
-bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, int32_t firstClock,
-                   AxisRange& out);
+bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, int32_t firstClock, AxisRange& out);
 
 // The label naming the day the visible time axis begins on: "[date]" in time mode,
 // empty in record mode.

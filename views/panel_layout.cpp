@@ -5,8 +5,8 @@ namespace dl {
 PanelLayout panelLayoutFor(int32_t model) {
   PanelLayout l;
   l.switchOn.fill(false);
-  l.switchOn[Tair] = true;
-  l.switchOn[CO2] = true;
+  l.switchOn[AirTemp] = true;
+  l.switchOn[CarbonDioxide] = true;
   l.columnShown.fill(true);
   l.columnShown[0] = false;
   l.rightAxisName = "RH (%)";
@@ -14,17 +14,17 @@ PanelLayout panelLayoutFor(int32_t model) {
   l.velocityAxisDimmed = true;
   switch (model) {
     case 96:
-      l.switchOn[CO] = true;
+      l.switchOn[CarbonMonoxide] = true;
       l.columnShown[5] = l.columnShown[6] = l.columnShown[7] = l.columnShown[10] = false;
       l.rightAxisName = " ";
       l.rightAxisLabels = false;
       break;
     case 97:
-      l.switchOn[RH] = l.switchOn[DP] = l.switchOn[WBT] = l.switchOn[CO] = true;
+      l.switchOn[Humidity] = l.switchOn[DewPoint] = l.switchOn[WetBulb] = l.switchOn[CarbonMonoxide] = true;
       l.columnShown[10] = false;
       break;
     case 98:
-      l.switchOn[RH] = l.switchOn[DP] = l.switchOn[WBT] = true;
+      l.switchOn[Humidity] = l.switchOn[DewPoint] = l.switchOn[WetBulb] = true;
       l.columnShown[8] = l.columnShown[10] = false;
       break;
     default:

@@ -16,7 +16,8 @@ namespace dl {
 constexpr int kLayoutColumns = 10;
 
 // The seven channels that have a switch, in the order the panel shows them.
-inline constexpr int kSwitchedChannels[7] = {Tair, RH, DP, WBT, CO, CO2, Vel};
+inline constexpr int kSwitchedChannels[7] = {AirTemp,        Humidity,      DewPoint,   WetBulb,
+                                             CarbonMonoxide, CarbonDioxide, AirVelocity};
 
 struct PanelLayout {
   // Per channel: the switch is set on and usable, or set off and dimmed.
@@ -32,8 +33,8 @@ struct PanelLayout {
 PanelLayout panelLayoutFor(int32_t model);
 
 struct UnitLabels {
-  std::string leftAxisName;   // "Temp.(C)" or "Temp.(F)"
-  std::string tairColumn;     // "Tair (C)" ...
+  std::string leftAxisName;  // "Temp.(C)" or "Temp.(F)"
+  std::string tairColumn;    // "Tair (C)" ...
   std::string dpColumn;
   std::string wbtColumn;
 };

@@ -19,8 +19,16 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 inline char* putUnsigned(char* out, uint32_t v) {
-  const int digits = v < 10 ? 1 : v < 100 ? 2 : v < 1000 ? 3 : v < 10000 ? 4 : v < 100000 ? 5 : v < 1000000 ? 6
-                   : v < 10000000 ? 7 : v < 100000000 ? 8 : v < 1000000000 ? 9 : 10;
+  const int digits = v < 10           ? 1
+                     : v < 100        ? 2
+                     : v < 1000       ? 3
+                     : v < 10000      ? 4
+                     : v < 100000     ? 5
+                     : v < 1000000    ? 6
+                     : v < 10000000   ? 7
+                     : v < 100000000  ? 8
+                     : v < 1000000000 ? 9
+                                      : 10;
   char* p = out + digits;
   while (v >= 100) {
     const uint32_t pair = (v % 100) * 2;
@@ -81,7 +89,8 @@ static_assert(tenthsOrWholeUnits(), "the value texts know tenths and whole units
 }  // namespace
 
 int tableColumnChannel(int column) {
-  static constexpr int kChannelOfColumn[kTableColumns + 1] = {-1, -1, -1, -1, Tair, RH, DP, WBT, CO, CO2, Vel};
+  static constexpr int kChannelOfColumn[kTableColumns + 1] = {
+      -1, -1, -1, -1, AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide, AirVelocity};
   return column >= 1 && column <= kTableColumns ? kChannelOfColumn[column] : -1;
 }
 
@@ -89,20 +98,19 @@ bool tableColumnFilled(int32_t model, int column) {
   if (column >= 1 && column <= 3) return true;
   const int ch = tableColumnChannel(column);
   // Velocity has no place in any model's records.
-  if (ch < 0 || ch == Vel) return false;
+  if (ch < 0 || ch == AirVelocity) return false;
   // Every channel the model has, the computed dew point and wet bulb included.
   return modelHasChannel(model, ch);
 }
 
-TableCellWriter::TableCellWriter(const Recording& recording, int dateOrder)
-    : recording_(recording), clock_(dateOrder) {
+TableCellWriter::TableCellWriter(const Recording& recording, int dateOrder) : recording_(recording), clock_(dateOrder) {
   for (int column = 1; column <= kTableColumns; ++column) {
     Column& c = columns_[column];
     c.filled = tableColumnFilled(recording.model(), column);
     const int ch = tableColumnChannel(column);
     if (!c.filled || ch < 0) continue;
     c.readings = recording.channel(ch);
-    c.toCelsius = (ch == Tair || ch == DP || ch == WBT) && recording.isCelsius();
+    c.toCelsius = (ch == AirTemp || ch == DewPoint || ch == WetBulb) && recording.isCelsius();
     c.tenths = kReadingDivisor[ch] != 1;
   }
 }

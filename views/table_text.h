@@ -13,13 +13,13 @@ namespace dl {
 
 // Record table columns 1..10: 1 record number, 2 date, 3 time, 4 Tair, 5 RH, 6 DP, 7 WBT, 8 CO, 9 CO2, 10 Vel.
 constexpr int kTableColumns = 10;
-int tableColumnChannel(int column);            // channel of a value column, -1 for columns 1..3 and bad columns
-bool tableColumnFilled(int32_t model, int column); // columns 1..3 always; a value column when the model has its channel (Vel: none)
+int tableColumnChannel(int column);  // channel of a value column, -1 for columns 1..3 and bad columns
+bool tableColumnFilled(int32_t model,
+                       int column);  // columns 1..3 always; a value column when the model has its channel (Vel: none)
 // The cell's text exactly as the table shows it (with its two trailing blanks where the format has them);
 // *isError (if given) is set for an error reading. Empty for a column the model does not fill,
 // and for a record the recording does not hold. Record n is numbered n + 1.
-std::string tableCellText(const Recording& recording, int dateOrder, int record, int column,
-                          bool* isError = nullptr);
+std::string tableCellText(const Recording& recording, int dateOrder, int record, int column, bool* isError = nullptr);
 
 // The same texts as tableCellText, written into a caller's buffer without a string
 // per cell, for going through many records in order (each day's date text is made

@@ -112,7 +112,8 @@ std::string partialPathFor(const std::string& path) {
 }
 
 int noArguments(Context& ctx) {
-  if (!ctx.options.args.empty()) return usageError(ctx.options.command + ": unexpected argument " + ctx.options.args[0]);
+  if (!ctx.options.args.empty())
+    return usageError(ctx.options.command + ": unexpected argument " + ctx.options.args[0]);
   return kExitOk;
 }
 
@@ -127,9 +128,7 @@ int runSetting(Context& ctx, const std::function<void(Link&)>& start) {
   }
   r.link.settingsOpened();
   start(r.link);
-  r.runUntil([&] {
-    return r.link.state().phase == LinkPhase::Setting && r.link.lastOutcome() != LinkOutcome::None;
-  });
+  r.runUntil([&] { return r.link.state().phase == LinkPhase::Setting && r.link.lastOutcome() != LinkOutcome::None; });
   const bool ok = r.link.lastOutcome() == LinkOutcome::SettingOk;
   r.link.settingsClosed();
   return ok ? kExitOk : kExitFailure;

@@ -54,10 +54,14 @@ const char* kUsage =
     "Exit status: 0 success, 1 a failed file or logger operation, 2 a usage error.\n";
 
 bool parseDateOrder(const std::string& text, int& out) {
-  if (text == "Y-M-D") out = kYearMonthDay;
-  else if (text == "D-M-Y") out = kDayMonthYear;
-  else if (text == "M-D-Y") out = kMonthDayYear;
-  else return false;
+  if (text == "Y-M-D")
+    out = kYearMonthDay;
+  else if (text == "D-M-Y")
+    out = kDayMonthYear;
+  else if (text == "M-D-Y")
+    out = kMonthDayYear;
+  else
+    return false;
   return true;
 }
 
@@ -157,15 +161,14 @@ int run(int argc, char** argv) {
 
 #ifdef DATALOGGER_CLI_FULL
   static const std::map<std::string, int (*)(Context&)> commands = {
-      {"show", cmdShow},       {"export", cmdExport},     {"ports", cmdPorts},
-      {"info", cmdInfo},       {"download", cmdDownload}, {"set-id", cmdSetId},
-      {"sync-clock", cmdSyncClock},
+      {"show", cmdShow},         {"export", cmdExport}, {"ports", cmdPorts},          {"info", cmdInfo},
+      {"download", cmdDownload}, {"set-id", cmdSetId},  {"sync-clock", cmdSyncClock},
   };
 #else
   constexpr auto full = [](Context& c) { return runFullTool(c); };
   static const std::map<std::string, int (*)(Context&)> commands = {
-      {"show", cmdShow}, {"export", cmdExport}, {"ports", full},       {"info", full},
-      {"download", full}, {"set-id", full},     {"sync-clock", full},
+      {"show", cmdShow},  {"export", cmdExport}, {"ports", full},      {"info", full},
+      {"download", full}, {"set-id", full},      {"sync-clock", full},
   };
 #endif
   auto it = commands.find(o.command);

@@ -15,13 +15,13 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 struct Options {
-  std::string settingsFile;   // --settings FILE; empty: local.ini beside the program
-  int dateOrderOverride = -1; // --date-order; -1: the settings' order
-  int port = 0;               // --port N (1..16); 0: the settings' COMPortNo
-  std::string device;         // --device PATH
-  bool autoPort = false;      // --auto
-  std::string output;         // -o OUT ("-" is stdout)
-  CsvOptions csv;             // --delimiter CHAR, --decimal-comma
+  std::string settingsFile;    // --settings FILE; empty: local.ini beside the program
+  int dateOrderOverride = -1;  // --date-order; -1: the settings' order
+  int port = 0;                // --port N (1..16); 0: the settings' COMPortNo
+  std::string device;          // --device PATH
+  bool autoPort = false;       // --auto
+  std::string output;          // -o OUT ("-" is stdout)
+  CsvOptions csv;              // --delimiter CHAR, --decimal-comma
   std::string command;
   std::vector<std::string> args;  // the command's own arguments
 };

@@ -58,12 +58,11 @@ std::string programFile(const char* argv0) {
     }
     wide.resize(wide.size() * 2);
   }
-  const int bytes = ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0,
-                                          nullptr, nullptr);
+  const int bytes =
+      ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
   std::string path(static_cast<std::size_t>(bytes > 0 ? bytes : 0), '\0');
   if (bytes > 0)
-    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), path.data(), bytes, nullptr,
-                          nullptr);
+    ::WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), path.data(), bytes, nullptr, nullptr);
   for (char& c : path)
     if (c == '\\') c = '/';
   return path;
@@ -76,14 +75,16 @@ std::string programFile(const char* argv0) {
 #endif
 }
 
-
 std::string programFolder(const char* argv0) {
   const std::string file = programFile(argv0);
   const std::size_t slash = file.rfind('/');
   std::string folder;
-  if (slash == std::string::npos) folder = ".";
-  else if (slash == 0) folder = "/";
-  else folder = file.substr(0, slash);
+  if (slash == std::string::npos)
+    folder = ".";
+  else if (slash == 0)
+    folder = "/";
+  else
+    folder = file.substr(0, slash);
   if (folder.size() == 2 && folder[1] == ':') folder += '/';
   if (folder.back() != '/') folder += '/';
   return folder;

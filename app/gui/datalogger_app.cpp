@@ -30,9 +30,7 @@ DataloggerApp::~DataloggerApp() {
   port_.reset();
 }
 
-FileCommandContext DataloggerApp::fileContext() {
-  return FileCommandContext{*session_, settings_, *window_, dialogs_};
-}
+FileCommandContext DataloggerApp::fileContext() { return FileCommandContext{*session_, settings_, *window_, dialogs_}; }
 
 void DataloggerApp::wireWindow() {
   MainWindow& w = *window_;

@@ -39,7 +39,7 @@ void openFileCommand(FileCommandContext& c) {
 }
 
 void saveFileCommand(FileCommandContext& c) {
-  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Save File"), qs(c.settings.savePath),
+  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Save File"), qs(c.settings.saveFolder),
                                           kDataFilter, QStringLiteral("txt"));
   if (path.isEmpty()) return;
   if (!mayReplace(c, path)) return;
@@ -67,7 +67,7 @@ void printCommand(FileCommandContext& c) {
 }
 
 void exportCsvCommand(FileCommandContext& c) {
-  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Export CSV"), qs(c.settings.savePath),
+  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Export CSV"), qs(c.settings.saveFolder),
                                           QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
   if (path.isEmpty() || !mayReplace(c, path)) return;
   std::string error;
@@ -79,7 +79,7 @@ void exportCsvCommand(FileCommandContext& c) {
 }
 
 void exportXlsxCommand(FileCommandContext& c) {
-  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Export Excel workbook"), qs(c.settings.savePath),
+  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Export Excel workbook"), qs(c.settings.saveFolder),
                                           QStringLiteral("Excel workbook (*.xlsx)"), QStringLiteral("xlsx"));
   if (path.isEmpty() || !mayReplace(c, path)) return;
   std::string error;
@@ -92,7 +92,7 @@ void exportXlsxCommand(FileCommandContext& c) {
 
 void exportChartImageCommand(FileCommandContext& c) {
   const QString path =
-      c.dialogs.saveFile(&c.window, QStringLiteral("Export chart image"), qs(c.settings.savePath),
+      c.dialogs.saveFile(&c.window, QStringLiteral("Export chart image"), qs(c.settings.saveFolder),
                          QStringLiteral("PNG image (*.png);;PDF document (*.pdf)"), QStringLiteral("png"));
   if (path.isEmpty() || !mayReplace(c, path)) return;
   ChartView& chart = *c.window.chart();

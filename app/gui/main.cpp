@@ -69,8 +69,7 @@ int main(int argc, char** argv) {
 
   dl::QtDialogs dialogs;
   dl::DataloggerApp program(iniPath, dialogs);
-  QObject::connect(&program, &dl::DataloggerApp::quitAccepted, &app, &QCoreApplication::quit,
-                   Qt::QueuedConnection);
+  QObject::connect(&program, &dl::DataloggerApp::quitAccepted, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   program.startUp();
   program.show();
   program.searchPorts();

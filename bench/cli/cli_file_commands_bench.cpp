@@ -45,12 +45,12 @@ dl::Recording fullRecording() {
     const int32_t rh = 300 + (i * 13) % 500;
     const dl::ComputedReadings c = dl::computeDewPointAndWetBulb(tair, rh);
     dl::ChannelReadings r{};
-    r[dl::Tair] = i % 211 == 0 ? 32763 : tair;
-    r[dl::RH] = rh;
-    r[dl::DP] = c.dp;
-    r[dl::WBT] = c.wbt;
-    r[dl::CO] = i % 97 == 0 ? 32765 : i % 40;
-    r[dl::CO2] = i % 503 == 0 ? 32731 : 400 + i % 1200;
+    r[dl::AirTemp] = i % 211 == 0 ? 32763 : tair;
+    r[dl::Humidity] = rh;
+    r[dl::DewPoint] = c.dp;
+    r[dl::WetBulb] = c.wbt;
+    r[dl::CarbonMonoxide] = i % 97 == 0 ? 32765 : i % 40;
+    r[dl::CarbonDioxide] = i % 503 == 0 ? 32731 : 400 + i % 1200;
     builder.append(start + i * 30, r);
   }
   return builder.finish();

@@ -29,12 +29,12 @@ dl::Recording fullRecording(const char* startDate = "2024-03-14") {
     const int32_t rh = 300 + (i * 13) % 500;   // 30.0 .. 79.9 %
     const dl::ComputedReadings c = dl::computeDewPointAndWetBulb(tair, rh);
     dl::ChannelReadings r{};
-    r[dl::Tair] = tair;
-    r[dl::RH] = rh;
-    r[dl::DP] = c.dp;
-    r[dl::WBT] = c.wbt;
-    r[dl::CO] = i % 97 == 0 ? 32765 : i % 40;
-    r[dl::CO2] = 400 + i % 1200;
+    r[dl::AirTemp] = tair;
+    r[dl::Humidity] = rh;
+    r[dl::DewPoint] = c.dp;
+    r[dl::WetBulb] = c.wbt;
+    r[dl::CarbonMonoxide] = i % 97 == 0 ? 32765 : i % 40;
+    r[dl::CarbonDioxide] = 400 + i % 1200;
     builder.append(start + i * 30, r);
   }
   return builder.finish();

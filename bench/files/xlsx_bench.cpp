@@ -30,20 +30,19 @@ dl::Recording fullRecording() {
     const int32_t rh = 300 + (i * 13) % 500;   // 30.0 .. 79.9 %
     const dl::ComputedReadings c = dl::computeDewPointAndWetBulb(tair, rh);
     dl::ChannelReadings r{};
-    r[dl::Tair] = tair;
-    r[dl::RH] = rh;
-    r[dl::DP] = c.dp;
-    r[dl::WBT] = c.wbt;
-    r[dl::CO] = i % 97 == 0 ? 32765 : i % 40;
-    r[dl::CO2] = 400 + i % 1200;
+    r[dl::AirTemp] = tair;
+    r[dl::Humidity] = rh;
+    r[dl::DewPoint] = c.dp;
+    r[dl::WetBulb] = c.wbt;
+    r[dl::CarbonMonoxide] = i % 97 == 0 ? 32765 : i % 40;
+    r[dl::CarbonDioxide] = 400 + i % 1200;
     builder.append(start + i * 30, r);
   }
   return builder.finish();
 }
 
 std::string scratchPath(const char* name, const char* extension) {
-  return (std::filesystem::temp_directory_path() /
-          (std::string(name) + "-" + std::to_string(::getpid()) + extension))
+  return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + extension))
       .string();
 }
 

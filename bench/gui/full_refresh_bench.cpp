@@ -26,14 +26,14 @@ dl::Recording fullRecording() {
   for (int i = 0; i < dl::kMaxRecords; ++i) {
     const double t = i / 300.0;
     dl::ChannelReadings r{};
-    r[dl::Tair] = static_cast<int32_t>(700 + 60 * std::sin(t));
-    r[dl::RH] = static_cast<int32_t>(450 + 150 * std::sin(t * 0.7));
-    r[dl::DP] = static_cast<int32_t>(550 + 50 * std::sin(t * 1.1));
-    r[dl::WBT] = static_cast<int32_t>(620 + 40 * std::sin(t * 0.9));
-    r[dl::CO] = static_cast<int32_t>(7 + 6 * std::sin(t * 2.0));
-    r[dl::CO2] = static_cast<int32_t>(900 + 400 * std::sin(t * 0.5));
-    r[dl::Vel] = static_cast<int32_t>(25 + 20 * std::sin(t * 1.7));
-    if (i % 997 == 13) r[dl::Tair] = 32763;
+    r[dl::AirTemp] = static_cast<int32_t>(700 + 60 * std::sin(t));
+    r[dl::Humidity] = static_cast<int32_t>(450 + 150 * std::sin(t * 0.7));
+    r[dl::DewPoint] = static_cast<int32_t>(550 + 50 * std::sin(t * 1.1));
+    r[dl::WetBulb] = static_cast<int32_t>(620 + 40 * std::sin(t * 0.9));
+    r[dl::CarbonMonoxide] = static_cast<int32_t>(7 + 6 * std::sin(t * 2.0));
+    r[dl::CarbonDioxide] = static_cast<int32_t>(900 + 400 * std::sin(t * 0.5));
+    r[dl::AirVelocity] = static_cast<int32_t>(25 + 20 * std::sin(t * 1.7));
+    if (i % 997 == 13) r[dl::AirTemp] = 32763;
     b.append(764150400 + 60 * i, r);
   }
   return b.finish();

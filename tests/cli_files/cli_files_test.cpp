@@ -85,7 +85,9 @@ TEST_F(CliFilesTest, FailuresAndUsageErrors) {
       {{"show", dir.file("missing.txt")}, 1, "", "File Open Error!"},
       {{"show", dir.file("refused.txt")}, 1, "", "File Open Error!"},
       // The records read are shown, but the count check failed.
-      {{"--date-order", "Y-M-D", "show", dir.file("short.txt")}, 1, "1\t2024-03-14\t09:00:00\t70.5\t3\t4\n",
+      {{"--date-order", "Y-M-D", "show", dir.file("short.txt")},
+       1,
+       "1\t2024-03-14\t09:00:00\t70.5\t3\t4\n",
        "File Open Error! \n"},
       {{"show"}, 2, "", "show needs one data file"},
       {{"show", kExample, kExample}, 2, "", "show needs one data file"},
@@ -107,7 +109,10 @@ TEST_F(CliFilesTest, FailuresAndUsageErrors) {
 
 TEST_F(CliFilesTest, ExportWritesCsv) {
   const std::string csv =
-      "Record,Date time,Tair (\xC2\xB0" "C),RH (%),DP (\xC2\xB0" "C),WBT (\xC2\xB0" "C),CO (ppm),CO2 (ppm),Flags\r\n"
+      "Record,Date time,Tair (\xC2\xB0"
+      "C),RH (%),DP (\xC2\xB0"
+      "C),WBT (\xC2\xB0"
+      "C),CO (ppm),CO2 (ppm),Flags\r\n"
       "1,2024-03-14T09:00:00,21.4,48.2,10.1,14.8,0,612,\r\n"
       "2,2024-03-14T09:00:30,21.5,48.0,10.1,14.9,0,615,\r\n"
       "3,2024-03-14T09:01:00,21.5,47.9,10.0,14.8,1,,CO2 E02\r\n";
@@ -197,8 +202,8 @@ TEST_F(CliFilesTest, ASettingsFileThatCannotBeUsedIsSaidAndTheDefaultsApply) {
 TEST_F(CliFilesTest, StandardOutputThatCannotBeWrittenFails) {
   for (const char* command : {"show", "export"}) {
     std::string cmd = shellQuoted(DL_CLI) + " --settings " + shellQuoted(settings) + " " + command + " " +
-                      shellQuoted(kExample) + (std::string(command) == "export" ? " -o -" : "") +
-                      " >/dev/full 2>" + shellQuoted(dir.file("stderr"));
+                      shellQuoted(kExample) + (std::string(command) == "export" ? " -o -" : "") + " >/dev/full 2>" +
+                      shellQuoted(dir.file("stderr"));
     const int raw = std::system(cmd.c_str());
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << command;
     EXPECT_NE(readText(dir.file("stderr")).find("cannot write to standard output"), std::string::npos) << command;

@@ -31,7 +31,8 @@ class CliLink : public ::testing::Test {
 
   // A settings file whose 16 ports lead nowhere except those given.
   void writeSettings(int portNumber, const std::vector<std::pair<int, std::string>>& devices) {
-    std::string text = "[General]\r\nDate Format = Y-M-D\r\n[COMPort]\r\nCOMPortNo = " + std::to_string(portNumber) + "\r\n";
+    std::string text =
+        "[General]\r\nDate Format = Y-M-D\r\n[COMPort]\r\nCOMPortNo = " + std::to_string(portNumber) + "\r\n";
     for (int n = 1; n <= 16; ++n) {
       std::string dev = "/nonexistent/dl-cli-port-" + std::to_string(n);
       for (const auto& [p, d] : devices)
@@ -237,8 +238,7 @@ TEST_F(CliLink, DownloadToStandardOutputThatCannotBeWrittenFails) {
   writeSettings(4, {{4, sim.device()}});
   QProcess p;
   p.setStandardOutputFile(QStringLiteral("/dev/full"));
-  p.start(QStringLiteral(DATALOGGER_CLI_PATH),
-          {"--settings", QString::fromStdString(ini), "download", "-o", "-"});
+  p.start(QStringLiteral(DATALOGGER_CLI_PATH), {"--settings", QString::fromStdString(ini), "download", "-o", "-"});
   ASSERT_TRUE(p.waitForFinished(30000));
   EXPECT_EQ(p.exitCode(), 1);
   EXPECT_TRUE(contains(p.readAllStandardError().toStdString(), "cannot write to standard output"));

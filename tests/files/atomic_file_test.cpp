@@ -60,7 +60,8 @@ TEST(AtomicFile, WritesThroughSymbolicLinks) {
     }
     // No temporary left beside the link or the target: real.txt, and the new file
     // or the link when they are in that folder.
-    const std::size_t expected = 1 + (std::string(c.real) != "data/real.txt") + (std::string(c.link).rfind("data/", 0) == 0);
+    const std::size_t expected =
+        1 + (std::string(c.real) != "data/real.txt") + (std::string(c.link).rfind("data/", 0) == 0);
     EXPECT_EQ(entries(dir.path() / "data"), expected);
   }
 }

@@ -16,11 +16,11 @@ namespace {
 TEST(CsvExport, ExampleFileInEveryDateOrder) {
   // The file holds Celsius figures; they come back as written, CO2's error reading
   // as an empty cell and a flag.
-  const std::string expected =
-      "Record,Date time,Tair (" DEG "C),RH (%),DP (" DEG "C),WBT (" DEG "C),CO (ppm),CO2 (ppm),Flags\r\n"
-      "1,2024-03-14T09:00:00,21.4,48.2,10.1,14.8,0,612,\r\n"
-      "2,2024-03-14T09:00:30,21.5,48.0,10.1,14.9,0,615,\r\n"
-      "3,2024-03-14T09:01:00,21.5,47.9,10.0,14.8,1,,CO2 E02\r\n";
+  const std::string expected = "Record,Date time,Tair (" DEG "C),RH (%),DP (" DEG "C),WBT (" DEG
+                               "C),CO (ppm),CO2 (ppm),Flags\r\n"
+                               "1,2024-03-14T09:00:00,21.4,48.2,10.1,14.8,0,612,\r\n"
+                               "2,2024-03-14T09:00:30,21.5,48.0,10.1,14.9,0,615,\r\n"
+                               "3,2024-03-14T09:01:00,21.5,47.9,10.0,14.8,1,,CO2 E02\r\n";
   const DataFileRead r = readDataFileAt(std::string(DL_FIXTURES) + "/example_97_celsius.txt", kYearMonthDay);
   ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
   for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
@@ -37,20 +37,20 @@ Recording fahrenheitWithErrors() {
   d.model = 99;
   d.unit = 'F';
   test::TestRecord clean;
-  clean.readings[Tair] = 705;
-  clean.readings[RH] = 482;
-  clean.readings[DP] = 501;
-  clean.readings[WBT] = 552;
-  clean.readings[CO] = 3;
-  clean.readings[CO2] = 612;
+  clean.readings[AirTemp] = 705;
+  clean.readings[Humidity] = 482;
+  clean.readings[DewPoint] = 501;
+  clean.readings[WetBulb] = 552;
+  clean.readings[CarbonMonoxide] = 3;
+  clean.readings[CarbonDioxide] = 612;
   test::TestRecord errors;
   errors.clock = 90061;  // 1 day, 1 h, 1 min, 1 s
-  errors.readings[Tair] = -12;
-  errors.readings[RH] = kErrorComputed;
-  errors.readings[DP] = kErrorComputed;
-  errors.readings[WBT] = kErrorComputed;
-  errors.readings[CO] = 0;
-  errors.readings[CO2] = kErrorNoAirTemp;
+  errors.readings[AirTemp] = -12;
+  errors.readings[Humidity] = kErrorComputed;
+  errors.readings[DewPoint] = kErrorComputed;
+  errors.readings[WetBulb] = kErrorComputed;
+  errors.readings[CarbonMonoxide] = 0;
+  errors.readings[CarbonDioxide] = kErrorNoAirTemp;
   return test::recordingOf(d, {clean, errors});
 }
 
@@ -120,28 +120,29 @@ TEST(CsvExport, ValuesAtTheEdgesOfTheReadings) {
   d.model = 96;
   d.unit = 'F';
   test::TestRecord record;
-  record.readings[Tair] = -32768;
-  record.readings[CO] = kErrorReadingFrom;
-  record.readings[CO2] = 32767;
+  record.readings[AirTemp] = -32768;
+  record.readings[CarbonMonoxide] = kErrorReadingFrom;
+  record.readings[CarbonDioxide] = 32767;
   const Recording recording = test::recordingOf(d, {record});
   std::string out;
   EXPECT_TRUE(writeCsv(out, recording, kDayMonthYear));
-  EXPECT_EQ(out, "Record,Date time,Tair (" DEG "F),CO (ppm),CO2 (ppm),Flags\r\n"
+  EXPECT_EQ(out, "Record,Date time,Tair (" DEG
+                 "F),CO (ppm),CO2 (ppm),Flags\r\n"
                  "1,2000-01-01T00:00:00,-3276.8,,,CO E100; CO2 E00\r\n");
   out.clear();
   EXPECT_TRUE(writeCsv(out, recording, kDayMonthYear, {';', true}));
-  EXPECT_EQ(out, "Record;Date time;Tair (" DEG "F);CO (ppm);CO2 (ppm);Flags\r\n"
+  EXPECT_EQ(out, "Record;Date time;Tair (" DEG
+                 "F);CO (ppm);CO2 (ppm);Flags\r\n"
                  "1;2000-01-01T00:00:00;-3276,8;;;CO E100, CO2 E00\r\n");
 }
 
 TEST(CsvExport, RefusesOptionsThatWouldMixUpFields) {
   const CsvOptions refused[] = {
-      {',', true},    // the decimal separator would split every number
-      {'.', false},   // the same with a decimal point
-      {'"', false},   // the quote of RFC 4180
-      {'\n', false},  // line ends
-      {'\r', false},
-      {'-', false},   // inside dates and negative numbers
+      {',', true},                  // the decimal separator would split every number
+      {'.', false},                 // the same with a decimal point
+      {'"', false},                 // the quote of RFC 4180
+      {'\n', false},                // line ends
+      {'\r', false}, {'-', false},  // inside dates and negative numbers
       {'\0', false},
   };
   test::ScratchDir dir;

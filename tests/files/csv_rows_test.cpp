@@ -44,8 +44,10 @@ std::string printedRow(const Recording& r, int i, const CsvOptions& o) {
       continue;
     }
     if (r.isCelsius() && followsTemperatureUnit(ch)) raw = fahrenheitReadingToCelsius(raw);
-    if (kReadingDivisor[ch] == 1) std::snprintf(buf, sizeof buf, "%d", raw);
-    else std::snprintf(buf, sizeof buf, "%.1f", raw / 10.0);
+    if (kReadingDivisor[ch] == 1)
+      std::snprintf(buf, sizeof buf, "%d", raw);
+    else
+      std::snprintf(buf, sizeof buf, "%.1f", raw / 10.0);
     for (char* p = buf; *p; ++p)
       if (*p == '.' && o.decimalComma) *p = ',';
     row += buf;
@@ -90,8 +92,8 @@ TEST(CsvRows, EveryRowIsWhatPrintfMakesOfItsFields) {
       for (int i = 0; i < r.size(); ++i) {
         const std::string expected = printedRow(r, i, o);
         if (rows[static_cast<std::size_t>(i)] != expected && mismatches++ < 3)
-          ADD_FAILURE() << "unit " << unit << " row " << i << ":\n  " << rows[static_cast<std::size_t>(i)]
-                        << "\n  " << expected;
+          ADD_FAILURE() << "unit " << unit << " row " << i << ":\n  " << rows[static_cast<std::size_t>(i)] << "\n  "
+                        << expected;
       }
       EXPECT_EQ(mismatches, 0) << "unit " << unit << " delimiter '" << o.delimiter << "'";
     }

@@ -77,13 +77,13 @@ TEST(DataFileRead, ExampleFileReadsAndWritesBackByteForByte) {
   // The header carries no start; the records start at the first record's clock.
   EXPECT_EQ(rec.description().startClock, 0);
   EXPECT_EQ(rec.startClock(), rec.clock(0));
-  EXPECT_EQ(rec.reading(Tair, 0), 705);  // 21.4 °C = 70.52 °F
-  EXPECT_EQ(rec.reading(RH, 0), 482);    // humidity is not converted
-  EXPECT_EQ(rec.reading(CO, 2), 1);
-  EXPECT_EQ(rec.reading(CO2, 2), 32765);  // E02
-  EXPECT_EQ(rec.reading(Tduct, 0), 0);    // a channel the model lacks
-  EXPECT_EQ(rec.highest(CO2), 615);       // the error reading is left out
-  EXPECT_EQ(rec.lowest(CO2), 612);
+  EXPECT_EQ(rec.reading(AirTemp, 0), 705);   // 21.4 °C = 70.52 °F
+  EXPECT_EQ(rec.reading(Humidity, 0), 482);  // humidity is not converted
+  EXPECT_EQ(rec.reading(CarbonMonoxide, 2), 1);
+  EXPECT_EQ(rec.reading(CarbonDioxide, 2), 32765);  // E02
+  EXPECT_EQ(rec.reading(DuctTemp, 0), 0);           // a channel the model lacks
+  EXPECT_EQ(rec.highest(CarbonDioxide), 615);       // the error reading is left out
+  EXPECT_EQ(rec.lowest(CarbonDioxide), 612);
 
   EXPECT_EQ(write(rec, kYearMonthDay, "2024-03-15"), original);
   // The bytes alone give the same.
@@ -99,7 +99,7 @@ TEST(DataFileRead, CountMismatchKeepsTheRecordsAndSaysWhy) {
   EXPECT_TRUE(fewer.hasRecording());
   EXPECT_EQ(fewer.reason, "1 of 3 announced records");
   ASSERT_EQ(fewer.recording.size(), 1);
-  EXPECT_EQ(fewer.recording.reading(CO2, 0), 612);
+  EXPECT_EQ(fewer.recording.reading(CarbonDioxide, 0), 612);
   EXPECT_EQ(fewer.recording.description().announcedCount, 3);
 
   const DataFileRead more = read(std::string(kExampleHeader) + rec1 + rec1 + rec1 + rec1);
@@ -126,7 +126,7 @@ Recording sampleRecording(int32_t model, char unit) {
       int32_t v = samples[(i + ch) % n];
       // 32667 is written as a number; in Celsius (1797.1) it reads back as 32668,
       // an error reading either way. Only a round trip in Fahrenheit keeps it.
-      if (v == 32667 && (unit == 'C' || unit == 'c') && (ch == Tair || ch == DP || ch == WBT)) v = 32666;
+      if (v == 32667 && (unit == 'C' || unit == 'c') && (ch == AirTemp || ch == DewPoint || ch == WetBulb)) v = 32666;
       r.readings[static_cast<std::size_t>(ch)] = v;
     }
     records.push_back(r);
@@ -157,7 +157,7 @@ TEST(DataFileRead, RoundTripsInEveryModelUnitAndDateOrder) {
               continue;
             }
             const int32_t raw = original.reading(ch, i);
-            const bool temperature = ch == Tair || ch == DP || ch == WBT;
+            const bool temperature = ch == AirTemp || ch == DewPoint || ch == WetBulb;
             // Fahrenheit and all non-temperature values come back exactly, error
             // readings in every unit; a Celsius temperature to within a tenth °F.
             if (raw > 32667 || unit == 'F' || !temperature)
@@ -183,20 +183,43 @@ TEST(DataFileValues, ReadingFromWord) {
     int32_t raw;
   };
   const Case cases[] = {
-      {"E02", 1, CO2, 'C', 32765},    {"E00", 10, Tair, 'C', 32767},  {"E99", 10, RH, 'F', 32668},
-      {"E", 10, RH, 'F', 32767},      {"E5x", 10, RH, 'F', 32762},    {"E100", 10, RH, 'F', 32667},
-      {"E65535", 10, RH, 'F', -32768}, {"E70000", 10, RH, 'F', 32767}, {"E999999999999", 1, CO, 'F', 32767},
-      {"21.4", 10, Tair, 'C', 705},   {"21.4", 10, Tair, 'F', 214},   {"21.4", 10, Tair, 'c', 705},
-      {"48.2", 10, RH, 'C', 482},     {"10.1", 10, DP, 'C', 502},     {"14.8", 10, WBT, 'C', 586},
-      {"-40.0", 10, Tair, 'C', -400}, {"612", 1, CO2, 'C', 612},      {"+5", 10, RH, 'F', 50},
-      {"0.25", 10, RH, 'F', 3},       {"-0.25", 10, RH, 'F', -3},     {".5", 10, RH, 'F', 5},
-      {"5.", 10, RH, 'F', 50},        {"1e1", 10, RH, 'F', 100},      {"+2.5e-1", 10, RH, 'F', 3},
-      {"3276.7", 10, RH, 'F', 32767}, {"-3276.8", 10, RH, 'F', -32768},
+      {"E02", 1, CarbonDioxide, 'C', 32765},
+      {"E00", 10, AirTemp, 'C', 32767},
+      {"E99", 10, Humidity, 'F', 32668},
+      {"E", 10, Humidity, 'F', 32767},
+      {"E5x", 10, Humidity, 'F', 32762},
+      {"E100", 10, Humidity, 'F', 32667},
+      {"E65535", 10, Humidity, 'F', -32768},
+      {"E70000", 10, Humidity, 'F', 32767},
+      {"E999999999999", 1, CarbonMonoxide, 'F', 32767},
+      {"21.4", 10, AirTemp, 'C', 705},
+      {"21.4", 10, AirTemp, 'F', 214},
+      {"21.4", 10, AirTemp, 'c', 705},
+      {"48.2", 10, Humidity, 'C', 482},
+      {"10.1", 10, DewPoint, 'C', 502},
+      {"14.8", 10, WetBulb, 'C', 586},
+      {"-40.0", 10, AirTemp, 'C', -400},
+      {"612", 1, CarbonDioxide, 'C', 612},
+      {"+5", 10, Humidity, 'F', 50},
+      {"0.25", 10, Humidity, 'F', 3},
+      {"-0.25", 10, Humidity, 'F', -3},
+      {".5", 10, Humidity, 'F', 5},
+      {"5.", 10, Humidity, 'F', 50},
+      {"1e1", 10, Humidity, 'F', 100},
+      {"+2.5e-1", 10, Humidity, 'F', 3},
+      {"3276.7", 10, Humidity, 'F', 32767},
+      {"-3276.8", 10, Humidity, 'F', -32768},
       // Readings a raw reading cannot hold become the error reading 32767.
-      {"3276.8", 10, RH, 'F', 32767}, {"-3276.9", 10, RH, 'F', 32767}, {"nan", 10, RH, 'F', 32767},
-      {"inf", 10, Tair, 'C', 32767},  {"-inf", 1, CO, 'F', 32767},    {"1e99", 10, RH, 'F', 32767},
-      {"-1e99", 10, RH, 'F', 32767},  {"1e-99", 10, RH, 'F', 0},      {"1e30", 1, CO2, 'F', 32767},
-      {"99999999999999999999999", 1, CO2, 'F', 32767},
+      {"3276.8", 10, Humidity, 'F', 32767},
+      {"-3276.9", 10, Humidity, 'F', 32767},
+      {"nan", 10, Humidity, 'F', 32767},
+      {"inf", 10, AirTemp, 'C', 32767},
+      {"-inf", 1, CarbonMonoxide, 'F', 32767},
+      {"1e99", 10, Humidity, 'F', 32767},
+      {"-1e99", 10, Humidity, 'F', 32767},
+      {"1e-99", 10, Humidity, 'F', 0},
+      {"1e30", 1, CarbonDioxide, 'F', 32767},
+      {"99999999999999999999999", 1, CarbonDioxide, 'F', 32767},
   };
   for (const Case& c : cases) {
     const ValueWordReading v = readValueWord(c.word, c.divisor, c.channel, c.unit);
@@ -210,14 +233,15 @@ TEST(DataFileValues, ReadingFromWord) {
 TEST(DataFileValues, WordsThatAreNotNumbersAreErrorReadings) {
   for (const char* word : {"abc", "12.5abc", "1e", "-", "+", "+-5", "-+5", ".", "--1", "1.2.3", "0x10", "nan", "NaN",
                            "inf", "-inf", "infinity", "1,5", "\x01"}) {
-    for (const auto& [channel, unit] : {std::pair{Tair, 'C'}, std::pair{RH, 'F'}, std::pair{CO2, 'C'}}) {
+    for (const auto& [channel, unit] :
+         {std::pair{AirTemp, 'C'}, std::pair{Humidity, 'F'}, std::pair{CarbonDioxide, 'C'}}) {
       const ValueWordReading v = readValueWord(word, kReadingDivisor[channel], channel, unit);
       EXPECT_FALSE(v.isNumber) << word;
       EXPECT_EQ(v.reading, 32767) << word;
     }
   }
   for (const char* word : {"0", "-0", "+5", "21.4", "E02", "E", "E5x", "1e99", "99999999999999999999999"})
-    EXPECT_TRUE(readValueWord(word, 10, Tair, 'C').isNumber) << word;
+    EXPECT_TRUE(readValueWord(word, 10, AirTemp, 'C').isNumber) << word;
 }
 
 TEST(DataFileValues, AppendValueField) {
@@ -226,9 +250,9 @@ TEST(DataFileValues, AppendValueField) {
     const char* text;
   };
   const Case cases[] = {
-      {214, 10, "  21.4 "},      {-58, 10, "  -5.8 "},       {32667, 10, " 3266.7 "}, {32668, 10, " E99 "},
-      {32765, 1, " E02 "},       {32767, 10, " E00 "},       {612, 1, "   612 "},    {0, 1, "     0 "},
-      {-32768, 10, " -3276.8 "}, {5, 100, "  0.05 "},        {5, 1000, " 0.005 "},  {5, 7, ""},
+      {214, 10, "  21.4 "},      {-58, 10, "  -5.8 "}, {32667, 10, " 3266.7 "}, {32668, 10, " E99 "},
+      {32765, 1, " E02 "},       {32767, 10, " E00 "}, {612, 1, "   612 "},     {0, 1, "     0 "},
+      {-32768, 10, " -3276.8 "}, {5, 100, "  0.05 "},  {5, 1000, " 0.005 "},    {5, 7, ""},
   };
   for (const Case& c : cases) {
     std::string out;
@@ -254,14 +278,15 @@ TEST(DataFileValues, PlainDecimalsReadAsAnyNumber) {
   for (const std::string& w : words) {
     float reference = 0.0f;
     std::from_chars(w.data(), w.data() + w.size(), reference);
-    for (const auto& [divisor, channel] : {std::pair{10, RH}, std::pair{1, CO2}, std::pair{1000, RH}}) {
+    for (const auto& [divisor, channel] :
+         {std::pair{10, Humidity}, std::pair{1, CarbonDioxide}, std::pair{1000, Humidity}}) {
       int32_t expected = scaledReading(reference, divisor);
       if (expected < -32768 || expected > 32767) expected = 32767;
       ASSERT_EQ(readingFromWord(w, divisor, channel, 'F'), expected) << w << " divisor " << divisor;
     }
     int32_t celsius = scaledReading(static_cast<float>(celsiusToFahrenheit(reference)), 10);
     if (celsius < -32768 || celsius > 32767) celsius = 32767;
-    ASSERT_EQ(readingFromWord(w, 10, Tair, 'C'), celsius) << w;
+    ASSERT_EQ(readingFromWord(w, 10, AirTemp, 'C'), celsius) << w;
   }
 }
 
@@ -275,8 +300,8 @@ TEST(DataFileValues, EveryWordInTheWritersShapeReadsAsTheGeneralConversion) {
     int channel;
     char unit;
   };
-  const Column columns[] = {{10, RH, 'F'}, {10, Tair, 'F'}, {10, Tair, 'C'},
-                            {10, DP, 'c'}, {1, CO2, 'C'},   {1, CO, 'F'}};
+  const Column columns[] = {{10, Humidity, 'F'}, {10, AirTemp, 'F'},      {10, AirTemp, 'C'},
+                            {10, DewPoint, 'c'}, {1, CarbonDioxide, 'C'}, {1, CarbonMonoxide, 'F'}};
   for (const Column& c : columns) {
     SCOPED_TRACE(testing::Message() << "divisor " << c.divisor << " channel " << c.channel << " unit " << c.unit);
     for (int32_t m = -99999; m <= 99999; ++m) {
@@ -307,7 +332,7 @@ TEST(DataFileValues, EveryWordInTheWritersShapeReadsAsTheGeneralConversion) {
       {"--1", 1, 32767, false},     {"1.x", 10, 32767, false},   {"x.5", 10, 32767, false},
   };
   for (const Case& c : near) {
-    const ValueWordReading r = readValueWord(c.word, c.divisor, RH, 'F');
+    const ValueWordReading r = readValueWord(c.word, c.divisor, Humidity, 'F');
     EXPECT_EQ(r.reading, c.reading) << c.word << " / " << c.divisor;
     EXPECT_EQ(r.isNumber, c.isNumber) << c.word << " / " << c.divisor;
   }
@@ -351,22 +376,24 @@ TEST(DataFileRead, RecordWordsAreFoundWhateverTheBlanks) {
   EXPECT_EQ(control.outcome, DataFileOutcome::PartlyUnreadable);
   EXPECT_EQ(control.reason, "2 values are not numbers, the first on line 7");
   ASSERT_EQ(control.recording.size(), 1);
-  EXPECT_EQ(control.recording.reading(Tair, 0), 32767);
-  EXPECT_EQ(control.recording.reading(RH, 0), 482);
-  EXPECT_EQ(control.recording.reading(CO2, 0), 32767);
+  EXPECT_EQ(control.recording.reading(AirTemp, 0), 32767);
+  EXPECT_EQ(control.recording.reading(Humidity, 0), 482);
+  EXPECT_EQ(control.recording.reading(CarbonDioxide, 0), 32767);
 }
 
 // The writer formats numbers without printf; it must give what printf gives for
 // the single-precision quotient, for every reading.
 TEST(DataFileValues, NumberFieldsAreThoseOfPrintf) {
-  const std::pair<int32_t, const char*> formats[] = {{1, " %5.0f "}, {10, " %5.1f "}, {100, " %5.2f "}, {1000, " %5.3f "}};
+  const std::pair<int32_t, const char*> formats[] = {
+      {1, " %5.0f "}, {10, " %5.1f "}, {100, " %5.2f "}, {1000, " %5.3f "}};
   std::vector<int32_t> readings;
   for (int32_t r = -70000; r <= 32667; ++r) readings.push_back(r);
   for (int32_t r : {-999999, -1000000, -1000001, -16777217, -123456789, INT32_MIN}) readings.push_back(r);
   for (const auto& [divisor, format] : formats) {
     for (int32_t r : readings) {
       char expected[64];
-      std::snprintf(expected, sizeof expected, format, static_cast<double>(static_cast<float>(r) / static_cast<float>(divisor)));
+      std::snprintf(expected, sizeof expected, format,
+                    static_cast<double>(static_cast<float>(r) / static_cast<float>(divisor)));
       std::string out;
       appendValueField(out, r, divisor);
       ASSERT_EQ(out, expected) << r << " / " << divisor;
@@ -421,8 +448,8 @@ TEST(DataFileRead, BadAndOddInputs) {
        DataFileOutcome::CountMismatch, 3},
       {"record number not a number", header(1) + "    x  2024-03-14 09:00:00 1 2 3 4 5 6\r\n",
        DataFileOutcome::CountMismatch, 0},
-      {"CR CR LF, a CR LF file converted once more", header(3, "\r\r\n") + rec1 + "\r\r\n" + rec2 + "\r\r\n" + rec3 + "\r\r\n",
-       DataFileOutcome::Ok, 3},
+      {"CR CR LF, a CR LF file converted once more",
+       header(3, "\r\r\n") + rec1 + "\r\r\n" + rec2 + "\r\r\n" + rec3 + "\r\r\n", DataFileOutcome::Ok, 3},
       {"CR CR CR LF", header(2, "\r\r\r\n") + rec1 + "\r\r\r\n" + rec2, DataFileOutcome::Ok, 2},
       {"CR CR alone is an empty line", header(3, "\r") + rec1 + "\r\r" + rec2 + "\r" + rec3 + "\r",
        DataFileOutcome::CountMismatch, 1},
@@ -430,11 +457,13 @@ TEST(DataFileRead, BadAndOddInputs) {
       {"header only, records announced", header(3), DataFileOutcome::CountMismatch, 0},
       {"header cut short", "   #97\r\nDate: x\r\nID= A\r\n", DataFileOutcome::CountMismatch, 0},
       {"over-long line", header(1) + rec1 + std::string(300, ' ') + "junk\r\n", DataFileOutcome::Ok, 1},
-      {"over-long value word", header(1) + "1 2024-03-14 09:00:00 " + longWord + " 1 1 1 1 1\r\n", DataFileOutcome::Ok, 1},
+      {"over-long value word", header(1) + "1 2024-03-14 09:00:00 " + longWord + " 1 1 1 1 1\r\n", DataFileOutcome::Ok,
+       1},
       // Cut at 278 characters, the line keeps too few fields.
       {"fields beyond the line length", header(1) + "1 2024-03-14 09:00:00 " + longWord + longWord + " 1 1 1 1 1\r\n",
        DataFileOutcome::CountMismatch, 0},
-      {"values out of range", header(1) + "1 2024-03-14 09:00:00 1e99 -1e99 1e-99 1e30 E 99999999\r\n", DataFileOutcome::Ok, 1},
+      {"values out of range", header(1) + "1 2024-03-14 09:00:00 1e99 -1e99 1e-99 1e30 E 99999999\r\n",
+       DataFileOutcome::Ok, 1},
       {"values nan inf", header(1) + "1 2024-03-14 09:00:00 nan inf -inf 1e99 NaN 1e-99\r\n",
        DataFileOutcome::PartlyUnreadable, 1},
       {"binary in a record", header(1) + "1 2024-03-14 09:00:00 \x01\x02 \xff\xfe 1 1 1 1\r\n",
@@ -469,10 +498,10 @@ TEST(DataFileRead, OddFieldsGetDefinedValues) {
   EXPECT_EQ(rec.description().unit, 'F');
   EXPECT_EQ(rec.clock(0), 0);  // the over-long date word does not parse
   EXPECT_EQ(rec.clock(1), 0);  // a bad hour
-  for (int ch : {Tair, RH, DP, WBT}) EXPECT_EQ(rec.reading(ch, 0), 32767) << ch;
-  EXPECT_EQ(rec.reading(CO, 0), 32767);
-  EXPECT_EQ(rec.reading(CO2, 0), 0);
-  EXPECT_EQ(rec.reading(Tair, 1), 32767);
+  for (int ch : {AirTemp, Humidity, DewPoint, WetBulb}) EXPECT_EQ(rec.reading(ch, 0), 32767) << ch;
+  EXPECT_EQ(rec.reading(CarbonMonoxide, 0), 32767);
+  EXPECT_EQ(rec.reading(CarbonDioxide, 0), 0);
+  EXPECT_EQ(rec.reading(AirTemp, 1), 32767);
   const std::string again = write(rec);
   // Numbered by position, not by the file's number.
   const std::vector<std::string> lines = recordLines(again);
@@ -534,8 +563,8 @@ TEST(DataFileRead, EveryIntervalComesBack) {
 // only what they leave open.
 TEST(DataFileRead, DatesAreReadInTheOrderTheFileShows) {
   auto fileWith = [](const char* saved, std::vector<const char*> dates) {
-    std::string t = std::string("   #96\r\nDate: ") + saved + "\r\nx\r\nx\r\nTotal_Records= " +
-                    std::to_string(dates.size()) + "\r\nUnit: F\r\n";
+    std::string t = std::string("   #96\r\nDate: ") + saved +
+                    "\r\nx\r\nx\r\nTotal_Records= " + std::to_string(dates.size()) + "\r\nUnit: F\r\n";
     for (std::size_t i = 0; i < dates.size(); ++i) t += std::to_string(i + 1) + " " + dates[i] + " 10:00:00 1 1 1\r\n";
     return t;
   };
@@ -552,10 +581,16 @@ TEST(DataFileRead, DatesAreReadInTheOrderTheFileShows) {
       {"year first, read as day first", fileWith("x", {"2024-03-05", "2024-03-25"}), kDayMonthYear, {mar5, mar25}},
       {"year first, read as month first", fileWith("x", {"2024-03-05"}), kMonthDayYear, {mar5}},
       {"day first shown by a later record", fileWith("x", {"05-03-2024", "25-03-2024"}), kMonthDayYear, {mar5, mar25}},
-      {"month first shown by a later record", fileWith("x", {"03-05-2024", "03-25-2024"}), kDayMonthYear, {mar5, mar25}},
+      {"month first shown by a later record",
+       fileWith("x", {"03-05-2024", "03-25-2024"}),
+       kDayMonthYear,
+       {mar5, mar25}},
       {"day first shown by line 2", fileWith("15-03-2024", {"05-03-2024"}), kMonthDayYear, {mar5}},
       {"month first shown by line 2", fileWith("03-15-2024", {"05-03-2024"}), kDayMonthYear, {may3}},
-      {"the records go before line 2", fileWith("2024-03-15", {"05-03-2024", "25-03-2024"}), kYearMonthDay, {mar5, mar25}},
+      {"the records go before line 2",
+       fileWith("2024-03-15", {"05-03-2024", "25-03-2024"}),
+       kYearMonthDay,
+       {mar5, mar25}},
       {"left open: the given order", fileWith("x", {"05-03-2024"}), kDayMonthYear, {mar5}},
       {"left open: the given order, month first", fileWith("01-02-2024", {"05-03-2024"}), kMonthDayYear, {may3}},
       // The year is last, but the setting has it first: month first, the default.
@@ -566,7 +601,8 @@ TEST(DataFileRead, DatesAreReadInTheOrderTheFileShows) {
     const DataFileRead r = read(c.text, c.given);
     EXPECT_EQ(r.outcome, DataFileOutcome::Ok) << r.reason;
     ASSERT_EQ(r.recording.size(), static_cast<int>(c.clocks.size()));
-    for (int i = 0; i < r.recording.size(); ++i) EXPECT_EQ(r.recording.clock(i), c.clocks[static_cast<std::size_t>(i)]) << i;
+    for (int i = 0; i < r.recording.size(); ++i)
+      EXPECT_EQ(r.recording.clock(i), c.clocks[static_cast<std::size_t>(i)]) << i;
   }
 
   // Dates of mixed orders: the first that decides wins, the others are reported.
@@ -584,7 +620,8 @@ TEST(DataFileRead, DatesAreReadInTheOrderTheFileShows) {
 // What cannot be read is counted, its first line named, and the read is no plain
 // success; records keep their places.
 TEST(DataFileRead, UnreadableDatesTimesAndValuesAreReported) {
-  const std::string header = "   #96\r\nDate: 2024-03-15\r\nID= A\r\nSample_Rate= 00:00:30\r\nTotal_Records= 4\r\nUnit: F\r\n";
+  const std::string header =
+      "   #96\r\nDate: 2024-03-15\r\nID= A\r\nSample_Rate= 00:00:30\r\nTotal_Records= 4\r\nUnit: F\r\n";
   const std::string good = " 2024-03-14 09:00:00 70.1 612 1\r\n";
   struct Case {
     const char* name;
@@ -603,8 +640,8 @@ TEST(DataFileRead, UnreadableDatesTimesAndValuesAreReported) {
        DataFileOutcome::PartlyUnreadable, "3 dates or times could not be read, the first on line 7"},
       {"both", "1 2024-03-14 24:00:00 x 612 1\r\n2" + good + "3" + good + "4" + good, DataFileOutcome::PartlyUnreadable,
        "1 date or time could not be read, the first on line 7; 1 value is not a number, the first on line 7"},
-      {"with a count that does not match", "1 2024-03-14 09:00:00 x 612 1\r\n",
-       DataFileOutcome::CountMismatch, "1 of 4 announced records; 1 value is not a number, the first on line 7"},
+      {"with a count that does not match", "1 2024-03-14 09:00:00 x 612 1\r\n", DataFileOutcome::CountMismatch,
+       "1 of 4 announced records; 1 value is not a number, the first on line 7"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -615,16 +652,17 @@ TEST(DataFileRead, UnreadableDatesTimesAndValuesAreReported) {
   }
   const DataFileRead r = read(header + cases[0].records);
   ASSERT_EQ(r.recording.size(), 4);
-  EXPECT_EQ(r.recording.reading(Tair, 1), 32767);  // an error reading, not 0
-  EXPECT_EQ(r.recording.highest(Tair), 701);
-  EXPECT_EQ(r.recording.lowest(Tair), 701);
-  EXPECT_EQ(r.recording.reading(CO, 3), 32767);
+  EXPECT_EQ(r.recording.reading(AirTemp, 1), 32767);  // an error reading, not 0
+  EXPECT_EQ(r.recording.highest(AirTemp), 701);
+  EXPECT_EQ(r.recording.lowest(AirTemp), 701);
+  EXPECT_EQ(r.recording.reading(CarbonMonoxide, 3), 32767);
   EXPECT_EQ(recordLines(write(r.recording))[1].substr(27, 5), " E00 ");  // written back as E00
 }
 
 // A file that ends inside its header is cut short: never a plain success.
 TEST(DataFileRead, AMissingHeaderLineIsNamed) {
-  const std::string lines[] = {"   #97", "Date: 2024-03-15", "ID= ROOM-12", "Sample_Rate= 00:00:30", "Total_Records= 0"};
+  const std::string lines[] = {"   #97", "Date: 2024-03-15", "ID= ROOM-12", "Sample_Rate= 00:00:30",
+                               "Total_Records= 0"};
   const char* reasons[] = {"header line 2 (Date:) missing", "header line 3 (ID=) missing",
                            "header line 4 (Sample_Rate=) missing", "header line 5 (Total_Records=) missing",
                            "header line 6 (Unit:) missing"};
@@ -733,7 +771,7 @@ TEST(DataFileRead, StopsAtTheRecordingCapacity) {
   EXPECT_EQ(beyond.outcome, DataFileOutcome::CountMismatch);
   EXPECT_EQ(beyond.reason, "more than 32000 records; the first 32000 are read");
   EXPECT_EQ(beyond.recording.size(), kMaxRecords);
-  EXPECT_EQ(beyond.recording.reading(CO2, kMaxRecords - 1), 3);
+  EXPECT_EQ(beyond.recording.reading(CarbonDioxide, kMaxRecords - 1), 3);
 }
 
 TEST(DataFileWrite, SaveReplacesTheFileAndKeepsItsPermissions) {
@@ -785,7 +823,8 @@ TEST(DataFileWrite, FailedSaveIsReportedAndLeavesTheOldFile) {
   EXPECT_FALSE(saved);
   EXPECT_FALSE(error.empty());
   EXPECT_EQ(readText(path), "the old file");
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);  // the folder and the file: no temporary left
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}),
+            2);  // the folder and the file: no temporary left
 }
 
 }  // namespace

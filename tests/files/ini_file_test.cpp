@@ -48,10 +48,9 @@ TEST(IniFile, IntegerItems) {
     bool ok;
     int32_t result;
   };
-  const Case cases[] = {{"3", true, 3},          {" +7 ", true, 7},        {"-2", true, -2},
-                        {"2147483647", true, INT32_MAX}, {"abc", false, 0}, {"3abc", false, 0},
-                        {"", false, 0},          {"99999999999", false, 0}, {"0x10", false, 0},
-                        {"+-1", false, 0},       {"1 2", false, 0}};
+  const Case cases[] = {{"3", true, 3},     {" +7 ", true, 7},  {"-2", true, -2}, {"2147483647", true, INT32_MAX},
+                        {"abc", false, 0},  {"3abc", false, 0}, {"", false, 0},   {"99999999999", false, 0},
+                        {"0x10", false, 0}, {"+-1", false, 0},  {"1 2", false, 0}};
   for (const Case& c : cases) {
     const IniFile ini = parsed(std::string("[S]\nk = ") + c.value + "\n");
     int32_t v = -99;

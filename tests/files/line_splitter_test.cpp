@@ -63,10 +63,13 @@ TEST(LineSplitter, CountsLinesAsTheyAreGiven) {
 TEST(LineSplitter, LongTextsOfEachLineEnd) {
   for (const char* end : {"\r", "\n", "\r\n", "\r\r\n"}) {
     std::string text;
-    for (int i = 0; i < 3000; ++i) text += std::string(static_cast<std::size_t>(i % 700), 'x') + std::to_string(i) + end;
+    for (int i = 0; i < 3000; ++i)
+      text += std::string(static_cast<std::size_t>(i % 700), 'x') + std::to_string(i) + end;
     const std::vector<std::string> got = split(text, 1000);
     ASSERT_EQ(got.size(), 3000u) << end;
-    for (int i = 0; i < 3000; i += 37) EXPECT_EQ(got[static_cast<std::size_t>(i)], std::string(static_cast<std::size_t>(i % 700), 'x') + std::to_string(i));
+    for (int i = 0; i < 3000; i += 37)
+      EXPECT_EQ(got[static_cast<std::size_t>(i)],
+                std::string(static_cast<std::size_t>(i % 700), 'x') + std::to_string(i));
   }
 }
 

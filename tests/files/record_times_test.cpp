@@ -16,10 +16,10 @@ TEST(RecordTimes, TimeWordsReadAsTheClockParserReadsThem) {
     bool readable;
   };
   const Case cases[] = {
-      {"00:00:00", true}, {"23:59:59", true}, {"09:05:07", true},  {"24:00:00", false}, {"23:60:00", false},
-      {"23:59:60", false}, {"99:99:99", false}, {"2a:00:00", false}, {"12:3a:00", false}, {"12:30:4a", false},
-      {"12-30-45", false}, {"7:05:09", true},   {"07:5:9", true},    {"07::05:09", true}, {"12:30", false},
-      {"12:30:45:99", true}, {":12:30:45", true}, {"012:30:45", true}, {"12:30:", false}, {"1:2:3", true},
+      {"00:00:00", true},    {"23:59:59", true},  {"09:05:07", true},  {"24:00:00", false}, {"23:60:00", false},
+      {"23:59:60", false},   {"99:99:99", false}, {"2a:00:00", false}, {"12:3a:00", false}, {"12:30:4a", false},
+      {"12-30-45", false},   {"7:05:09", true},   {"07:5:9", true},    {"07::05:09", true}, {"12:30", false},
+      {"12:30:45:99", true}, {":12:30:45", true}, {"012:30:45", true}, {"12:30:", false},   {"1:2:3", true},
   };
   const std::string header =
       "   #96\r\nDate: 2024-03-15\r\nID= A\r\nSample_Rate= 00:00:30\r\nTotal_Records= 2\r\nUnit: F\r\n"

@@ -39,8 +39,8 @@ TEST_F(SettingsTest, ReadsTheExampleAndLeavesAnUnchangedFileAlone) {
   EXPECT_EQ(settings.portNumber, 3);
   EXPECT_EQ(settings.sampleRate, 2);
   EXPECT_EQ(settings.dateOrder, 2);
-  EXPECT_EQ(settings.savePath, "D:\\LoggerData");
-  EXPECT_EQ(settings.retrievePath, "D:\\LoggerData");
+  EXPECT_EQ(settings.saveFolder, "D:\\LoggerData");
+  EXPECT_EQ(settings.openFolder, "D:\\LoggerData");
 
   const ino_t before = inode();
   const SettingsFileResult w = writeBackSettingsFile(path, settings);
@@ -51,9 +51,10 @@ TEST_F(SettingsTest, ReadsTheExampleAndLeavesAnUnchangedFileAlone) {
 }
 
 TEST_F(SettingsTest, WritesBackAChangedPortAndSampleRateOnly) {
-  writeText(path,
-            "; hand-edited\n\n[General]\nDate Format = d-m-y\nFile Save Path = /home/me/data\n\n"
-            "[COMPort]\nCOMPortNo = 20\nCOM5 = /dev/ttyUSB0\n\n[DataLoggerSET]\nSampleRate = 2\n\n[Extra]\nkeep = me\n");
+  writeText(
+      path,
+      "; hand-edited\n\n[General]\nDate Format = d-m-y\nFile Save Path = /home/me/data\n\n"
+      "[COMPort]\nCOMPortNo = 20\nCOM5 = /dev/ttyUSB0\n\n[DataLoggerSET]\nSampleRate = 2\n\n[Extra]\nkeep = me\n");
   EXPECT_TRUE(read().empty());
   EXPECT_EQ(settings.portNumber, 20);  // taken as read; start-up checks the range
   EXPECT_EQ(settings.dateOrder, 1);
@@ -155,7 +156,7 @@ TEST_F(SettingsTest, OnlyCOMPortStillRemembersThePort) {
 }
 
 TEST_F(SettingsTest, DateFormatTexts) {
-  const std::pair<const char*, int> cases[] = {{"Y-M-D", 2}, {"y-m-d", 2}, {"D-M-Y", 1}, {"d-M-y", 1},
+  const std::pair<const char*, int> cases[] = {{"Y-M-D", 2}, {"y-m-d", 2},      {"D-M-Y", 1}, {"d-M-y", 1},
                                                {"M-D-Y", 0}, {"YYYY-MM-DD", 0}, {"", 0}};
   for (const auto& [text, order] : cases) {
     writeText(path, std::string("[General]\nDate Format = ") + text + "\n");
@@ -166,15 +167,14 @@ TEST_F(SettingsTest, DateFormatTexts) {
 }
 
 TEST_F(SettingsTest, MissingOrUnreadableItemsKeepTheirValues) {
-  writeText(path,
-            "[General]\nDefault Unit = F\n[COMPort]\nCOMPortNo = three\n[DataLoggerSET]\nSampleRate=\n");
+  writeText(path, "[General]\nDefault Unit = F\n[COMPort]\nCOMPortNo = three\n[DataLoggerSET]\nSampleRate=\n");
   settings.dateOrder = 1;
-  settings.savePath = "/kept";
+  settings.saveFolder = "/kept";
   EXPECT_TRUE(read().empty());
   EXPECT_EQ(settings.portNumber, 0);
   EXPECT_EQ(settings.sampleRate, 2);
   EXPECT_EQ(settings.dateOrder, 1);
-  EXPECT_EQ(settings.savePath, "/kept");
+  EXPECT_EQ(settings.saveFolder, "/kept");
   // At exit the unreadable numbers are replaced by the values in use.
   settings.portNumber = 3;
   EXPECT_TRUE(writeBack().empty());
@@ -189,8 +189,8 @@ TEST_F(SettingsTest, OverLongPathsAreCut) {
   writeText(path, "[General]\nFile Save Path = " + longPath + "\nFile Retrieve Path = " + utf8Path +
                       "\n[COMPort]\nCOM1 = " + longPath + "\n");
   read();
-  EXPECT_EQ(settings.savePath, longPath.substr(0, kPathMax));
-  EXPECT_EQ(settings.retrievePath, std::string(258, 'b'));
+  EXPECT_EQ(settings.saveFolder, longPath.substr(0, kPathMax));
+  EXPECT_EQ(settings.openFolder, std::string(258, 'b'));
   EXPECT_EQ(settings.portDevices[1].size(), kPathMax);
 }
 

@@ -164,8 +164,17 @@ TEST(XlsxExport, RecordsSheet) {
   const Workbook wb = readWorkbook(dir, path);
   EXPECT_EQ(wb.sheets, (std::vector<std::string>{"Records", "Description"}));
 
-  const char* heads[] = {"Record", "Date time", "Tair (\xC2\xB0" "C)", "RH (%)", "DP (\xC2\xB0" "C)",
-                         "WBT (\xC2\xB0" "C)", "CO (ppm)", "CO2 (ppm)"};
+  const char* heads[] = {"Record",
+                         "Date time",
+                         "Tair (\xC2\xB0"
+                         "C)",
+                         "RH (%)",
+                         "DP (\xC2\xB0"
+                         "C)",
+                         "WBT (\xC2\xB0"
+                         "C)",
+                         "CO (ppm)",
+                         "CO2 (ppm)"};
   char col = 'A';
   for (const char* head : heads) {
     const Cell& c = wb.at(std::string("Records!") + col++ + "1");
@@ -192,8 +201,11 @@ TEST(XlsxExport, RecordsSheet) {
     double value;
     const char* format;
   };
-  const Value values[] = {{"Records!C2", 21.4, "0.0"}, {"Records!D3", 48.0, "0.0"}, {"Records!F4", 14.8, "0.0"},
-                          {"Records!G4", 1, "0"},      {"Records!H2", 612, "0"}};
+  const Value values[] = {{"Records!C2", 21.4, "0.0"},
+                          {"Records!D3", 48.0, "0.0"},
+                          {"Records!F4", 14.8, "0.0"},
+                          {"Records!G4", 1, "0"},
+                          {"Records!H2", 612, "0"}};
   for (const Value& v : values) {
     const Cell& c = wb.at(v.ref);
     EXPECT_EQ(c.kind, "number") << v.ref;
@@ -228,7 +240,9 @@ TEST(XlsxExport, DescriptionSheet) {
   const Row rows[] = {
       {"Model", "string", "40362"},
       {"ID", "string", "ROOM-12"},
-      {"Unit", "string", "\xC2\xB0" "C"},
+      {"Unit", "string",
+       "\xC2\xB0"
+       "C"},
       {"Sample interval (s)", "number", "30"},
       {"Start time", "number", ""},
       {"End time", "number", ""},
@@ -295,7 +309,7 @@ TEST(XlsxExport, EveryModelHasTheCsvColumnHeads) {
       d.model = model;
       d.unit = unit;
       test::TestRecord record;
-      record.readings[Tair] = kErrorNoAirTemp;
+      record.readings[AirTemp] = kErrorNoAirTemp;
       const Recording recording = test::recordingOf(d, {record});
       const std::string path = dir.file("model.xlsx");
       std::string error;
@@ -349,7 +363,9 @@ TEST(XlsxExport, EmptyRecordingAndUnknownModel) {
   const Workbook wb = readWorkbook(dir, path);
   EXPECT_FALSE(wb.has("Records!A2"));
   EXPECT_EQ(wb.at("Description!B1").value, "unknown (code 42)");
-  EXPECT_EQ(wb.at("Description!B3").value, "\xC2\xB0" "F");
+  EXPECT_EQ(wb.at("Description!B3").value,
+            "\xC2\xB0"
+            "F");
   EXPECT_NEAR(wb.at("Description!B5").number(), 36527.0, 1e-9);
   EXPECT_EQ(wb.at("Description!A6").value, "End time");
   EXPECT_FALSE(wb.has("Description!B6")) << "no end while no record is announced";
@@ -380,7 +396,10 @@ TEST(XlsxExport, ReplacesAnOldFileOrLeavesItOnFailure) {
   ::setenv("TMPDIR", dir.file("no-such-folder").c_str(), 1);
   error.clear();
   const bool saved_ok = saveXlsx(path, recording, kYearMonthDay, &error);
-  if (tmpdir) ::setenv("TMPDIR", saved.c_str(), 1); else ::unsetenv("TMPDIR");
+  if (tmpdir)
+    ::setenv("TMPDIR", saved.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
   EXPECT_FALSE(saved_ok);
   EXPECT_NE(error.find(path), std::string::npos) << error;
   EXPECT_EQ(test::readText(path), "old content");

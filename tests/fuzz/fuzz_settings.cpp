@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   std::vector<std::string> readProblems;
   dl::readSettingsIni(ini, settings, &readProblems);
   check(settings.dateOrder <= 2, "date order out of range");
-  check(settings.savePath.size() <= dl::kPathMax && settings.retrievePath.size() <= dl::kPathMax, "path too long");
+  check(settings.saveFolder.size() <= dl::kPathMax && settings.openFolder.size() <= dl::kPathMax, "path too long");
   for (const std::string& device : settings.portDevices) check(device.size() <= dl::kPathMax, "device too long");
 
   settings.portNumber += 1;

@@ -26,14 +26,14 @@ class ScriptedDialogs : public Dialogs {
   struct Shown {
     QString title, text, detail;
   };
-  std::vector<Shown> messages;      // message popups, in order
-  std::vector<Shown> questions;     // yes/no questions, in order
-  std::deque<bool> answers;         // answers to the questions; yes when none left
-  std::deque<QString> openPaths;    // Open dialog choices; cancelled when none left
-  std::deque<QString> savePaths;    // save dialog choices; cancelled when none left
+  std::vector<Shown> messages;    // message popups, in order
+  std::vector<Shown> questions;   // yes/no questions, in order
+  std::deque<bool> answers;       // answers to the questions; yes when none left
+  std::deque<QString> openPaths;  // Open dialog choices; cancelled when none left
+  std::deque<QString> savePaths;  // save dialog choices; cancelled when none left
   std::vector<QString> fileDialogTitles;
   std::vector<QString> fileDialogDirectories;
-  QString printTo;                  // the print dialog prints to this PDF; cancelled when empty
+  QString printTo;  // the print dialog prints to this PDF; cancelled when empty
   bool axisAnswered = false;
   double axisLower = 0, axisUpper = 0;
 
@@ -50,8 +50,7 @@ class ScriptedDialogs : public Dialogs {
   QString openFile(QWidget*, const QString& title, const QString& directory, const QString&) override {
     return take(openPaths, title, directory);
   }
-  QString saveFile(QWidget*, const QString& title, const QString& directory, const QString&,
-                   const QString&) override {
+  QString saveFile(QWidget*, const QString& title, const QString& directory, const QString&, const QString&) override {
     return take(savePaths, title, directory);
   }
   bool print(QWidget*, QPrinter& printer) override {
@@ -96,7 +95,7 @@ class SimLogger : public SimProcess {
 // A settings file mapping every port to a path that does not exist, except the
 // ports given (port number, device).
 inline QString writeSettings(const QString& path, int comPortNo, const std::vector<std::pair<int, QString>>& devices,
-                             const QString& dateFormat = QStringLiteral("Y-M-D"), const QString& savePath = {}) {
+                             const QString& dateOrder = QStringLiteral("Y-M-D"), const QString& saveFolder = {}) {
   QString text = QStringLiteral("[COMPort]\nCOMPortNo = %1\n").arg(comPortNo);
   for (int n = 1; n <= 16; ++n) {
     QString device = QStringLiteral("/nonexistent/datalogger-test/COM%1").arg(n);
@@ -105,9 +104,10 @@ inline QString writeSettings(const QString& path, int comPortNo, const std::vect
     }
     text += QStringLiteral("COM%1 = %2\n").arg(n).arg(device);
   }
-  text += QStringLiteral("\n[DataLoggerSET]\nSampleRate = 2\n\n[General]\nDate Format = %1\nDefault Unit = C\n"
-                         "File Retrieve Path = %2\nFile Save Path = %2\n")
-              .arg(dateFormat, savePath);
+  text += QStringLiteral(
+              "\n[DataLoggerSET]\nSampleRate = 2\n\n[General]\nDate Format = %1\nDefault Unit = C\n"
+              "File Retrieve Path = %2\nFile Save Path = %2\n")
+              .arg(dateOrder, saveFolder);
   QFile f(path);
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return {};
   f.write(text.toUtf8());

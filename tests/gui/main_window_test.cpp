@@ -75,9 +75,8 @@ const Rows kTwoRecords = {{700, 456, 400, 500, 0, 5, 850}, {710, 460, 410, 510, 
 
 TEST_F(WindowTest, TableTextsAndErrorCells) {
   //          Tair   RH   DP     WBT  Tduct CO  CO2
-  const Rows rows = {{215, 456, 32763, 500, 0, 5, 850},
-                     {32667, 400, 400, 400, 0, 32731, 900},
-                     {32666, 400, 400, 400, 0, 3, 950}};
+  const Rows rows = {
+      {215, 456, 32763, 500, 0, 5, 850}, {32667, 400, 400, 400, 0, 32731, 900}, {32666, 400, 400, 400, 0, 3, 950}};
   fill(97, 'F', rows);
   EXPECT_EQ(w.tableModel()->rowCount(), RecordTableModel::kBlankRows);  // 3 records, at least 5 rows
   EXPECT_EQ(cell(0, 1).toString(), "1  ");
@@ -126,27 +125,27 @@ TEST_F(WindowTest, ModelWithoutHumidityLeavesItsColumnsBlank) {
 
 TEST_F(WindowTest, SwitchingFrom97To96DropsTheHumidityCurvesAtTheNextRedraw) {
   fill(97, 'F', kTwoRecords);
-  for (int ch : {RH, DP, WBT}) EXPECT_NE(chart.curve(ch), nullptr) << ch;
+  for (int ch : {Humidity, DewPoint, WetBulb}) EXPECT_NE(chart.curve(ch), nullptr) << ch;
   recording = recordingOf(describe(96, 'F'), kTwoRecords, kFirstClock);
   w.showPanelFor(96);
-  for (int ch : {RH, DP, WBT}) {
+  for (int ch : {Humidity, DewPoint, WetBulb}) {
     EXPECT_FALSE(w.channelSwitch(ch)->isChecked()) << ch;
     EXPECT_FALSE(w.channelSwitch(ch)->isEnabled()) << ch;
     EXPECT_NE(chart.curve(ch), nullptr) << ch;  // setting the switches draws nothing
   }
   w.redraw();
-  for (int ch : {RH, DP, WBT}) EXPECT_EQ(chart.curve(ch), nullptr) << ch;
-  EXPECT_NE(chart.curve(Tair), nullptr);
+  for (int ch : {Humidity, DewPoint, WetBulb}) EXPECT_EQ(chart.curve(ch), nullptr) << ch;
+  EXPECT_NE(chart.curve(AirTemp), nullptr);
 }
 
 TEST_F(WindowTest, SingleRecordLeavesTheChartAsItWas) {
   fill(97, 'F', kTwoRecords);
   const QCPRange x = chart.xAxis->range();
-  QCPGraph* before = chart.curve(Tair);
+  QCPGraph* before = chart.curve(AirTemp);
   ASSERT_NE(before, nullptr);
   recording = recordingOf(describe(97, 'F'), {kTwoRecords[0]}, kFirstClock);
   w.redrawChart(true);
-  EXPECT_EQ(chart.curve(Tair), before);
+  EXPECT_EQ(chart.curve(AirTemp), before);
   EXPECT_EQ(chart.xAxis->range(), x);
   // Two records in record mode: 1 to 2.
   recording = recordingOf(describe(97, 'F'), kTwoRecords, kFirstClock);
@@ -185,7 +184,7 @@ TEST_F(WindowTest, XAxisSwitchKeepsTheSameRecordsInView) {
   EXPECT_FALSE(chart.timeMode());
   EXPECT_DOUBLE_EQ(chart.xAxis->range().lower, 1);
   EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 2);
-  EXPECT_DOUBLE_EQ(chart.curve(Tair)->data()->constBegin()->key, 1);  // record numbers, from 1
+  EXPECT_DOUBLE_EQ(chart.curve(AirTemp)->data()->constBegin()->key, 1);  // record numbers, from 1
   EXPECT_EQ(chart.axisDateLabel(), "");
 }
 
@@ -194,22 +193,22 @@ TEST_F(WindowTest, AllErrorChannelIsDrawnFlatAtItsRangeMinimumWithMarkers) {
   recs.push_back({32763, 460, 410, 510, 0, 6, 860});
   fill(97, 'F', recs);
   // Only Tair on: its range is the default 32..122, the curve lies at 32 / 10.
-  for (int ch : {RH, DP, WBT, CO, CO2}) w.channelSwitch(ch)->setChecked(false);
+  for (int ch : {Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide}) w.channelSwitch(ch)->setChecked(false);
   w.redraw();
-  ASSERT_NE(chart.curve(Tair), nullptr);
+  ASSERT_NE(chart.curve(AirTemp), nullptr);
   EXPECT_DOUBLE_EQ(chart.yAxis->range().lower, 32.0);
-  EXPECT_EQ(chart.curve(Tair)->dataCount(), 26);
-  for (auto it = chart.curve(Tair)->data()->constBegin(); it != chart.curve(Tair)->data()->constEnd(); ++it) {
+  EXPECT_EQ(chart.curve(AirTemp)->dataCount(), 26);
+  for (auto it = chart.curve(AirTemp)->data()->constBegin(); it != chart.curve(AirTemp)->data()->constEnd(); ++it) {
     EXPECT_DOUBLE_EQ(it->value, 3.2);
   }
-  ASSERT_NE(chart.markers(Tair), nullptr);
-  EXPECT_EQ(chart.markers(Tair)->dataCount(), 4);  // 1st, 11th, 21st and the last
-  EXPECT_EQ(chart.curveLabel(Tair)->text(), "Air Temp.");
+  ASSERT_NE(chart.markers(AirTemp), nullptr);
+  EXPECT_EQ(chart.markers(AirTemp)->dataCount(), 4);  // 1st, 11th, 21st and the last
+  EXPECT_EQ(chart.curveLabel(AirTemp)->text(), "Air Temp.");
 }
 
 TEST_F(WindowTest, GasCurveLiesOnTheRightAxisWhereItsOwnAxisReadsItsValue) {
   fill(99, 'F', {{700, 400, 0, 0, 0, 32763, 600}, {710, 600, 0, 0, 0, 32763, 900}});  // CO: errors only
-  const QCPGraph* co2 = chart.curve(CO2);
+  const QCPGraph* co2 = chart.curve(CarbonDioxide);
   ASSERT_NE(co2, nullptr);
   EXPECT_EQ(co2->valueAxis(), chart.yAxis2);
   // The right axis spans humidity 40..60 and the gas axis beside it 600..900 ppm:
@@ -259,7 +258,8 @@ TEST_F(WindowTest, SourceNamesTheFileBoxAndTheTitle) {
   w.showDescription();
   w.redrawChart(true);
   EXPECT_EQ(w.fileNameText(), "/nonexistent/room12.txt");
-  EXPECT_TRUE(w.descriptionText().startsWith("ID: ROOM-12           Records: 2\n")) << w.descriptionText().toStdString();
+  EXPECT_TRUE(w.descriptionText().startsWith("ID: ROOM-12           Records: 2\n"))
+      << w.descriptionText().toStdString();
   EXPECT_TRUE(w.control("descriptionBox")->isEnabled());
   EXPECT_TRUE(w.control("fileNameEdit")->isEnabled());
   // A name that is no file on disk (a download): the title names the logger.
@@ -280,7 +280,7 @@ TEST_F(WindowTest, ClearButtonLeavesTheClearingToTheOwner) {
   QTest::mouseClick(clear, Qt::LeftButton);
   EXPECT_EQ(cleared.count(), 1);
   EXPECT_TRUE(dialogs.questions.empty());  // the window asks nothing itself
-  EXPECT_NE(chart.curve(Tair), nullptr);
+  EXPECT_NE(chart.curve(AirTemp), nullptr);
   EXPECT_EQ(cell(0, 1).toString(), "1  ");
 }
 

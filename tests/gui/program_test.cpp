@@ -126,7 +126,6 @@ TEST_F(ProgramTest, DownloadKeepsEveryRecordUnsavedAndDescribesIt) {
   EXPECT_TRUE(app->session().unsaved());
   EXPECT_TRUE(w().windowTitle().contains("SIM-001"));
   EXPECT_TRUE(w().descriptionText().contains("EndTime:   2024-03-15 08:59:00"));
-
 }
 
 TEST_F(ProgramTest, DownloadFillsTheTableWithTheRecordsSent) {
@@ -164,15 +163,14 @@ TEST_F(ProgramTest, DownloadFillsTheTableWithTheRecordsSent) {
   EXPECT_EQ(cell(1440 - 1, 10), "");  // no velocity column for this model
 
   // Layout of the model: no velocity.
-  for (int ch : {Tair, RH, DP, WBT, CO, CO2}) {
+  for (int ch : {AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide}) {
     EXPECT_TRUE(w().channelSwitch(ch)->isChecked()) << ch;
     EXPECT_TRUE(w().channelSwitch(ch)->isEnabled()) << ch;
   }
-  EXPECT_FALSE(w().channelSwitch(Vel)->isChecked());
-  EXPECT_FALSE(w().channelSwitch(Vel)->isEnabled());
+  EXPECT_FALSE(w().channelSwitch(AirVelocity)->isChecked());
+  EXPECT_FALSE(w().channelSwitch(AirVelocity)->isEnabled());
   EXPECT_TRUE(w().table()->isColumnHidden(9));
   EXPECT_FALSE(w().table()->isColumnHidden(4));
-
 }
 
 TEST_F(ProgramTest, DownloadDrawsEverySwitchedOnChannelOverItsRange) {
@@ -181,15 +179,15 @@ TEST_F(ProgramTest, DownloadDrawsEverySwitchedOnChannelOverItsRange) {
   download();
   // Chart: one curve of every record per switched-on channel, markers where the
   // readings were errors, the labels at the first points; the ranges applied.
-  for (int ch : {Tair, RH, DP, WBT, CO, CO2}) {
+  for (int ch : {AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide}) {
     ASSERT_NE(chart().curve(ch), nullptr) << ch;
     EXPECT_EQ(chart().curve(ch)->dataCount(), 1440) << ch;
     ASSERT_NE(chart().curveLabel(ch), nullptr) << ch;
     EXPECT_EQ(chart().curveLabel(ch)->text(), QLatin1String(kCurveLabel[ch]));
   }
-  EXPECT_EQ(chart().curve(Vel), nullptr);
-  EXPECT_EQ(chart().curve(CO2)->valueAxis(), chart().yAxis2);
-  EXPECT_EQ(chart().curve(Tair)->valueAxis(), chart().yAxis);
+  EXPECT_EQ(chart().curve(AirVelocity), nullptr);
+  EXPECT_EQ(chart().curve(CarbonDioxide)->valueAxis(), chart().yAxis2);
+  EXPECT_EQ(chart().curve(AirTemp)->valueAxis(), chart().yAxis);
   bool anyMarkers = false;
   for (int ch : kSwitchedChannels) anyMarkers = anyMarkers || chart().markers(ch) != nullptr;
   EXPECT_TRUE(anyMarkers);
@@ -202,12 +200,11 @@ TEST_F(ProgramTest, DownloadDrawsEverySwitchedOnChannelOverItsRange) {
   EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, static_cast<uint32_t>(rec().clock(1439)));
   EXPECT_EQ(chart().axisDateLabel(), "[2024-03-14]");
   // The CO2 curve is drawn from the mapped row, the gas scale shows ppm.
-  const int32_t co2 = rec().reading(CO2, 5);
+  const int32_t co2 = rec().reading(CarbonDioxide, 5);
   if (!isErrorReading(co2)) {
-    const double drawn = (chart().curve(CO2)->data()->constBegin() + 5)->value;
+    const double drawn = (chart().curve(CarbonDioxide)->data()->constBegin() + 5)->value;
     EXPECT_NEAR(drawn, s.gasScale * co2 + s.gasOffset, 0.01);
   }
-
 }
 
 TEST_F(ProgramTest, AxesStayInStepThroughZoomWheelAndEdits) {
@@ -291,21 +288,21 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   };
   auto readout = [&]() -> QString { return chart().readout() ? chart().readout()->text() : QString(); };
 
-  clickPoint(Tair, 100);
+  clickPoint(AirTemp, 100);
   EXPECT_EQ(chart().readoutTicksLeft(), 3);
   ASSERT_TRUE(waitFor([&] { return !readout().isEmpty(); }, 2000));
-  EXPECT_EQ(readout(), QString::fromStdString(cursorReadoutText(rec(), Tair, 100, kYearMonthDay)));
+  EXPECT_EQ(readout(), QString::fromStdString(cursorReadoutText(rec(), AirTemp, 100, kYearMonthDay)));
   EXPECT_TRUE(readout().startsWith(" Tair:100# 2024-03-14 10:40:00 ")) << readout().toStdString();
   EXPECT_TRUE(chart().cursor()->visible());
   EXPECT_EQ(chart().readout()->brush().color(), QColor(0xFF, 0xFF, 0x00));
   EXPECT_TRUE(waitFor([&] { return chart().readoutTicksLeft() == 0; }, 2000));
 
   // A second click replaces the readout; the gas shows its true reading.
-  clickPoint(CO2, 98);
+  clickPoint(CarbonDioxide, 98);
   ASSERT_TRUE(waitFor([&] { return readout().startsWith(" CO2:98#"); }, 2000));
-  const int32_t v = rec().reading(CO2, 98);
-  EXPECT_TRUE(readout().endsWith(isErrorReading(v) ? QString::fromStdString(errorCodeText(v))
-                                                   : QStringLiteral("%1ppm").arg(v)))
+  const int32_t v = rec().reading(CarbonDioxide, 98);
+  EXPECT_TRUE(
+      readout().endsWith(isErrorReading(v) ? QString::fromStdString(errorCodeText(v)) : QStringLiteral("%1ppm").arg(v)))
       << readout().toStdString();
   EXPECT_EQ(chart().itemCount(), 1 /*cursor*/ + 1 /*readout*/ + 6 /*labels*/);
 
@@ -314,12 +311,12 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   EXPECT_EQ(chart().readout(), nullptr);
   chart().xAxis->setRange(static_cast<uint32_t>(rec().clock(95)), static_cast<uint32_t>(rec().clock(105)));
   chart().replot();
-  clickPoint(RH, 101);
+  clickPoint(Humidity, 101);
   ASSERT_TRUE(waitFor([&] { return readout().startsWith(" RH:101#"); }, 2000));
 
   // With the readout switched off a click hides the cursor and the readout.
   w().cursorSwitch()->setChecked(false);
-  clickPoint(RH, 101);
+  clickPoint(Humidity, 101);
   ASSERT_TRUE(waitFor([&] { return chart().readout() == nullptr; }, 2000));
   EXPECT_FALSE(chart().cursor()->visible());
 }
@@ -329,25 +326,25 @@ TEST_F(ProgramTest, XAxisSwitchKeepsTheStretchInView) {
   connected();
   download();
   const double t0 = static_cast<uint32_t>(rec().clock(0));
-  ASSERT_TRUE(w().xAxisSwitch()->isChecked());  // time mode from start-up
+  ASSERT_TRUE(w().xAxisSwitch()->isChecked());   // time mode from start-up
   chart().xAxis->setRange(t0 + 600, t0 + 1200);  // records 11 to 21
   QTest::mouseClick(w().xAxisSwitch(), Qt::LeftButton);
   ASSERT_FALSE(w().xAxisSwitch()->isChecked());
   EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, 11);
   EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, 21);
   EXPECT_FALSE(chart().timeMode());
-  EXPECT_DOUBLE_EQ(chart().curve(Tair)->data()->constBegin()->key, 1);  // record numbers now
+  EXPECT_DOUBLE_EQ(chart().curve(AirTemp)->data()->constBegin()->key, 1);  // record numbers now
   EXPECT_EQ(chart().axisDateLabel(), "");
   QTest::mouseClick(w().xAxisSwitch(), Qt::LeftButton);
   EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, t0 + 600);
   EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, t0 + 1200);
-  EXPECT_DOUBLE_EQ(chart().curve(Tair)->data()->constBegin()->key, t0);
+  EXPECT_DOUBLE_EQ(chart().curve(AirTemp)->data()->constBegin()->key, t0);
   EXPECT_EQ(chart().axisDateLabel(), "[2024-03-14]");
 
   // A channel switch shows or hides its curve at once, without rescaling.
   const QCPRange y = chart().yAxis->range();
-  QTest::mouseClick(w().channelSwitch(DP), Qt::LeftButton);
-  EXPECT_EQ(chart().curve(DP), nullptr);
+  QTest::mouseClick(w().channelSwitch(DewPoint), Qt::LeftButton);
+  EXPECT_EQ(chart().curve(DewPoint), nullptr);
   EXPECT_EQ(chart().yAxis->range(), y);
   EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, t0 + 600);
 }
@@ -492,7 +489,7 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   for (int r : {0, 1, 700, 1439}) {
     for (int c = 1; c <= 9; ++c) EXPECT_EQ(cell(r, c), texts[k++]) << r << "," << c;
   }
-  EXPECT_EQ(chart().curve(Tair)->dataCount(), 1440);
+  EXPECT_EQ(chart().curve(AirTemp)->dataCount(), 1440);
 
   // A file that is refused leaves the records and their source as they were.
   const QString bad = dir.filePath("bad.txt");
@@ -506,7 +503,8 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
   EXPECT_EQ(dialogs.messages.back().text, bad);
   // The popup's detail says why.
-  EXPECT_TRUE(dialogs.messages.back().detail.contains("not a data file")) << dialogs.messages.back().detail.toStdString();
+  EXPECT_TRUE(dialogs.messages.back().detail.contains("not a data file"))
+      << dialogs.messages.back().detail.toStdString();
   EXPECT_EQ(rec().size(), 1440);
   EXPECT_EQ(app->session().sourceName(), path.toStdString());
 
@@ -579,8 +577,9 @@ TEST_F(ProgramTest, QuitDuringDownloadKeepsTheRecordsReceived) {
   auto* quit = w().progressPopup()->findChild<QPushButton*>("quitButton");
   ASSERT_NE(quit, nullptr);
   QTest::mouseClick(quit, Qt::LeftButton);
-  ASSERT_TRUE(waitStatus("Download failed!", 15000)) << w().statusText().toStdString() << " state "
-                                              << static_cast<uint32_t>(app->link().state().phase) << " recs " << app->link().recordsSoFar().size();
+  ASSERT_TRUE(waitStatus("Download failed!", 15000))
+      << w().statusText().toStdString() << " state " << static_cast<uint32_t>(app->link().state().phase) << " recs "
+      << app->link().recordsSoFar().size();
   EXPECT_EQ(w().statusColour(), kColourRed);
   ASSERT_TRUE(waitIdle());
   ASSERT_FALSE(dialogs.messages.empty());
@@ -623,7 +622,8 @@ TEST_F(ProgramTest, LoggerSettingsDialogSetsTheId) {
   EXPECT_TRUE(d->isVisible());  // stays open for another try
   EXPECT_EQ(app->link().state().phase, LinkPhase::Setting);
   QTest::mouseClick(d->syncClockButton(), Qt::LeftButton);
-  ASSERT_TRUE(waitFor([&] { return app->link().state().phase == LinkPhase::Setting && !w().progressPopup()->isVisible(); }));
+  ASSERT_TRUE(
+      waitFor([&] { return app->link().state().phase == LinkPhase::Setting && !w().progressPopup()->isVisible(); }));
   EXPECT_EQ(w().statusText(), "Setting OK!");
   QTest::mouseClick(d->exitButton(), Qt::LeftButton);
   EXPECT_FALSE(d->isVisible());
@@ -672,7 +672,7 @@ TEST_P(ModelLayoutTest, LayoutFollowsTheModel) {
     EXPECT_EQ(w().table()->isColumnHidden(c - 1), !l.columnShown[c]) << c;
     // Every channel the model has is filled.
     const int ch = tableColumnChannel(c);
-    if (ch >= 0 && ch != Vel) {
+    if (ch >= 0 && ch != AirVelocity) {
       EXPECT_EQ(!cell(0, c).isEmpty(), modelHasChannel(model, ch)) << c;
     }
   }
@@ -683,7 +683,7 @@ TEST_P(ModelLayoutTest, LayoutFollowsTheModel) {
   EXPECT_EQ(w().tableModel()->headerData(3, Qt::Horizontal, Qt::DisplayRole).toString(), "Tair (F)");
   EXPECT_EQ(w().tableModel()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), "WBT (F)");
   char expected[32];
-  std::snprintf(expected, sizeof expected, "%.1f  ", scaledValue(rec().reading(Tair, 0), 10));
+  std::snprintf(expected, sizeof expected, "%.1f  ", scaledValue(rec().reading(AirTemp, 0), 10));
   EXPECT_EQ(cell(0, 4), QLatin1String(expected));
 }
 

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   const dl::Recording& rec = app.session().recording();
   chart.xAxis->setRange(static_cast<uint32_t>(rec.clock(95)), static_cast<uint32_t>(rec.clock(105)));
   chart.replot();
-  QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, chart.pointPixel(dl::Tair, 100).toPoint());
+  QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, chart.pointPixel(dl::AirTemp, 100).toPoint());
   dl::test::waitFor([&] { return chart.readout() != nullptr; }, 2000);
   ok = app.window().grab().save(QDir(out).filePath("cursor_readout.png")) && ok;
   std::printf("screenshots in %s\n", qPrintable(out));

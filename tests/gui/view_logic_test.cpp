@@ -65,12 +65,12 @@ struct FlatCase {
 
 TEST(ChartRanges, FlatAndOneStepRangesAreWidened) {
   const FlatCase cases[] = {
-      {Tair, 0, {235, 235}, 23.5, 23.7},
-      {Tair, 0, {235, 236}, 23.5, 23.7},
-      {Tair, 0, {235, 237}, 23.5, 23.7},  // two steps: not widened
-      {CO2, 2, {400, 400, 400}, 400.0, 402.0},
-      {RH, 1, {500, 501}, 50.0, 50.2},
-      {Vel, 3, {30, 30}, 3.0, 3.2},
+      {AirTemp, 0, {235, 235}, 23.5, 23.7},
+      {AirTemp, 0, {235, 236}, 23.5, 23.7},
+      {AirTemp, 0, {235, 237}, 23.5, 23.7},  // two steps: not widened
+      {CarbonDioxide, 2, {400, 400, 400}, 400.0, 402.0},
+      {Humidity, 1, {500, 501}, 50.0, 50.2},
+      {AirVelocity, 3, {30, 30}, 3.0, 3.2},
   };
   for (const FlatCase& c : cases) {
     const Recording r = recordingWith(c.channel, c.values);
@@ -85,11 +85,11 @@ TEST(ChartRanges, TemperatureRangeCoversTheSwitchedOnChannelsElseWetBulb) {
   //                                        Tair RH DP   WBT
   const Recording s = recordingOf(describe(97), {{700, 0, 500, 600}, {720, 0, 520, 610}});
   AxisScaling a;
-  computeChartRanges(s, only({Tair, DP}), a);
+  computeChartRanges(s, only({AirTemp, DewPoint}), a);
   EXPECT_DOUBLE_EQ(a.rangeMin[0], 50.0);
   EXPECT_DOUBLE_EQ(a.rangeMax[0], 72.0);
   // With all three off the range is the wet bulb's, although it is off too.
-  computeChartRanges(s, only({RH, CO2}), a);
+  computeChartRanges(s, only({Humidity, CarbonDioxide}), a);
   EXPECT_DOUBLE_EQ(a.rangeMin[0], 60.0);
   EXPECT_DOUBLE_EQ(a.rangeMax[0], 61.0);
 }
@@ -98,11 +98,11 @@ TEST(ChartRanges, ChannelWithoutReadingsDoesNotDecideTheGasRange) {
   //                                              CO     CO2
   const Recording s = recordingOf(describe(99), {{0, 0, 0, 0, 0, 32763, 500}, {0, 0, 0, 0, 0, 32763, 900}});
   AxisScaling a;
-  computeChartRanges(s, only({CO, CO2}), a);  // CO has no valid reading
+  computeChartRanges(s, only({CarbonMonoxide, CarbonDioxide}), a);  // CO has no valid reading
   EXPECT_DOUBLE_EQ(a.rangeMin[2], 500.0);
   EXPECT_DOUBLE_EQ(a.rangeMax[2], 900.0);
   // Only CO switched on and it has nothing: the default.
-  computeChartRanges(s, only({CO}), a);
+  computeChartRanges(s, only({CarbonMonoxide}), a);
   EXPECT_DOUBLE_EQ(a.rangeMin[2], 0.0);
   EXPECT_DOUBLE_EQ(a.rangeMax[2], 1000.0);
 }
@@ -127,9 +127,9 @@ TEST(ChartRanges, ModelsWithoutHumidityOrVelocityHaveFixedRanges) {
 
 TEST(ChartRanges, ReadingOf32667IsLeftOutAnd32666Counts) {
   AxisScaling a;
-  computeChartRanges(recordingWith(CO2, {32667, 600, 700}), only({CO2}), a);
+  computeChartRanges(recordingWith(CarbonDioxide, {32667, 600, 700}), only({CarbonDioxide}), a);
   EXPECT_DOUBLE_EQ(a.rangeMax[2], 700.0);
-  computeChartRanges(recordingWith(CO2, {32666, 600}), only({CO2}), a);
+  computeChartRanges(recordingWith(CarbonDioxide, {32666, 600}), only({CarbonDioxide}), a);
   EXPECT_DOUBLE_EQ(a.rangeMax[2], 32666.0);
 }
 
@@ -140,16 +140,16 @@ TEST(ChartMaps, GasReadingsAreMappedOntoTheHumidityAxisInHundredths) {
   computeChartMaps(a);
   EXPECT_NEAR(a.gasScale, 0.1, 1e-12);
   EXPECT_NEAR(a.gasOffset, -20.0, 1e-12);
-  for (int gas : {CO, CO2}) {
-    EXPECT_EQ(mappedReading(a, gas, 700), 5000) << gas;    // 50.0 on the right axis
-    EXPECT_EQ(mappedReading(a, gas, 400), 2000) << gas;    // range ends onto range ends
+  for (int gas : {CarbonMonoxide, CarbonDioxide}) {
+    EXPECT_EQ(mappedReading(a, gas, 700), 5000) << gas;  // 50.0 on the right axis
+    EXPECT_EQ(mappedReading(a, gas, 400), 2000) << gas;  // range ends onto range ends
     EXPECT_EQ(mappedReading(a, gas, 1000), 8000) << gas;
     EXPECT_EQ(mappedReading(a, gas, 32763), 32763) << gas;  // error readings pass unchanged
     EXPECT_EQ(mappedReading(a, gas, 32667), 32667) << gas;
   }
   // Channels drawn on their own axes are not mapped.
-  EXPECT_EQ(mappedReading(a, Tair, 700), 700);
-  EXPECT_EQ(mappedReading(a, RH, 456), 456);
+  EXPECT_EQ(mappedReading(a, AirTemp, 700), 700);
+  EXPECT_EQ(mappedReading(a, Humidity, 456), 456);
 }
 
 TEST(ChartMaps, VelocityIsMappedFromTenths) {
@@ -157,9 +157,9 @@ TEST(ChartMaps, VelocityIsMappedFromTenths) {
   a.rangeMin = {32, 0, 0, 0};
   a.rangeMax = {122, 100, 1000, 10};
   computeChartMaps(a);
-  EXPECT_EQ(mappedReading(a, Vel, 50), 5000);   // 5.0 of 10 is 50 of 100
-  EXPECT_EQ(mappedReading(a, Vel, 100), 10000);
-  EXPECT_EQ(mappedReading(a, Vel, 32731), 32731);
+  EXPECT_EQ(mappedReading(a, AirVelocity, 50), 5000);  // 5.0 of 10 is 50 of 100
+  EXPECT_EQ(mappedReading(a, AirVelocity, 100), 10000);
+  EXPECT_EQ(mappedReading(a, AirVelocity, 32731), 32731);
 }
 
 TEST(AxisFollowing, GasAxisAndRightAxisTranslateBothWays) {
@@ -204,11 +204,11 @@ TEST(XAxis, FullViewRanges) {
   ASSERT_TRUE(chartXRange(empty, false, r));
   EXPECT_EQ(r, (AxisRange{1, 1000}));
 
-  const Recording one = recordingWith(Tair, {700});
+  const Recording one = recordingWith(AirTemp, {700});
   EXPECT_FALSE(chartXRange(one, false, r));
   EXPECT_FALSE(chartXRange(one, true, r));
 
-  const Recording three = recordingWith(Tair, {700, 710, 720});
+  const Recording three = recordingWith(AirTemp, {700, 710, 720});
   ASSERT_TRUE(chartXRange(three, false, r));
   EXPECT_EQ(r, (AxisRange{1, 3}));
   ASSERT_TRUE(chartXRange(three, true, r));
@@ -270,11 +270,26 @@ TEST(PanelLayout, EachModelOffersItsChannels) {
     bool velDimmed;
   };
   const Case cases[] = {
-      {96, {Tair, CO, CO2}, {1, 2, 3, 4, 8, 9}, " ", false, true},
-      {97, {Tair, RH, DP, WBT, CO, CO2}, {1, 2, 3, 4, 5, 6, 7, 8, 9}, "RH (%)", true, true},
-      {98, {Tair, RH, DP, WBT, CO2}, {1, 2, 3, 4, 5, 6, 7, 9}, "RH (%)", true, true},
-      {99, {Tair, RH, DP, WBT, CO, CO2, Vel}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "RH (%)", true, false},
-      {0, {Tair, RH, DP, WBT, CO, CO2, Vel}, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "RH (%)", true, false},
+      {96, {AirTemp, CarbonMonoxide, CarbonDioxide}, {1, 2, 3, 4, 8, 9}, " ", false, true},
+      {97,
+       {AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9},
+       "RH (%)",
+       true,
+       true},
+      {98, {AirTemp, Humidity, DewPoint, WetBulb, CarbonDioxide}, {1, 2, 3, 4, 5, 6, 7, 9}, "RH (%)", true, true},
+      {99,
+       {AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide, AirVelocity},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       "RH (%)",
+       true,
+       false},
+      {0,
+       {AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide, AirVelocity},
+       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
+       "RH (%)",
+       true,
+       false},
   };
   for (const Case& c : cases) {
     const PanelLayout l = panelLayoutFor(c.model);
@@ -311,10 +326,10 @@ TEST(PanelLayout, UnitLabels) {
 // ---- curves ----
 
 TEST(ChannelCurve, LeadingErrorsTakeTheFirstMeasurementAndGetMarkers) {
-  const Recording s = recordingWith(Tair, {32763, 32763, 32731, 215, 220}, 99, 'F');
+  const Recording s = recordingWith(AirTemp, {32763, 32763, 32731, 215, 220}, 99, 'F');
   AxisScaling a;
   ChannelCurve c;
-  buildChannelCurve(s, a, Tair, false, c);
+  buildChannelCurve(s, a, AirTemp, false, c);
   EXPECT_EQ(c.y, (std::vector<double>{21.5, 21.5, 21.5, 21.5, 22.0}));
   EXPECT_EQ(c.x, (std::vector<double>{1, 2, 3, 4, 5}));
   EXPECT_EQ(c.markers, (std::vector<int>{0, 2}));
@@ -326,13 +341,13 @@ TEST(ChannelCurve, MarkersAreThinnedWithinLongRuns) {
   v.push_back(32763);  // a lone error after a measurement: counter is not reset
   v.push_back(700);
   ChannelCurve c;
-  buildChannelCurve(recordingWith(Tair, v), AxisScaling{}, Tair, true, c);
+  buildChannelCurve(recordingWith(AirTemp, v), AxisScaling{}, AirTemp, true, c);
   EXPECT_EQ(c.markers, (std::vector<int>{0, 10, 20, 24, 26}));
 }
 
 TEST(ChannelCurve, ErrorInsideTheCurveRepeatsTheLastValue) {
   ChannelCurve c;
-  buildChannelCurve(recordingWith(RH, {456, 32763, 32763, 470}), AxisScaling{}, RH, true, c);
+  buildChannelCurve(recordingWith(Humidity, {456, 32763, 32763, 470}), AxisScaling{}, Humidity, true, c);
   EXPECT_EQ(c.y, (std::vector<double>{45.6, 45.6, 45.6, 47.0}));
   EXPECT_EQ(c.x[1], 1000060);  // clock values in time mode
   // The last error of a run is marked, and so is a trailing error.
@@ -342,11 +357,11 @@ TEST(ChannelCurve, ErrorInsideTheCurveRepeatsTheLastValue) {
 TEST(ChannelCurve, TemperaturesFollowTheUnitOthersDoNot) {
   const Recording s = recordingOf(describe(99, 'C'), {{212, 212, 212}});
   ChannelCurve c;
-  buildChannelCurve(s, AxisScaling{}, Tair, false, c);
+  buildChannelCurve(s, AxisScaling{}, AirTemp, false, c);
   EXPECT_DOUBLE_EQ(c.y[0], -6.0);
-  buildChannelCurve(s, AxisScaling{}, DP, false, c);
+  buildChannelCurve(s, AxisScaling{}, DewPoint, false, c);
   EXPECT_DOUBLE_EQ(c.y[0], -6.0);
-  buildChannelCurve(s, AxisScaling{}, RH, false, c);
+  buildChannelCurve(s, AxisScaling{}, Humidity, false, c);
   EXPECT_DOUBLE_EQ(c.y[0], 21.2);
 }
 
@@ -356,12 +371,12 @@ TEST(ChannelCurve, GasAndVelocityAreDrawnThroughTheirMaps) {
   a.rangeMax = {122, 80, 1000, 10};
   computeChartMaps(a);
   ChannelCurve c;
-  buildChannelCurve(recordingWith(CO2, {700, 32763}), a, CO2, false, c);
+  buildChannelCurve(recordingWith(CarbonDioxide, {700, 32763}), a, CarbonDioxide, false, c);
   EXPECT_DOUBLE_EQ(c.y[0], 50.0);
   EXPECT_DOUBLE_EQ(c.y[1], 50.0);
   EXPECT_EQ(c.markers, (std::vector<int>{1}));
   // Velocity 2.5 of 0..10 onto 20..80; the unit letter plays no part.
-  buildChannelCurve(recordingWith(Vel, {25, 100}, 99, 'C'), a, Vel, false, c);
+  buildChannelCurve(recordingWith(AirVelocity, {25, 100}, 99, 'C'), a, AirVelocity, false, c);
   EXPECT_DOUBLE_EQ(c.y[0], 35.0);
   EXPECT_DOUBLE_EQ(c.y[1], 80.0);
   EXPECT_TRUE(c.markers.empty());
@@ -374,10 +389,10 @@ TEST(ChannelCurve, MappedValueBeyondTheErrorReadingsIsDrawnAsOne) {
   //                                              RH             CO    CO2
   const Recording s = recordingOf(describe(99), {{0, 0, 0, 0, 0, 1, 400}, {0, 1000, 0, 0, 0, 1000, 400}});
   AxisScaling a;
-  computeChartScaling(s, only({CO2}), a);
+  computeChartScaling(s, only({CarbonDioxide}), a);
   ASSERT_DOUBLE_EQ(a.rangeMax[kRangeGas], 402.0);
   ChannelCurve c;
-  buildChannelCurve(s, a, CO, false, c);
+  buildChannelCurve(s, a, CarbonMonoxide, false, c);
   EXPECT_EQ(c.markers, (std::vector<int>{1}));
   EXPECT_DOUBLE_EQ(c.y[1], c.y[0]);
 }
@@ -393,13 +408,10 @@ TEST(ChannelCurve, AllErrorCurveLiesAtItsRangeMinimumInWholeUnits) {
     double drawnAt;
   };
   const Case cases[] = {
-      {Tair, kRangeTemperature, 32.0, 'F', 3.2},  // the default range
-      {Tair, kRangeTemperature, 32.0, 'C', 3.2},
-      {WBT, kRangeTemperature, 68.5, 'F', 6.8},
-      {RH, kRangeHumidity, 20.7, 'C', 2.0},
-      {CO2, kRangeGas, 400.0, 'C', 4.0},
-      {CO, kRangeGas, 0.0, 'C', 0.0},
-      {Vel, kRangeVelocity, 1.9, 'C', 0.01},
+      {AirTemp, kRangeTemperature, 32.0, 'F', 3.2},  // the default range
+      {AirTemp, kRangeTemperature, 32.0, 'C', 3.2}, {WetBulb, kRangeTemperature, 68.5, 'F', 6.8},
+      {Humidity, kRangeHumidity, 20.7, 'C', 2.0},   {CarbonDioxide, kRangeGas, 400.0, 'C', 4.0},
+      {CarbonMonoxide, kRangeGas, 0.0, 'C', 0.0},   {AirVelocity, kRangeVelocity, 1.9, 'C', 0.01},
   };
   for (const Case& k : cases) {
     const Recording s = recordingWith(k.channel, {32763, 32763, 32763}, 99, k.unit);
@@ -416,7 +428,7 @@ TEST(ChannelCurve, AllErrorCurveLiesAtItsRangeMinimumInWholeUnits) {
 
 TEST(ChannelCurve, ReadingOf32667IsAnErrorReadingOnTheChartToo) {
   ChannelCurve c;
-  buildChannelCurve(recordingWith(Tair, {700, 32667, 710}, 99, 'F'), AxisScaling{}, Tair, false, c);
+  buildChannelCurve(recordingWith(AirTemp, {700, 32667, 710}, 99, 'F'), AxisScaling{}, AirTemp, false, c);
   EXPECT_EQ(c.y, (std::vector<double>{70.0, 70.0, 71.0}));
   EXPECT_EQ(c.markers, (std::vector<int>{1}));
 }
@@ -425,7 +437,7 @@ TEST(ChannelCurve, NoRecordsNoPoints) {
   ChannelCurve c;
   c.x = {1, 2};
   c.markers = {1};
-  buildChannelCurve(Recording{}, AxisScaling{}, Tair, true, c);
+  buildChannelCurve(Recording{}, AxisScaling{}, AirTemp, true, c);
   EXPECT_TRUE(c.x.empty());
   EXPECT_TRUE(c.y.empty());
   EXPECT_TRUE(c.markers.empty());
@@ -447,24 +459,24 @@ Recording readoutRecording(char unit, int32_t tairOf12) {
 
 TEST(CursorReadout, TextByChannel) {
   const Recording s = readoutRecording('F', 234);
-  EXPECT_EQ(cursorReadoutText(s, Tair, 12, kYearMonthDay), " Tair:12# 2008-05-17 14:30:00 23.4F");
-  EXPECT_EQ(cursorReadoutText(s, RH, 0, kYearMonthDay), " RH:0# 2008-05-17 14:30:00 45.6%");
-  EXPECT_EQ(cursorReadoutText(s, CO2, 0, kYearMonthDay), " CO2:0# 2008-05-17 14:30:00 850ppm");
-  EXPECT_EQ(cursorReadoutText(s, CO, 0, kYearMonthDay), " CO:0# 2008-05-17 14:30:00 7ppm");
-  EXPECT_EQ(cursorReadoutText(s, Vel, 0, kYearMonthDay), " Vel:0# 2008-05-17 14:30:00 2.5m/s");
-  EXPECT_EQ(cursorReadoutText(s, DP, 0, kYearMonthDay), " DP:0# 2008-05-17 14:30:00 E36");
-  EXPECT_EQ(cursorReadoutText(s, WBT, 0, kYearMonthDay), " WBT:0# 2008-05-17 14:30:00 E100");
-  EXPECT_EQ(cursorReadoutText(s, RH, 0, kDayMonthYear), " RH:0# 17-05-2008 14:30:00 45.6%");
+  EXPECT_EQ(cursorReadoutText(s, AirTemp, 12, kYearMonthDay), " Tair:12# 2008-05-17 14:30:00 23.4F");
+  EXPECT_EQ(cursorReadoutText(s, Humidity, 0, kYearMonthDay), " RH:0# 2008-05-17 14:30:00 45.6%");
+  EXPECT_EQ(cursorReadoutText(s, CarbonDioxide, 0, kYearMonthDay), " CO2:0# 2008-05-17 14:30:00 850ppm");
+  EXPECT_EQ(cursorReadoutText(s, CarbonMonoxide, 0, kYearMonthDay), " CO:0# 2008-05-17 14:30:00 7ppm");
+  EXPECT_EQ(cursorReadoutText(s, AirVelocity, 0, kYearMonthDay), " Vel:0# 2008-05-17 14:30:00 2.5m/s");
+  EXPECT_EQ(cursorReadoutText(s, DewPoint, 0, kYearMonthDay), " DP:0# 2008-05-17 14:30:00 E36");
+  EXPECT_EQ(cursorReadoutText(s, WetBulb, 0, kYearMonthDay), " WBT:0# 2008-05-17 14:30:00 E100");
+  EXPECT_EQ(cursorReadoutText(s, Humidity, 0, kDayMonthYear), " RH:0# 17-05-2008 14:30:00 45.6%");
   const Recording c = readoutRecording('c', 212);
-  EXPECT_EQ(cursorReadoutText(c, Tair, 12, kYearMonthDay), " Tair:12# 2008-05-17 14:30:00 -6.0c");
+  EXPECT_EQ(cursorReadoutText(c, AirTemp, 12, kYearMonthDay), " Tair:12# 2008-05-17 14:30:00 -6.0c");
 }
 
 TEST(CursorReadout, NothingOutsideTheRecordsOrChannels) {
   const Recording s = readoutRecording('F', 234);
-  for (int index : {13, -1, kMaxRecords}) EXPECT_EQ(cursorReadoutText(s, Tair, index, kYearMonthDay), "") << index;
+  for (int index : {13, -1, kMaxRecords}) EXPECT_EQ(cursorReadoutText(s, AirTemp, index, kYearMonthDay), "") << index;
   EXPECT_EQ(cursorReadoutText(s, -1, 0, kYearMonthDay), "");
   EXPECT_EQ(cursorReadoutText(s, kChannelCount, 0, kYearMonthDay), "");
-  EXPECT_EQ(cursorReadoutText(Recording{}, Tair, 0, kYearMonthDay), "");
+  EXPECT_EQ(cursorReadoutText(Recording{}, AirTemp, 0, kYearMonthDay), "");
 }
 
 }  // namespace

@@ -42,10 +42,10 @@ TEST_F(DownloadDecoder, EachModelKeepsItsChannelsFromEveryRecordSlot) {
     int model;
     std::vector<int> channels;  // channel of each wire word, -1 for a word not kept
   } cases[] = {
-      {96, {Tair, CO, CO2}},
-      {97, {Tair, RH, CO, CO2}},
-      {98, {Tair, RH, CO2}},
-      {99, {Tair, RH, CO, CO2, -1}},  // the fifth word is passed over
+      {96, {AirTemp, CarbonMonoxide, CarbonDioxide}},
+      {97, {AirTemp, Humidity, CarbonMonoxide, CarbonDioxide}},
+      {98, {AirTemp, Humidity, CarbonDioxide}},
+      {99, {AirTemp, Humidity, CarbonMonoxide, CarbonDioxide, -1}},  // the fifth word is passed over
   };
   for (const auto& c : cases) {
     const int n = kBlockRecords[c.model - 96];
@@ -79,19 +79,19 @@ TEST_F(DownloadDecoder, DewPointAndWetBulbAreComputedForHumidityModelsOnly) {
   Bytes block = test::downloadBlock(97, {{720, 450, 2, 800}, {32731, 450, 2, 800}, {720, 32763, 2, 800}});
   EXPECT_EQ(decodeDownloadBlock(records, st, block.data()), BlockResult::CountReached);
   const ComputedReadings ok = computeDewPointAndWetBulb(720, 450);
-  EXPECT_EQ(held().reading(DP, 0), ok.dp);
-  EXPECT_EQ(held().reading(WBT, 0), ok.wbt);
-  EXPECT_LT(held().reading(DP, 0), 720);  // a plausible dew point below the air temperature
-  EXPECT_EQ(held().reading(DP, 1), 32731);
-  EXPECT_EQ(held().reading(WBT, 1), 32731);
-  EXPECT_EQ(held().reading(DP, 2), 32763);
-  EXPECT_EQ(held().reading(WBT, 2), 32763);
+  EXPECT_EQ(held().reading(DewPoint, 0), ok.dp);
+  EXPECT_EQ(held().reading(WetBulb, 0), ok.wbt);
+  EXPECT_LT(held().reading(DewPoint, 0), 720);  // a plausible dew point below the air temperature
+  EXPECT_EQ(held().reading(DewPoint, 1), 32731);
+  EXPECT_EQ(held().reading(WetBulb, 1), 32731);
+  EXPECT_EQ(held().reading(DewPoint, 2), 32763);
+  EXPECT_EQ(held().reading(WetBulb, 2), 32763);
 
   begin(96, 1);
   block = test::downloadBlock(96, {{720, 5, 900}});
   decodeDownloadBlock(records, st, block.data());
-  EXPECT_EQ(held().reading(DP, 0), 0);  // no humidity channel: nothing computed
-  EXPECT_EQ(held().reading(WBT, 0), 0);
+  EXPECT_EQ(held().reading(DewPoint, 0), 0);  // no humidity channel: nothing computed
+  EXPECT_EQ(held().reading(WetBulb, 0), 0);
 }
 
 TEST_F(DownloadDecoder, NegativeValuesAndClockValues) {
@@ -100,9 +100,9 @@ TEST_F(DownloadDecoder, NegativeValuesAndClockValues) {
   EXPECT_EQ(block[1], 0xFF);
   EXPECT_EQ(block[2], 0x38);
   decodeDownloadBlock(records, st, block.data());
-  EXPECT_EQ(held().reading(Tair, 0), -200);
-  EXPECT_EQ(held().reading(Tair, 1), -1);
-  EXPECT_EQ(held().reading(Tair, 2), 32767);
+  EXPECT_EQ(held().reading(AirTemp, 0), -200);
+  EXPECT_EQ(held().reading(AirTemp, 1), -1);
+  EXPECT_EQ(held().reading(AirTemp, 2), 32767);
   EXPECT_EQ(held().clock(0), 5000);
   EXPECT_EQ(held().clock(1), 5030);
   EXPECT_EQ(held().clock(4), 5120);
@@ -124,7 +124,7 @@ TEST_F(DownloadDecoder, CountReachedInsideABlockIgnoresTheRestAndClearsThePendin
   st.resendTicks = 2;
   EXPECT_EQ(decodeDownloadBlock(records, st, block.data()), BlockResult::CountReached);
   ASSERT_EQ(held().size(), 30);  // slot 5 of the second block on was not kept
-  EXPECT_EQ(held().reading(Tair, 29), 600 + 10 * 4);
+  EXPECT_EQ(held().reading(AirTemp, 29), 600 + 10 * 4);
   EXPECT_EQ(held().clock(29), 1000 + 60 * 29);
   EXPECT_EQ(st.pendingCommand, 0);
   EXPECT_EQ(st.resendTicks, 0);
@@ -134,9 +134,9 @@ TEST_F(DownloadDecoder, ExtremesLeaveErrorReadingsOut) {
   begin(97, 3);
   Bytes block = test::downloadBlock(97, {{650, 400, 1, 700}, {32763, 410, 2, 900}, {780, 420, 3, 800}});
   decodeDownloadBlock(records, st, block.data());
-  EXPECT_EQ(held().highest(Tair), 780);
-  EXPECT_EQ(held().lowest(Tair), 650);
-  EXPECT_EQ(held().highest(CO2), 900);
+  EXPECT_EQ(held().highest(AirTemp), 780);
+  EXPECT_EQ(held().lowest(AirTemp), 650);
+  EXPECT_EQ(held().highest(CarbonDioxide), 900);
 }
 
 TEST_F(DownloadDecoder, NothingIsKeptForACountOfZeroOrBelow) {

@@ -86,8 +86,8 @@ const CauseCase kCauses[] = {
        h.logger.silent = true;
      },
      LinkOutcome::CannotConnect, "fake3 (COM3) opened but cannot be used"},
-    {"SilentLogger", Conversation::Connect, [](LinkHarness& h) { h.logger.silent = true; },
-     LinkOutcome::CannotConnect, "no answer from the logger on COM3 (fake3) within 2 s"},
+    {"SilentLogger", Conversation::Connect, [](LinkHarness& h) { h.logger.silent = true; }, LinkOutcome::CannotConnect,
+     "no answer from the logger on COM3 (fake3) within 2 s"},
     {"SilentLoggerOnADownload", Conversation::Download, [](LinkHarness& h) { h.logger.silent = true; },
      LinkOutcome::CannotConnect, "no answer from the logger on COM3 (fake3) within 2 s"},
     {"StatusNeverAnswered", Conversation::Connect, [](LinkHarness& h) { h.logger.editReply = onReplyTo('s', dropAll); },
@@ -244,7 +244,8 @@ TEST_P(SearchFailureCause, NamesThePortsTried) {
 INSTANTIATE_TEST_SUITE_P(
     Search, SearchFailureCause,
     ::testing::Values(
-        SearchCase{"ThreePorts", {9, 2, 5}, {}, "no answer from the logger on COM2 (fake2), COM5 (fake5) or COM9 (fake9)"},
+        SearchCase{
+            "ThreePorts", {9, 2, 5}, {}, "no answer from the logger on COM2 (fake2), COM5 (fake5) or COM9 (fake9)"},
         SearchCase{"TwoPorts", {16, 1}, {}, "no answer from the logger on COM1 (fake1) or COM16 (fake16)"},
         SearchCase{"OnePort", {7}, {}, "no answer from the logger on COM7 (fake7)"},
         SearchCase{"NoPortOpens", {}, {{4, OpenFailure::Busy}}, "none of the 16 ports could be opened"},

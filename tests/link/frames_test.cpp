@@ -16,8 +16,7 @@ TEST(CommandFrames, BareFramesAreConstant) {
   const struct {
     uint8_t letter;
     Bytes frame;
-  } cases[] = {{'i', {0x69, 0x97}}, {'s', {0x73, 0x8D}}, {'v', {0x76, 0x8A}},
-               {'d', {0x64, 0x9C}}, {'Q', {0x51, 0xAF}}};
+  } cases[] = {{'i', {0x69, 0x97}}, {'s', {0x73, 0x8D}}, {'v', {0x76, 0x8A}}, {'d', {0x64, 0x9C}}, {'Q', {0x51, 0xAF}}};
   for (const auto& c : cases) {
     uint8_t buf[kCommandBufferSize];
     const int n = buildBareFrame(c.letter, buf);
@@ -61,10 +60,9 @@ TEST(ReplyLength, ByFirstByte) {
     int32_t model;
     int length;
   } cases[] = {
-      {'i', 97, 12}, {'I', 97, 12}, {'v', 97, 12}, {'s', 97, 11}, {'C', 97, 6}, {'c', 97, 6},
-      {'S', 97, 4},  {'L', 97, 3},  {'Q', 97, 2},  {'d', 96, 212}, {'d', 97, 202}, {'d', 98, 212},
-      {'d', 99, 202}, {'d', 95, 0}, {'d', 100, 0}, {'q', 97, 0},  {0x00, 97, 0}, {0xFF, 97, 0},
-      {'D', 97, 0},
+      {'i', 97, 12}, {'I', 97, 12}, {'v', 97, 12},  {'s', 97, 11},  {'C', 97, 6},   {'c', 97, 6},   {'S', 97, 4},
+      {'L', 97, 3},  {'Q', 97, 2},  {'d', 96, 212}, {'d', 97, 202}, {'d', 98, 212}, {'d', 99, 202}, {'d', 95, 0},
+      {'d', 100, 0}, {'q', 97, 0},  {0x00, 97, 0},  {0xFF, 97, 0},  {'D', 97, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(replyLength(c.letter, c.model), c.length) << c.letter << " " << c.model;
 }

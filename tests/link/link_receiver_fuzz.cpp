@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   st.pendingCommand = kPending[data[1] % sizeof kPending];
   st.phase = st.pendingCommand == 'd' || st.pendingCommand == 'Q'   ? dl::LinkPhase::Download
              : st.pendingCommand == 'C' || st.pendingCommand == 'I' ? dl::LinkPhase::SettingBusy
-                                                                     : dl::LinkPhase::ConnectId;
+                                                                    : dl::LinkPhase::ConnectId;
   st.resendTicks = 5;
   st.phaseTicks = 20;
   if (data[7] & 0x80) {

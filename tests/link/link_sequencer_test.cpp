@@ -120,7 +120,7 @@ TEST(LinkSequencer, ProgressTextCyclesEveryFourTicks) {
   EXPECT_EQ(texts[2], "Connecting ....");  // still the text the conversation began with
   EXPECT_EQ(texts[3], "Connecting ..");    // 84
   EXPECT_EQ(texts[6], "Connecting ..");
-  EXPECT_EQ(texts[7], "Connecting ...");   // 88
+  EXPECT_EQ(texts[7], "Connecting ...");    // 88
   EXPECT_EQ(texts[11], "Connecting ....");  // 92
   EXPECT_EQ(texts[15], "Connecting .");     // 96
 }
@@ -180,12 +180,12 @@ TEST(LinkSequencer, SixtyRecordsOfModel97ComeInThreeBlocks) {
   EXPECT_EQ(r.model(), 97);
   EXPECT_EQ(r.description().id, "KX-007");
   for (int n = 0; n < 60; ++n) {
-    EXPECT_EQ(r.reading(Tair, n), 700 + n);
-    EXPECT_EQ(r.reading(CO2, n), 1000 + n);
+    EXPECT_EQ(r.reading(AirTemp, n), 700 + n);
+    EXPECT_EQ(r.reading(CarbonDioxide, n), 1000 + n);
     EXPECT_EQ(r.clock(n), 60 + 10 * n);
   }
-  EXPECT_EQ(r.highest(Tair), 759);
-  EXPECT_EQ(r.lowest(Tair), 700);
+  EXPECT_EQ(r.highest(AirTemp), 759);
+  EXPECT_EQ(r.lowest(AirTemp), 700);
   EXPECT_EQ(h.link->recordsSoFar().size(), 60);  // still there once the download ended
 }
 
@@ -343,7 +343,7 @@ TEST(LinkSequencer, MoreRecordsThanARecordingHoldsKeepsTheFirst32000AndSaysSo) {
   EXPECT_EQ(sendsOf(h, 'Q').size(), 1u);
   const Recording& r = h.seen.received;
   ASSERT_EQ(r.size(), kMaxRecords);
-  EXPECT_EQ(r.reading(Tair, kMaxRecords - 1), static_cast<int16_t>(700 + kMaxRecords - 1));
+  EXPECT_EQ(r.reading(AirTemp, kMaxRecords - 1), static_cast<int16_t>(700 + kMaxRecords - 1));
   EXPECT_EQ(r.clock(kMaxRecords - 1), 60 + 10 * (kMaxRecords - 1));
   // The failure, then the warning, then the records kept.
   ASSERT_GE(h.seen.events.size(), 3u);

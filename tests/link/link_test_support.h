@@ -60,14 +60,14 @@ class FakeSerialPort : public SerialPort {
     Bytes bytes;
   };
 
-  std::array<bool, 17> present{};   // open() succeeds
+  std::array<bool, 17> present{};         // open() succeeds
   std::array<OpenFailure, 17> refusal{};  // why open() fails when not present (None: no such device)
   std::array<std::string, 17> refusalText{};
   std::array<std::string, 17> devices{};  // device names; empty: "fake<n>"
   std::array<bool, 17> isOpen{};
   std::array<bool, 17> unusable{};  // usable() says no even while open
   std::vector<Frame> written;
-  std::vector<std::string> calls;   // "open 3", "close 3", "flushin 3", ...
+  std::vector<std::string> calls;  // "open 3", "close 3", "flushin 3", ...
   std::array<std::deque<uint8_t>, 17> inQ;
   std::deque<std::pair<int, Bytes>> outbox;  // chunks the logger has still to send
   std::function<void(int port, const Bytes& frame)> onWrite;
@@ -180,7 +180,9 @@ struct FakeLogger {
       switch (f[0]) {
         case 'i': reply(textReply('i', id)); break;
         case 's': reply(statusReply(start, interval, count, unit)); break;
-        case 'v': reply(textReply('v', version.empty() ? std::string(kModelName[model - 96]) + "V1.05" : version)); break;
+        case 'v':
+          reply(textReply('v', version.empty() ? std::string(kModelName[model - 96]) + "V1.05" : version));
+          break;
         case 'd': {
           auto b = blocks();
           if (editBlocks) editBlocks(b);
@@ -227,10 +229,10 @@ class RecordingObserver : public LinkObserver {
   std::vector<LoggerDescription> replies;  // the description after each reply
   std::string replyLetters;                // the letter of each reply, in order
   LoggerDescription connectedLogger;
-  Recording received;                      // the last recording handed over
-  std::array<int, 17> available{};         // -1: never reported
+  Recording received;               // the last recording handed over
+  std::array<int, 17> available{};  // -1: never reported
   std::array<int, 17> inUse{};
-  const Link* link = nullptr;   // when set, asked for the failure cause as each outcome is told
+  const Link* link = nullptr;  // when set, asked for the failure cause as each outcome is told
   std::string causeWhenEnded;
 
   RecordingObserver() {
@@ -268,7 +270,10 @@ class RecordingObserver : public LinkObserver {
   void linkMessage(const std::string& text, uint32_t colour) override {
     messageText = text;
     messageColour = colour;
-    events.push_back("message " + text + (colour == kColourBlue ? " [blue]" : colour == kColourRed ? " [red]" : " [?]"));
+    events.push_back("message " + text +
+                     (colour == kColourBlue  ? " [blue]"
+                      : colour == kColourRed ? " [red]"
+                                             : " [?]"));
   }
   void linkWarning(const std::string& text) override {
     ++warningCount;

@@ -16,11 +16,15 @@ TEST(PortDevicePath, ANamedDeviceElseThePlatformDefaultAndNothingOutsideTheRange
       {5, "/dev/ttyUSB0"},
       {16, "/dev/serial/by-id/usb-logger"},
 #ifdef _WIN32
-      {1, "COM1"}, {6, "COM6"},
+      {1, "COM1"},
+      {6, "COM6"},
 #else
-      {1, "/dev/ttyS0"}, {6, "/dev/ttyS5"},
+      {1, "/dev/ttyS0"},
+      {6, "/dev/ttyS5"},
 #endif
-      {0, ""}, {17, ""}, {-1, ""},
+      {0, ""},
+      {17, ""},
+      {-1, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(portDevicePath(devices, c.port), c.path) << c.port;
 }

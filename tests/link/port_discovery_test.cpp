@@ -70,8 +70,8 @@ TEST(PortProbe, NoUsablePortWarns) {
   h.link->probePorts();
   EXPECT_EQ(h.link->currentPort(), 7);
   EXPECT_FALSE(h.st().portOpen);
-  EXPECT_EQ(h.seen.events, (std::vector<std::string>{"message Warning! Invalid port number! [red]",
-                                                     "warning Invalid port number!"}));
+  EXPECT_EQ(h.seen.events,
+            (std::vector<std::string>{"message Warning! Invalid port number! [red]", "warning Invalid port number!"}));
   for (int i = 0; i < 5; ++i) h.tick();
   EXPECT_EQ(h.seen.portLineText, "Invalid port number!");
 }

@@ -56,7 +56,7 @@ TEST_F(ReplyReceiver, VersionReplySetsTheModelFromItsFirstFiveCharacters) {
   const struct {
     const char* text;
     int32_t before, after;
-  } cases[] = {{"40361V1.05", 99, 96}, {"40362", 99, 97}, {"40363V2", 97, 98},
+  } cases[] = {{"40361V1.05", 99, 96}, {"40362", 99, 97},      {"40363V2", 97, 98},
                {"40364V1.05", 96, 99}, {"40365V1.05", 97, 97}, {"4036", 98, 98}};
   for (const auto& c : cases) {
     pending('v');

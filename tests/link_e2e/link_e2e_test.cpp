@@ -33,7 +33,8 @@ using test::SimProcess;
 // are never touched.
 PortDevices allPortsNowhere() {
   PortDevices d;
-  for (int n = 1; n <= kPortCount; ++n) d[static_cast<std::size_t>(n)] = "/nonexistent/dl-test-port-" + std::to_string(n);
+  for (int n = 1; n <= kPortCount; ++n)
+    d[static_cast<std::size_t>(n)] = "/nonexistent/dl-test-port-" + std::to_string(n);
   return d;
 }
 
@@ -85,10 +86,10 @@ struct E2eLink {
 // The channel each wire word of a model lands in (-1: not stored).
 std::vector<int> wireChannels(int model) {
   switch (model) {
-    case 96: return {Tair, CO, CO2};
-    case 97: return {Tair, RH, CO, CO2};
-    case 98: return {Tair, RH, CO2};
-    default: return {Tair, RH, CO, CO2, -1};
+    case 96: return {AirTemp, CarbonMonoxide, CarbonDioxide};
+    case 97: return {AirTemp, Humidity, CarbonMonoxide, CarbonDioxide};
+    case 98: return {AirTemp, Humidity, CarbonDioxide};
+    default: return {AirTemp, Humidity, CarbonMonoxide, CarbonDioxide, -1};
   }
 }
 
@@ -101,12 +102,13 @@ void expectRecordsAsSent(const Recording& recording, const SimConfig& cfg, int c
     const auto words = simRecordWords(cfg, n);
     for (std::size_t k = 0; k < channels.size(); ++k) {
       if (channels[k] < 0) continue;
-      ASSERT_EQ(recording.reading(channels[k], n), words[k]) << "model " << cfg.model << " record " << n << " word " << k;
+      ASSERT_EQ(recording.reading(channels[k], n), words[k])
+          << "model " << cfg.model << " record " << n << " word " << k;
     }
     if (cfg.model != 96) {
       const ComputedReadings c = computeDewPointAndWetBulb(words[0], words[1]);
-      ASSERT_EQ(recording.reading(DP, n), c.dp) << n;
-      ASSERT_EQ(recording.reading(WBT, n), c.wbt) << n;
+      ASSERT_EQ(recording.reading(DewPoint, n), c.dp) << n;
+      ASSERT_EQ(recording.reading(WetBulb, n), c.wbt) << n;
     }
     ASSERT_EQ(static_cast<uint32_t>(recording.clock(n)),
               start + static_cast<uint32_t>(cfg.interval) * static_cast<uint32_t>(n))
@@ -124,8 +126,8 @@ TEST_P(DownloadEachModel, EveryValueArrivesAsSent) {
   cfg.errors = true;
   cfg.interval = 30;
   cfg.unit = 'F';
-  SimProcess sim({"--model", std::to_string(cfg.model), "--records", "230", "--seed", "7", "--errors",
-                  "--interval", "30", "--unit", "F", "--id", "E2E-LOG"});
+  SimProcess sim({"--model", std::to_string(cfg.model), "--records", "230", "--seed", "7", "--errors", "--interval",
+                  "30", "--unit", "F", "--id", "E2E-LOG"});
   ASSERT_FALSE(sim.device().empty());
   E2eLink e;
   e.mapPort(3, sim.device());

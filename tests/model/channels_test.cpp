@@ -19,7 +19,7 @@ TEST(Channels, ErrorCodesAndModelTables) {
     EXPECT_EQ(modelChannelCount(m), channels[m - 96]) << m;
   }
   EXPECT_EQ(modelChannelCount(95), 0);
-  EXPECT_FALSE(modelHasChannel(100, Tair));
+  EXPECT_FALSE(modelHasChannel(100, AirTemp));
 }
 
 }  // namespace

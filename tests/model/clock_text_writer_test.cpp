@@ -13,9 +13,12 @@ std::string printedDate(uint32_t value, int order) {
   int y, mo, d, h, mi, s;
   splitClockValue(value, y, mo, d, h, mi, s);
   char buf[32];
-  if (order == kYearMonthDay) std::snprintf(buf, sizeof buf, "%4d-%02d-%02d", y, mo, d);
-  else if (order == kDayMonthYear) std::snprintf(buf, sizeof buf, "%02d-%02d-%4d", d, mo, y);
-  else std::snprintf(buf, sizeof buf, "%02d-%02d-%4d", mo, d, y);
+  if (order == kYearMonthDay)
+    std::snprintf(buf, sizeof buf, "%4d-%02d-%02d", y, mo, d);
+  else if (order == kDayMonthYear)
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%4d", d, mo, y);
+  else
+    std::snprintf(buf, sizeof buf, "%02d-%02d-%4d", mo, d, y);
   return buf;
 }
 

@@ -52,7 +52,12 @@ TEST(LoggerClock, ParsesAndRejects) {
 }
 
 TEST(LoggerClock, FormatsInEveryDateOrder) {
-  struct Case { uint32_t value; int order; const char* date; const char* time; };
+  struct Case {
+    uint32_t value;
+    int order;
+    const char* date;
+    const char* time;
+  };
   const Case cases[] = {
       {0, kYearMonthDay, "2000-01-01", "00:00:00"},
       {372859200, kYearMonthDay, "2011-10-25", "12:00:00"},

@@ -7,8 +7,8 @@ namespace {
 
 ChannelReadings readings(int32_t tair, int32_t rh = 0) {
   ChannelReadings r{};
-  r[Tair] = tair;
-  r[RH] = rh;
+  r[AirTemp] = tair;
+  r[Humidity] = rh;
   return r;
 }
 
@@ -32,13 +32,13 @@ TEST(Recording, ExtremesLeaveErrorReadingsOutFrom32667On) {
   ASSERT_TRUE(b.append(30, readings(-15, 32767)));
   const Recording r = b.finish();
   EXPECT_EQ(r.size(), 3);
-  EXPECT_EQ(r.highest(Tair), 700);
-  EXPECT_EQ(r.lowest(Tair), -15);
-  EXPECT_EQ(r.highest(RH), 32666);  // the last value that still counts as a measurement
-  EXPECT_EQ(r.lowest(RH), 400);
-  EXPECT_EQ(r.reading(Tair, 1), 32667);
+  EXPECT_EQ(r.highest(AirTemp), 700);
+  EXPECT_EQ(r.lowest(AirTemp), -15);
+  EXPECT_EQ(r.highest(Humidity), 32666);  // the last value that still counts as a measurement
+  EXPECT_EQ(r.lowest(Humidity), 400);
+  EXPECT_EQ(r.reading(AirTemp, 1), 32667);
   EXPECT_EQ(r.clock(2), 30);
-  EXPECT_EQ(r.channel(RH)[2], 32767);
+  EXPECT_EQ(r.channel(Humidity)[2], 32767);
 }
 
 TEST(Recording, ExtremesOfTheLowestReadingAndOfAChannelWithoutMeasurement) {
@@ -47,17 +47,17 @@ TEST(Recording, ExtremesOfTheLowestReadingAndOfAChannelWithoutMeasurement) {
   const int32_t co2[] = {32763, 32731, 32667, 32767};
   for (int n = 0; n < 4; ++n) {
     ChannelReadings r{};
-    r[Tair] = tair[n];
-    r[CO2] = co2[n];
+    r[AirTemp] = tair[n];
+    r[CarbonDioxide] = co2[n];
     ASSERT_TRUE(b.append(n, r));
   }
   const Recording r = b.finish();
-  EXPECT_EQ(r.highest(Tair), 32666);
-  EXPECT_EQ(r.lowest(Tair), -32768);
-  EXPECT_EQ(r.lowest(CO2), kNoLowest);  // no measurement at all
-  EXPECT_EQ(r.highest(CO2), kNoHighest);
-  EXPECT_EQ(r.lowest(RH), 0);  // a channel the records carry as 0
-  EXPECT_EQ(r.highest(RH), 0);
+  EXPECT_EQ(r.highest(AirTemp), 32666);
+  EXPECT_EQ(r.lowest(AirTemp), -32768);
+  EXPECT_EQ(r.lowest(CarbonDioxide), kNoLowest);  // no measurement at all
+  EXPECT_EQ(r.highest(CarbonDioxide), kNoHighest);
+  EXPECT_EQ(r.lowest(Humidity), 0);  // a channel the records carry as 0
+  EXPECT_EQ(r.highest(Humidity), 0);
 }
 
 TEST(Recording, StartClockIsTheFirstRecordsOrTheAnnouncedOne) {
@@ -85,7 +85,7 @@ TEST(Recording, HoldsAtMostTheLoggersMemoryAndFinishLeavesTheBuilderEmpty) {
   // A copy is a value of its own.
   Recording copy = r;
   EXPECT_EQ(copy.size(), kMaxRecords);
-  EXPECT_EQ(copy.highest(Tair), 999);
+  EXPECT_EQ(copy.highest(AirTemp), 999);
 }
 
 }  // namespace

@@ -9,14 +9,16 @@ namespace dl {
 namespace {
 
 TEST(Float2Int, RoundsHalfAwayFromZeroAfterSinglePrecisionProduct) {
-  struct Case { float value; int32_t factor; int32_t expected; };
-  const Case cases[] = {
-      {2.45f, 10, 25},  {-2.45f, 10, -25}, {0.04f, 10, 0}, {0.05f, 10, 1},
-      {-0.05f, 10, -1}, {70.52f, 10, 705}, {0.0f, 10, 0},  {3266.7f, 10, 32667},
-      {5.0f, 100, 500}, {-0.004f, 100, 0},
+  struct Case {
+    float value;
+    int32_t factor;
+    int32_t expected;
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(scaledReading(c.value, c.factor), c.expected) << c.value << " x " << c.factor;
+  const Case cases[] = {
+      {2.45f, 10, 25},   {-2.45f, 10, -25}, {0.04f, 10, 0},       {0.05f, 10, 1},   {-0.05f, 10, -1},
+      {70.52f, 10, 705}, {0.0f, 10, 0},     {3266.7f, 10, 32667}, {5.0f, 100, 500}, {-0.004f, 100, 0},
+  };
+  for (const Case& c : cases) EXPECT_EQ(scaledReading(c.value, c.factor), c.expected) << c.value << " x " << c.factor;
 }
 
 TEST(Float2Int, IsDefinedForEveryFloat) {
@@ -27,7 +29,10 @@ TEST(Float2Int, IsDefinedForEveryFloat) {
 }
 
 TEST(Units, FahrenheitCelsius) {
-  struct Case { int32_t raw; int32_t expected; };
+  struct Case {
+    int32_t raw;
+    int32_t expected;
+  };
   for (const Case& c : {Case{770, 250}, Case{-400, -400}, Case{321, 1}, Case{215, -58}, Case{212, -60}})
     EXPECT_EQ(fahrenheitReadingToCelsius(c.raw), c.expected) << c.raw;
   EXPECT_DOUBLE_EQ(fahrenheitToCelsius(212.0f), 100.0);
@@ -42,7 +47,8 @@ TEST(Units, FahrenheitReadingToCelsiusIsThatOfTheSinglePrecisionFormula) {
   auto formula = [](int32_t raw) {
     return scaledReading(static_cast<float>((scaledValue(raw, 10) - 32.0) * 5.0 / 9.0), 10);
   };
-  for (int32_t raw = -1'100'000; raw <= 1'100'000; ++raw) ASSERT_EQ(fahrenheitReadingToCelsius(raw), formula(raw)) << raw;
+  for (int32_t raw = -1'100'000; raw <= 1'100'000; ++raw)
+    ASSERT_EQ(fahrenheitReadingToCelsius(raw), formula(raw)) << raw;
   for (int32_t raw : {INT32_MIN, INT32_MIN + 1, -123456789, 123456789, INT32_MAX - 1, INT32_MAX})
     EXPECT_EQ(fahrenheitReadingToCelsius(raw), formula(raw)) << raw;
 }
@@ -62,12 +68,14 @@ TEST(Psychrometrics, StoredReadingsOfARecord) {
 }
 
 TEST(Psychrometrics, ErrorReadingsReplaceComputedChannels) {
-  struct Case { int32_t tair, rh, expected; };
+  struct Case {
+    int32_t tair, rh, expected;
+  };
   const Case cases[] = {
-      {32731, 500, 32731},   // no air temperature: E36
-      {770, 32763, 32763},   // humidity error: E04
-      {32700, 500, 32763},   // other air temperature error
-      {32667, 500, 32763},   // 32667 is already an error reading here
+      {32731, 500, 32731},  // no air temperature: E36
+      {770, 32763, 32763},  // humidity error: E04
+      {32700, 500, 32763},  // other air temperature error
+      {32667, 500, 32763},  // 32667 is already an error reading here
       {32731, 32731, 32731},
   };
   for (const Case& c : cases) {

@@ -31,7 +31,7 @@ Recording downloaded(int records) {
   RecordingBuilder b(d);
   for (int n = 0; n < records; ++n) {
     ChannelReadings r{};
-    r[Tair] = 700 + n;
+    r[AirTemp] = 700 + n;
     b.append(60 * n, r);
   }
   return b.finish();
@@ -64,8 +64,8 @@ TEST_F(SessionTest, ClearEmptiesTheRecordingAndEveryView) {
   EXPECT_EQ(session.recording().model(), 99);
   EXPECT_EQ(session.source(), RecordingSource::None);
   EXPECT_FALSE(session.unsaved());
-  EXPECT_EQ(view.take(), (std::vector<std::string>{"panel 99", "unit C", "source none ", "scaling",
-                                                    "chart rescaled", "table blank"}));
+  EXPECT_EQ(view.take(), (std::vector<std::string>{"panel 99", "unit C", "source none ", "scaling", "chart rescaled",
+                                                   "table blank"}));
 }
 
 TEST_F(SessionTest, UnsavedRecordsAreOnlyDiscardedWhenTheUserAgrees) {
@@ -104,9 +104,9 @@ TEST_F(SessionTest, OpenShowsTheFileAndReportsSuccess) {
   EXPECT_EQ(session.source(), RecordingSource::File);
   EXPECT_EQ(session.sourceName(), kExample);
   EXPECT_FALSE(session.unsaved());
-  EXPECT_EQ(view.take(), (std::vector<std::string>{"panel 97", "unit C", "status blue File Open OK.",
-                                                    "source present " + kExample, "description", "scaling",
-                                                    "chart rescaled", "table filled"}));
+  EXPECT_EQ(view.take(),
+            (std::vector<std::string>{"panel 97", "unit C", "status blue File Open OK.", "source present " + kExample,
+                                      "description", "scaling", "chart rescaled", "table filled"}));
 }
 
 TEST_F(SessionTest, OpenOfAShortFileShowsWhatWasReadAndSaysItFailed) {
@@ -129,7 +129,7 @@ TEST_F(SessionTest, OpenOfAFileWithUnreadableValuesShowsItAndSaysWhy) {
   test::writeText(path, text);
   EXPECT_EQ(session.openFile(path), DataFileOutcome::PartlyUnreadable);
   EXPECT_EQ(session.recording().size(), 3);
-  EXPECT_TRUE(isErrorReading(session.recording().reading(RH, 1)));
+  EXPECT_TRUE(isErrorReading(session.recording().reading(Humidity, 1)));
   EXPECT_TRUE(view.saw("status red File Open Error! "));
   EXPECT_TRUE(view.saw("message [File Open Error! ] " + path));
   EXPECT_NE(view.lastDetail.find("not a number"), std::string::npos) << view.lastDetail;
@@ -144,9 +144,9 @@ TEST_F(SessionTest, OpenOfWhatIsNoDataFileLeavesTheRecordingAsItWas) {
     std::string path;
     DataFileOutcome outcome;
   };
-  for (const Case& c : {Case{notData, DataFileOutcome::NotDataFile},
-                        Case{dir.file("missing.txt"), DataFileOutcome::CannotRead},
-                        Case{dir.path().string(), DataFileOutcome::CannotRead}}) {
+  for (const Case& c :
+       {Case{notData, DataFileOutcome::NotDataFile}, Case{dir.file("missing.txt"), DataFileOutcome::CannotRead},
+        Case{dir.path().string(), DataFileOutcome::CannotRead}}) {
     SCOPED_TRACE(c.path);
     EXPECT_EQ(session.openFile(c.path), c.outcome);
     EXPECT_EQ(view.take(), (std::vector<std::string>{"message [File Open Error! ] " + c.path}));
@@ -162,14 +162,14 @@ TEST_F(SessionTest, SaveWritesTheFileTakesItsNameAndReports) {
   const std::string path = dir.file("room.txt");
   ASSERT_TRUE(session.saveFile(path));
   EXPECT_EQ(session.sourceName(), path);
-  EXPECT_EQ(view.take(), (std::vector<std::string>{"source present " + path, "description",
-                                                    "status blue Save file completed.", "chart rescaled",
-                                                    "table filled"}));
+  EXPECT_EQ(view.take(),
+            (std::vector<std::string>{"source present " + path, "description", "status blue Save file completed.",
+                                      "chart rescaled", "table filled"}));
   // What was saved reads back as the same records.
   Session other(view, kYearMonthDay);
   ASSERT_EQ(other.openFile(path), DataFileOutcome::Ok);
   ASSERT_EQ(other.recording().size(), 3);
-  EXPECT_EQ(other.recording().reading(Tair, 2), 702);
+  EXPECT_EQ(other.recording().reading(AirTemp, 2), 702);
   EXPECT_EQ(other.recording().clock(2), 120);
 }
 
@@ -188,12 +188,11 @@ TEST_F(SessionTest, ConversationOutcomesReachTheStatusLineAndFailuresAPopup) {
   session.downloadProgress(35, 60);
   session.conversationEnded(LinkOutcome::DownloadOk, "Download OK!");
   EXPECT_EQ(view.take(), (std::vector<std::string>{"progress Connecting ....", "progress text Connecting .",
-                                                    "downloaded 35/60", "progress hidden",
-                                                    "status blue Download OK!"}));
+                                                   "downloaded 35/60", "progress hidden", "status blue Download OK!"}));
   for (LinkOutcome failure : {LinkOutcome::CannotConnect, LinkOutcome::DownloadFailed, LinkOutcome::SettingFailed}) {
     session.conversationEnded(failure, "It failed!");
-    EXPECT_EQ(view.take(), (std::vector<std::string>{"progress hidden", "status red It failed!",
-                                                      "message [Warning!] It failed!"}));
+    EXPECT_EQ(view.take(),
+              (std::vector<std::string>{"progress hidden", "status red It failed!", "message [Warning!] It failed!"}));
   }
 }
 
@@ -222,8 +221,8 @@ TEST_F(SessionTest, AConnectShowsTheLoggersDescriptionWithoutRecords) {
   EXPECT_EQ(session.recording().startClock(), 12345);
   EXPECT_EQ(session.source(), RecordingSource::Logger);
   EXPECT_EQ(session.sourceName(), "V1.05");
-  EXPECT_EQ(view.take(), (std::vector<std::string>{"source present V1.05", "description", "scaling",
-                                                    "chart rescaled", "table blank"}));
+  EXPECT_EQ(view.take(), (std::vector<std::string>{"source present V1.05", "description", "scaling", "chart rescaled",
+                                                   "table blank"}));
   d.version = "40362";  // too short to name anything
   session.loggerConnected(d);
   EXPECT_EQ(session.sourceName(), "");
@@ -242,9 +241,9 @@ TEST_F(SessionTest, PortReportsReachThePortMenuAndLines) {
   session.portLine("COM3 opened.");
   session.portAvailability(3, true);
   session.portInUse(1, false);
-  EXPECT_EQ(view.take(), (std::vector<std::string>{"status blue COM Port Connected.",
-                                                    "message [Warning!] Invalid port number!",
-                                                    "port line COM3 opened.", "port 3 available", "port 1 unchecked"}));
+  EXPECT_EQ(view.take(),
+            (std::vector<std::string>{"status blue COM Port Connected.", "message [Warning!] Invalid port number!",
+                                      "port line COM3 opened.", "port 3 available", "port 1 unchecked"}));
 }
 
 // The logger commands ask first, and a refusal starts no conversation.

@@ -22,12 +22,8 @@ TEST(SimStartClock, CountsSecondsFrom2000) {
     uint32_t expected;
   };
   const Case cases[] = {
-      {"2000-01-01 00:00:00", 0},
-      {"2000-01-01 00:01:00", 60},
-      {"2000-02-29 12:34:56", 5142896},
-      {"2024-03-14 09:00:00", 763722000},
-      {"2099-12-31 23:59:59", 3155759999u},
-      {"2135-12-31 23:59:59", 4291747199u},
+      {"2000-01-01 00:00:00", 0},         {"2000-01-01 00:01:00", 60},          {"2000-02-29 12:34:56", 5142896},
+      {"2024-03-14 09:00:00", 763722000}, {"2099-12-31 23:59:59", 3155759999u}, {"2135-12-31 23:59:59", 4291747199u},
   };
   for (const Case& c : cases) {
     SimConfig cfg;
@@ -38,8 +34,8 @@ TEST(SimStartClock, CountsSecondsFrom2000) {
 
 TEST(SimStartClock, AgreesWithTheProgramsClockParser) {
   // The program reads these values back with its own calendar code.
-  const char* times[] = {"2001-03-01 00:00:00", "2004-12-31 23:59:59", "2020-02-29 08:15:00",
-                         "2057-07-04 19:45:30", "2099-03-01 00:00:01"};
+  const char* times[] = {"2001-03-01 00:00:00", "2004-12-31 23:59:59", "2020-02-29 08:15:00", "2057-07-04 19:45:30",
+                         "2099-03-01 00:00:01"};
   for (const char* t : times) {
     SimConfig cfg;
     cfg.start = t;
@@ -91,11 +87,35 @@ TEST(SimArgs, DefaultsAndEveryOption) {
   EXPECT_EQ(def.unplugAfter, -1);
 
   SimConfig cfg;
-  ASSERT_TRUE(parse({"--model", "99", "--id=ABCDEFGHIJ", "--version", "X1", "--start",
-                     "2030-06-01 12:00:00", "--interval", "-5", "--unit", "F", "--records",
-                     "-32768", "--seed", "4294967295", "--errors", "--link", "/tmp/x", "--pace",
-                     "--bad-checksum-block", "3", "--drop-block=4", "--silent", "--stray-bytes",
-                     "7", "--unplug-after", "0", "--reply-delay", "250"},
+  ASSERT_TRUE(parse({"--model",
+                     "99",
+                     "--id=ABCDEFGHIJ",
+                     "--version",
+                     "X1",
+                     "--start",
+                     "2030-06-01 12:00:00",
+                     "--interval",
+                     "-5",
+                     "--unit",
+                     "F",
+                     "--records",
+                     "-32768",
+                     "--seed",
+                     "4294967295",
+                     "--errors",
+                     "--link",
+                     "/tmp/x",
+                     "--pace",
+                     "--bad-checksum-block",
+                     "3",
+                     "--drop-block=4",
+                     "--silent",
+                     "--stray-bytes",
+                     "7",
+                     "--unplug-after",
+                     "0",
+                     "--reply-delay",
+                     "250"},
                     cfg, error))
       << error;
   EXPECT_EQ(cfg.model, 99);
@@ -117,13 +137,27 @@ TEST(SimArgs, DefaultsAndEveryOption) {
 
 TEST(SimArgs, UsageErrors) {
   const std::vector<std::vector<const char*>> bad = {
-      {"--model", "95"},         {"--model", "100"},        {"--model", "97x"},
-      {"--model"},               {"--id", "ABCDEFGHIJK"},   {"--version", "40362V1.055"},
-      {"--start", "2024-03-14"}, {"--interval", "32768"},   {"--unit", "K"},
-      {"--records", "32768"},    {"--records", "-32769"},   {"--records", ""},
-      {"--seed", "-1"},          {"--bad-checksum-block", "0"}, {"--drop-block", "x"},
-      {"--stray-bytes", "-1"},   {"--unplug-after", "-1"},  {"--reply-delay", "-1"},
-      {"--pace=1"},              {"--bogus"},               {"97"},
+      {"--model", "95"},
+      {"--model", "100"},
+      {"--model", "97x"},
+      {"--model"},
+      {"--id", "ABCDEFGHIJK"},
+      {"--version", "40362V1.055"},
+      {"--start", "2024-03-14"},
+      {"--interval", "32768"},
+      {"--unit", "K"},
+      {"--records", "32768"},
+      {"--records", "-32769"},
+      {"--records", ""},
+      {"--seed", "-1"},
+      {"--bad-checksum-block", "0"},
+      {"--drop-block", "x"},
+      {"--stray-bytes", "-1"},
+      {"--unplug-after", "-1"},
+      {"--reply-delay", "-1"},
+      {"--pace=1"},
+      {"--bogus"},
+      {"97"},
   };
   for (const auto& args : bad) {
     SimConfig cfg;
@@ -141,9 +175,8 @@ TEST(SimServed, CountsAndBlocks) {
   struct Case {
     int model, records, served, blocks;
   };
-  const Case cases[] = {{97, 100, 100, 4},  {97, 101, 101, 5},     {96, 35, 35, 1},
-                        {98, 36, 36, 2},    {99, 1, 1, 1},         {99, 0, 0, 0},
-                        {97, -1, 0, 0},     {97, 32767, 32767, 1311}};
+  const Case cases[] = {{97, 100, 100, 4}, {97, 101, 101, 5}, {96, 35, 35, 1}, {98, 36, 36, 2},
+                        {99, 1, 1, 1},     {99, 0, 0, 0},     {97, -1, 0, 0},  {97, 32767, 32767, 1311}};
   for (const Case& c : cases) {
     SimConfig cfg;
     cfg.model = c.model;
@@ -159,8 +192,7 @@ struct Range {
 
 // Ranges of each wire word, per model, in wire order.
 std::vector<Range> rangesOf(int model) {
-  const Range tair{650, 800, 12}, rh{300, 650, 20}, co{0, 15, 4}, co2{400, 1500, 40},
-      vel{0, 50, 8};
+  const Range tair{650, 800, 12}, rh{300, 650, 20}, co{0, 15, 4}, co2{400, 1500, 40}, vel{0, 50, 8};
   switch (model) {
     case 96: return {tair, co, co2};
     case 97: return {tair, rh, co, co2};
@@ -184,8 +216,7 @@ TEST(SimReadings, RealisticSlowlyVaryingAndDeterministic) {
         EXPECT_GE(words[w], ranges[w].lo) << model << " record " << i << " word " << w;
         EXPECT_LE(words[w], ranges[w].hi) << model << " record " << i << " word " << w;
         if (!prev.empty()) {
-          EXPECT_LE(std::abs(words[w] - prev[w]), ranges[w].maxStep)
-              << model << " record " << i << " word " << w;
+          EXPECT_LE(std::abs(words[w] - prev[w]), ranges[w].maxStep) << model << " record " << i << " word " << w;
         }
         lo[w] = std::min<int>(lo[w], words[w]);
         hi[w] = std::max<int>(hi[w], words[w]);

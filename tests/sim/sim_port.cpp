@@ -93,8 +93,10 @@ Bytes Port::readExactly(std::size_t n, std::chrono::milliseconds timeout) {
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left.count())) != 1) break;
     const ssize_t r = read(fd_, buf, std::min(sizeof(buf), n - out.size()));
-    if (r > 0) out.insert(out.end(), buf, buf + r);
-    else if (r < 0 && errno != EAGAIN && errno != EINTR) break;
+    if (r > 0)
+      out.insert(out.end(), buf, buf + r);
+    else if (r < 0 && errno != EAGAIN && errno != EINTR)
+      break;
   }
   return out;
 }
@@ -117,8 +119,10 @@ Bytes Port::readUntilQuiet(std::chrono::milliseconds quiet, std::chrono::millise
     pollfd p{fd_, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(quiet.count())) != 1) break;
     const ssize_t r = read(fd_, buf, sizeof(buf));
-    if (r > 0) out.insert(out.end(), buf, buf + r);
-    else if (r < 0 && errno != EAGAIN && errno != EINTR) break;
+    if (r > 0)
+      out.insert(out.end(), buf, buf + r);
+    else if (r < 0 && errno != EAGAIN && errno != EINTR)
+      break;
   }
   return out;
 }

@@ -23,8 +23,7 @@ using dl::test::SimProcess;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-const Bytes kInfo = frame('i'), kStatus = frame('s'), kVersion = frame('v'),
-            kDownload = frame('d'), kQuit = frame('Q');
+const Bytes kInfo = frame('i'), kStatus = frame('s'), kVersion = frame('v'), kDownload = frame('d'), kQuit = frame('Q');
 
 int recordsPerBlock(int model) { return model == 97 ? 25 : model == 99 ? 20 : 35; }
 int wordsPerRecord(int model) { return model == 97 ? 4 : model == 99 ? 5 : 3; }
@@ -44,8 +43,7 @@ dl::SimConfig configFor(const std::vector<std::string>& args) {
 
 // Checks one download block: letter, length, checksum, the records from `first`
 // as the generator gives them, zero words past the served count.
-void expectBlock(const Bytes& block, const dl::SimConfig& cfg, int first, int served,
-                 bool checksumOk = true) {
+void expectBlock(const Bytes& block, const dl::SimConfig& cfg, int first, int served, bool checksumOk = true) {
   const int n = recordsPerBlock(cfg.model), v = wordsPerRecord(cfg.model);
   ASSERT_EQ(block.size(), blockLength(cfg.model));
   EXPECT_EQ(block[0], 'd');
@@ -75,8 +73,8 @@ std::vector<Bytes> splitBlocks(const Bytes& stream, std::size_t len) {
 }
 
 TEST(SimReplies, InfoStatusAndVersionByteByByte) {
-  SimProcess sim({"--model", "98", "--id", "KX-007", "--start", "2000-01-01 00:01:00",
-                  "--interval", "10", "--records", "100"});
+  SimProcess sim(
+      {"--model", "98", "--id", "KX-007", "--start", "2000-01-01 00:01:00", "--interval", "10", "--records", "100"});
   ASSERT_TRUE(sim.started());
   Port port(sim.device());
   ASSERT_TRUE(port.isOpen());
@@ -105,8 +103,7 @@ TEST(SimReplies, StatusFields) {
       {{}, "73 2D 85 79 10 00 3C 00 64 43"},
       {{"--unit", "F", "--interval", "3600", "--records", "32767"}, "73 2D 85 79 10 0E 10 7F FF 46"},
       {{"--records", "-32768", "--interval", "-1"}, "73 2D 85 79 10 FF FF 80 00 43"},
-      {{"--records", "0", "--start", "2135-12-31 23:59:59", "--unit", "c"},
-       "73 FF CE DD 7F 00 3C 00 00 63"},
+      {{"--records", "0", "--start", "2135-12-31 23:59:59", "--unit", "c"}, "73 FF CE DD 7F 00 3C 00 00 63"},
   };
   for (const Case& c : cases) {
     SimProcess sim(c.args);
@@ -126,8 +123,8 @@ TEST(SimDownload, EveryModelBlocksValuesAndPadding) {
   // Record counts that end inside a block, exactly at its end, and within the first.
   const Case cases[] = {{96, 71}, {97, 60}, {97, 75}, {98, 36}, {99, 41}, {99, 7}};
   for (const Case& c : cases) {
-    const std::vector<std::string> args{"--model", std::to_string(c.model), "--records",
-                                        std::to_string(c.records), "--seed", "7", "--errors"};
+    const std::vector<std::string> args{
+        "--model", std::to_string(c.model), "--records", std::to_string(c.records), "--seed", "7", "--errors"};
     const dl::SimConfig cfg = configFor(args);
     SimProcess sim(args);
     ASSERT_TRUE(sim.started());
@@ -138,8 +135,7 @@ TEST(SimDownload, EveryModelBlocksValuesAndPadding) {
     const Bytes stream = port.readExactly(blocks * blockLength(c.model));
     ASSERT_EQ(stream.size(), blocks * blockLength(c.model)) << "model " << c.model;
     const auto split = splitBlocks(stream, blockLength(c.model));
-    for (std::size_t b = 0; b < split.size(); ++b)
-      expectBlock(split[b], cfg, static_cast<int>(b) * n, c.records);
+    for (std::size_t b = 0; b < split.size(); ++b) expectBlock(split[b], cfg, static_cast<int>(b) * n, c.records);
     // Nothing follows the last block; "Q" after the stream is still answered.
     EXPECT_TRUE(port.readUntilQuiet(100ms).empty()) << "model " << c.model;
     port.send(kQuit);
@@ -167,9 +163,8 @@ TEST(SimDownload, QuitStopsTheStreamAtABlockBoundary) {
   const Bytes first = port.readExactly(202);
   ASSERT_EQ(first.size(), 202u);
   port.send(kQuit);
-  const Bytes rest = port.readUntil([](const Bytes& b) {
-    return b.size() % 202 == 2 && b[b.size() - 2] == 0x51 && b.back() == 0xAF;
-  });
+  const Bytes rest =
+      port.readUntil([](const Bytes& b) { return b.size() % 202 == 2 && b[b.size() - 2] == 0x51 && b.back() == 0xAF; });
   ASSERT_GE(rest.size(), 2u);
   EXPECT_EQ(toHex(Bytes(rest.end() - 2, rest.end())), "51 AF ");
   // Whole blocks only before the quit reply, and far fewer than the 79 still to come.
@@ -178,8 +173,7 @@ TEST(SimDownload, QuitStopsTheStreamAtABlockBoundary) {
   EXPECT_LE(blockBytes / 202, 10u);
   const auto cfg = configFor({"--records", "2000"});
   const auto blocks = splitBlocks(Bytes(rest.begin(), rest.end() - 2), 202);
-  for (std::size_t b = 0; b < blocks.size(); ++b)
-    expectBlock(blocks[b], cfg, static_cast<int>(b + 1) * 25, 2000);
+  for (std::size_t b = 0; b < blocks.size(); ++b) expectBlock(blocks[b], cfg, static_cast<int>(b + 1) * 25, 2000);
   // The stream does not resume.
   EXPECT_TRUE(port.readUntilQuiet(200ms).empty());
 }
@@ -191,9 +185,8 @@ TEST(SimDownload, AnotherCommandAlsoEndsTheStream) {
   port.send(kDownload);
   ASSERT_EQ(port.readExactly(202).size(), 202u);
   port.send(kInfo);
-  const Bytes rest = port.readUntil([](const Bytes& b) {
-    return b.size() >= 12 && (b.size() - 12) % 202 == 0 && b[b.size() - 12] == 'i';
-  });
+  const Bytes rest = port.readUntil(
+      [](const Bytes& b) { return b.size() >= 12 && (b.size() - 12) % 202 == 0 && b[b.size() - 12] == 'i'; });
   ASSERT_GE(rest.size(), 12u);
   EXPECT_EQ((rest.size() - 12) % 202, 0u);
   EXPECT_EQ(rest[rest.size() - 12], 'i');
@@ -290,8 +283,7 @@ TEST(SimFaults, SilentAnswersNothing) {
   SimProcess sim({"--silent"});
   ASSERT_TRUE(sim.started());
   Port port(sim.device());
-  for (const Bytes& cmd : {kInfo, kStatus, kVersion, kDownload, kQuit, frame('C', Bytes(4, 1))})
-    port.send(cmd);
+  for (const Bytes& cmd : {kInfo, kStatus, kVersion, kDownload, kQuit, frame('C', Bytes(4, 1))}) port.send(cmd);
   EXPECT_TRUE(port.readUntilQuiet(300ms).empty());
 }
 
@@ -418,7 +410,7 @@ TEST(SimProgram, LinkIsMadeAndRemovedAndSignalsEndItCleanly) {
       EXPECT_EQ(port.readExactly(12).size(), 12u);
     }
     EXPECT_EQ(sim.stop(sig), 0);
-    struct stat st{};
+    struct stat st {};
     EXPECT_NE(lstat(link.c_str(), &st), 0) << "link left behind";
   }
   // A file in the way is not replaced.

@@ -39,10 +39,9 @@ TEST(FileDescription, StartIsTheFirstRecordsClockElseTheAnnouncedStart) {
   EXPECT_NE(fileDescriptionText(recordingOf(d, {}), kYearMonthDay).find("StartTime: 2024-03-14 08:00:00\n"),
             std::string::npos);
   // Records held: the first one's clock value.
-  const std::string text = fileDescriptionText(recordingOf(d, {{700}}, clockOf("2024-03-14", "09:00:00")),
-                                               kYearMonthDay);
-  EXPECT_NE(text.find("StartTime: 2024-03-14 09:00:00\nEndTime:   2024-03-14 09:01:00\n"), std::string::npos)
-      << text;
+  const std::string text =
+      fileDescriptionText(recordingOf(d, {{700}}, clockOf("2024-03-14", "09:00:00")), kYearMonthDay);
+  EXPECT_NE(text.find("StartTime: 2024-03-14 09:00:00\nEndTime:   2024-03-14 09:01:00\n"), std::string::npos) << text;
 }
 
 TEST(FileDescription, EmptyRecordingAndLongInterval) {

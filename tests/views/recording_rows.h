@@ -21,8 +21,7 @@ inline LoggerDescription describe(int32_t model, char unit = 'C', int32_t sample
 }
 
 // The records announced are those given unless the description announces some.
-inline Recording recordingOf(LoggerDescription d, const Rows& rows, int32_t firstClock = 1000000,
-                             int32_t step = 60) {
+inline Recording recordingOf(LoggerDescription d, const Rows& rows, int32_t firstClock = 1000000, int32_t step = 60) {
   if (d.announcedCount == 0) d.announcedCount = static_cast<int32_t>(rows.size());
   RecordingBuilder b(d);
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -36,8 +35,7 @@ inline Recording recordingOf(LoggerDescription d, const Rows& rows, int32_t firs
 }
 
 // One channel's readings, record after record; every other channel 0.
-inline Recording recordingWith(int channel, const std::vector<int32_t>& values, int32_t model = 99,
-                               char unit = 'C') {
+inline Recording recordingWith(int channel, const std::vector<int32_t>& values, int32_t model = 99, char unit = 'C') {
   Rows rows;
   for (int32_t v : values) {
     std::vector<int32_t> row(static_cast<std::size_t>(channel) + 1, 0);

@@ -31,8 +31,8 @@ int32_t clockOf(const char* date, const char* time) {
 // changes at midnight, and a writer that goes through them in order gives the
 // texts of every date order.
 TEST(TableCellWriter, RecordsAcrossMidnightAndTheYear) {
-  const Recording r = recordingOf(describe(96), Rows(4, std::vector<int32_t>{700}),
-                                  clockOf("2023-12-31", "23:20:00"), 20 * 60);
+  const Recording r =
+      recordingOf(describe(96), Rows(4, std::vector<int32_t>{700}), clockOf("2023-12-31", "23:20:00"), 20 * 60);
   struct Case {
     int order;
     const char* dates[4];

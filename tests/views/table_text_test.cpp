@@ -29,11 +29,11 @@ TEST(TableTextTest, ValueTexts) {
     bool error;
   };
   const Case cases[] = {
-      {4, 'F', 215, "21.5  ", false},       {4, 'C', 215, "-5.8  ", false},      {4, 'c', 320, "0.0  ", false},
-      {5, 'C', 456, "45.6  ", false},       {6, 'C', 502, "10.1  ", false},      {7, 'F', 586, "58.6  ", false},
-      {8, 'C', 1, "1  ", false},            {9, 'C', 850, "850  ", false},       {5, 'F', -32768, "-3276.8  ", false},
-      {4, 'F', 32763, "E04  ", true},       {4, 'C', 32667, "E100  ", true},     {4, 'C', 32666, "1797.0  ", false},
-      {5, 'F', 32666, "3266.6  ", false},   {9, 'F', 32765, "E02  ", true},      {6, 'C', 32731, "E36  ", true},
+      {4, 'F', 215, "21.5  ", false},     {4, 'C', 215, "-5.8  ", false},  {4, 'c', 320, "0.0  ", false},
+      {5, 'C', 456, "45.6  ", false},     {6, 'C', 502, "10.1  ", false},  {7, 'F', 586, "58.6  ", false},
+      {8, 'C', 1, "1  ", false},          {9, 'C', 850, "850  ", false},   {5, 'F', -32768, "-3276.8  ", false},
+      {4, 'F', 32763, "E04  ", true},     {4, 'C', 32667, "E100  ", true}, {4, 'C', 32666, "1797.0  ", false},
+      {5, 'F', 32666, "3266.6  ", false}, {9, 'F', 32765, "E02  ", true},  {6, 'C', 32731, "E36  ", true},
   };
   for (const Case& c : cases) {
     bool isError = !c.error;
@@ -73,8 +73,8 @@ TEST(TableTextTest, ColumnsFollowTheModelsChannels) {
     }
   }
   EXPECT_EQ(tableColumnChannel(1), -1);
-  EXPECT_EQ(tableColumnChannel(8), CO);
-  EXPECT_EQ(tableColumnChannel(10), Vel);
+  EXPECT_EQ(tableColumnChannel(8), CarbonMonoxide);
+  EXPECT_EQ(tableColumnChannel(10), AirVelocity);
   EXPECT_EQ(tableColumnChannel(0), -1);
   EXPECT_EQ(tableColumnChannel(11), -1);
   EXPECT_FALSE(tableColumnFilled(42, 4));

@@ -71,25 +71,24 @@ int64_t wave(int64_t t, int64_t period) {
 
 // Noise in -amp..amp for one word of one record.
 int64_t noise(uint32_t seed, int model, int index, int word, int64_t amp) {
-  return static_cast<int64_t>(hashOf(seed, model, index, word) % static_cast<uint64_t>(2 * amp + 1)) -
-         amp;
+  return static_cast<int64_t>(hashOf(seed, model, index, word) % static_cast<uint64_t>(2 * amp + 1)) - amp;
 }
 
-enum class Quantity { Tair, RH, CO, CO2, Vel };
+enum class Quantity { AirTemp, Humidity, CarbonMonoxide, CarbonDioxide, AirVelocity };
 
 Quantity quantityOf(int model, int word) {
   switch (model) {
     case 96: {
-      static constexpr Quantity q[] = {Quantity::Tair, Quantity::CO, Quantity::CO2};
+      static constexpr Quantity q[] = {Quantity::AirTemp, Quantity::CarbonMonoxide, Quantity::CarbonDioxide};
       return q[word];
     }
     case 98: {
-      static constexpr Quantity q[] = {Quantity::Tair, Quantity::RH, Quantity::CO2};
+      static constexpr Quantity q[] = {Quantity::AirTemp, Quantity::Humidity, Quantity::CarbonDioxide};
       return q[word];
     }
     default: {
-      static constexpr Quantity q[] = {Quantity::Tair, Quantity::RH, Quantity::CO,
-                                       Quantity::CO2, Quantity::Vel};
+      static constexpr Quantity q[] = {Quantity::AirTemp, Quantity::Humidity, Quantity::CarbonMonoxide,
+                                       Quantity::CarbonDioxide, Quantity::AirVelocity};
       return q[word];
     }
   }
@@ -108,25 +107,20 @@ int16_t reading(const SimConfig& cfg, int index, int word) {
   const int64_t ripple = wave(t + p2, 97);
   int64_t v = 0;
   switch (quantityOf(cfg.model, word)) {
-    case Quantity::Tair:
-      v = clampTo(725 + (55 * slow + 15 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 2),
-                  650, 800);
+    case Quantity::AirTemp:
+      v = clampTo(725 + (55 * slow + 15 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 2), 650, 800);
       break;
-    case Quantity::RH:
-      v = clampTo(475 + (130 * slow + 40 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 3),
-                  300, 650);
+    case Quantity::Humidity:
+      v = clampTo(475 + (130 * slow + 40 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 3), 300, 650);
       break;
-    case Quantity::CO:
-      v = clampTo(7 + (6 * slow + 2 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 1), 0,
-                  15);
+    case Quantity::CarbonMonoxide:
+      v = clampTo(7 + (6 * slow + 2 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 1), 0, 15);
       break;
-    case Quantity::CO2:
-      v = clampTo(950 + (450 * slow + 80 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 5),
-                  400, 1500);
+    case Quantity::CarbonDioxide:
+      v = clampTo(950 + (450 * slow + 80 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 5), 400, 1500);
       break;
-    case Quantity::Vel:
-      v = clampTo(25 + (18 * slow + 4 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 2), 0,
-                  50);
+    case Quantity::AirVelocity:
+      v = clampTo(25 + (18 * slow + 4 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 2), 0, 50);
       break;
   }
   return static_cast<int16_t>(v);
@@ -134,16 +128,15 @@ int16_t reading(const SimConfig& cfg, int index, int word) {
 
 bool takesValue(const char* name) {
   static constexpr const char* kValued[] = {
-      "model",         "id",         "version",     "start",        "interval",
-      "unit",          "records",    "seed",        "link",         "bad-checksum-block",
-      "drop-block",    "stray-bytes", "unplug-after", "reply-delay",  "error-spacing"};
+      "model",      "id",          "version",      "start",       "interval",
+      "unit",       "records",     "seed",         "link",        "bad-checksum-block",
+      "drop-block", "stray-bytes", "unplug-after", "reply-delay", "error-spacing"};
   for (const char* v : kValued)
     if (std::strcmp(v, name) == 0) return true;
   return false;
 }
 
-bool applyOption(const std::string& name, const std::string& value, SimConfig& cfg,
-                 std::string& error) {
+bool applyOption(const std::string& name, const std::string& value, SimConfig& cfg, std::string& error) {
   auto bad = [&](const char* what) {
     error = "--" + name + ": " + what + " (got \"" + value + "\")";
     return false;
@@ -168,8 +161,7 @@ bool applyOption(const std::string& name, const std::string& value, SimConfig& c
   } else if (name == "records") {
     if (!parseInt(value, -32768, 32767, cfg.records)) return bad("expected -32768..32767");
   } else if (name == "seed") {
-    if (!parseInt(value, 0u, std::numeric_limits<uint32_t>::max(), cfg.seed))
-      return bad("expected 0..4294967295");
+    if (!parseInt(value, 0u, std::numeric_limits<uint32_t>::max(), cfg.seed)) return bad("expected 0..4294967295");
   } else if (name == "link") {
     if (value.empty()) return bad("expected a path");
     cfg.link = value;
@@ -259,8 +251,7 @@ bool parseSimStart(const std::string& text, uint32_t& out) {
   };
   const int y = num(0, 4), mo = num(5, 2), d = num(8, 2);
   const int h = num(11, 2), mi = num(14, 2), s = num(17, 2);
-  if (y < 2000 || y > 2135 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 ||
-      mi > 59 || s > 59)
+  if (y < 2000 || y > 2135 || mo < 1 || mo > 12 || d < 1 || d > daysInMonth(y, mo) || h > 23 || mi > 59 || s > 59)
     return false;
   const int64_t days = daysFromCivil(y, mo, d) - daysFromCivil(2000, 1, 1);
   out = static_cast<uint32_t>(days * 86400 + h * 3600 + mi * 60 + s);
@@ -272,17 +263,11 @@ uint32_t simStartClock(const SimConfig& cfg) {
   return parseSimStart(cfg.start, clock) ? clock : 0;
 }
 
-int simRecordsPerBlock(int model) {
-  return validModel(model) ? kRecordsPerBlock[model - kModelFirst] : 0;
-}
+int simRecordsPerBlock(int model) { return validModel(model) ? kRecordsPerBlock[model - kModelFirst] : 0; }
 
-int simWordsPerRecord(int model) {
-  return validModel(model) ? kWordsPerRecord[model - kModelFirst] : 0;
-}
+int simWordsPerRecord(int model) { return validModel(model) ? kWordsPerRecord[model - kModelFirst] : 0; }
 
-int simServedRecords(const SimConfig& cfg) {
-  return static_cast<int>(clampTo(cfg.records, 0, kSimStoreCapacity));
-}
+int simServedRecords(const SimConfig& cfg) { return static_cast<int>(clampTo(cfg.records, 0, kSimStoreCapacity)); }
 
 int simBlockCount(const SimConfig& cfg) {
   const int n = simRecordsPerBlock(cfg.model);

@@ -22,9 +22,9 @@ struct SimConfig {
   char unit = 'C';                            // 'C' or 'F'
   int records = 100;                          // announced count, -32768..32767
   uint32_t seed = 1;
-  bool errors = false;  // sprinkle error readings (see simRecordWords)
-  std::string link;     // symlink to the slave; empty: none
-  bool pace = false;    // emulate 19200 baud, 10 bit times a byte
+  bool errors = false;       // sprinkle error readings (see simRecordWords)
+  std::string link;          // symlink to the slave; empty: none
+  bool pace = false;         // emulate 19200 baud, 10 bit times a byte
   int badChecksumBlock = 0;  // 1-based block sent with a wrong checksum; 0: none
   int dropBlock = 0;         // 1-based block left out of the stream; 0: none
   bool silent = false;       // never answer

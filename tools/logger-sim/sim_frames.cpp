@@ -25,14 +25,10 @@ std::size_t commandFrameLength(uint8_t letter) {
     case 's':
     case 'v':
     case 'd':
-    case 'Q':
-      return 2;
-    case 'C':
-      return 6;
-    case 'I':
-      return 12;
-    default:
-      return 0;
+    case 'Q': return 2;
+    case 'C': return 6;
+    case 'I': return 12;
+    default: return 0;
   }
 }
 
@@ -40,8 +36,7 @@ SimBytes textReply(char letter, const std::string& field) {
   SimBytes out;
   out.reserve(12);
   out.push_back(static_cast<uint8_t>(letter));
-  for (std::size_t i = 0; i < 10; ++i)
-    out.push_back(i < field.size() ? static_cast<uint8_t>(field[i]) : 0);
+  for (std::size_t i = 0; i < 10; ++i) out.push_back(i < field.size() ? static_cast<uint8_t>(field[i]) : 0);
   appendChecksum(out);
   return out;
 }

@@ -77,7 +77,7 @@ void SimPty::discardUnread() {
 }
 
 bool SimPty::linkTo(const std::string& path, std::string& error) {
-  struct stat st{};
+  struct stat st {};
   if (lstat(path.c_str(), &st) == 0) {
     if (!S_ISLNK(st.st_mode)) {
       error = path + " exists and is not a symlink";

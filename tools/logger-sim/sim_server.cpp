@@ -54,8 +54,7 @@ class Server {
       const auto now = Clock::now();
       if (!blocked && session_.sendable(now) > 0) continue;
 
-      pollfd fds[2] = {{sigFd_, POLLIN, 0},
-                       {pty_.masterFd(), static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0}};
+      pollfd fds[2] = {{sigFd_, POLLIN, 0}, {pty_.masterFd(), static_cast<short>(POLLIN | (blocked ? POLLOUT : 0)), 0}};
       timespec ts{};
       timespec* timeout = nullptr;
       if (auto at = session_.wakeAt(now); at && !blocked) {

@@ -66,18 +66,10 @@ void SimSession::scan(Clock::time_point now, bool expire) {
 
 void SimSession::handleFrame(const uint8_t* frame, std::size_t len, Clock::time_point now) {
   switch (frame[0]) {
-    case 'i':
-      queueReply(textReply('i', idField_), now);
-      break;
-    case 's':
-      queueReply(statusReply(cfg_), now);
-      break;
-    case 'v':
-      queueReply(textReply('v', versionField_), now);
-      break;
-    case 'Q':
-      queueReply(quitReply(), now);
-      break;
+    case 'i': queueReply(textReply('i', idField_), now); break;
+    case 's': queueReply(statusReply(cfg_), now); break;
+    case 'v': queueReply(textReply('v', versionField_), now); break;
+    case 'Q': queueReply(quitReply(), now); break;
     case 'C':
       clock_ = static_cast<uint32_t>(frame[1]) << 24 | static_cast<uint32_t>(frame[2]) << 16 |
                static_cast<uint32_t>(frame[3]) << 8 | static_cast<uint32_t>(frame[4]);
@@ -95,8 +87,7 @@ void SimSession::handleFrame(const uint8_t* frame, std::size_t len, Clock::time_
       jobs_.push_back(std::move(job));
       break;
     }
-    default:
-      break;
+    default: break;
   }
   (void)len;
 }
@@ -121,8 +112,7 @@ void SimSession::emit(const SimBytes& bytes, Clock::time_point now) {
   out_.insert(out_.end(), bytes.begin(), bytes.end());
   outPos_ = 0;
   if (cfg_.pace) {
-    const auto wireFree =
-        wireStart_ + std::chrono::nanoseconds(wireBytes_ * 1000000000ull / kBytesPerSecond);
+    const auto wireFree = wireStart_ + std::chrono::nanoseconds(wireBytes_ * 1000000000ull / kBytesPerSecond);
     if (wireBytes_ == 0 || now - wireFree > kWireIdle) {
       wireStart_ = now;
       wireBytes_ = 0;

@@ -67,15 +67,15 @@ class SimSession {
   std::string versionField_;
   uint32_t clock_ = 0;
 
-  SimBytes in_;                       // command bytes not yet framed
-  Clock::time_point lastInput_{};     // arrival of the newest of them
+  SimBytes in_;                    // command bytes not yet framed
+  Clock::time_point lastInput_{};  // arrival of the newest of them
 
-  std::deque<Job> jobs_;              // replies waiting for their turn
-  SimBytes out_;                      // bytes of the reply on the wire
+  std::deque<Job> jobs_;  // replies waiting for their turn
+  SimBytes out_;          // bytes of the reply on the wire
   std::size_t outPos_ = 0;
 
   bool streaming_ = false;
-  int streamBlock_ = 0;               // next block of the stream, 0-based
+  int streamBlock_ = 0;  // next block of the stream, 0-based
   int blocksSent_ = 0;
   bool unplugged_ = false;
 

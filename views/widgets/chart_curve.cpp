@@ -11,7 +11,7 @@ void buildChannelCurve(const Recording& recording, const AxisScaling& scaling, i
   const int n = recording.size();
   const int32_t* raw = recording.channel(channel);
   const double divisor = kCurveDivisor[channel];
-  const bool convert = recording.isCelsius() && (channel == Tair || channel == DP || channel == WBT);
+  const bool convert = recording.isCelsius() && (channel == AirTemp || channel == DewPoint || channel == WetBulb);
 
   out.x.resize(n);
   out.y.resize(n);

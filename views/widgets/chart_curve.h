@@ -13,9 +13,9 @@
 namespace dl {
 
 struct ChannelCurve {
-  std::vector<double> x;      // clock values (time mode) or record numbers
-  std::vector<double> y;      // in the units of the channel's axis
-  std::vector<int> markers;   // records that get an error marker, rising
+  std::vector<double> x;     // clock values (time mode) or record numbers
+  std::vector<double> y;     // in the units of the channel's axis
+  std::vector<int> markers;  // records that get an error marker, rising
   // The readings the points come from: the raw readings, or for gas and velocity
   // their places on the right axis in hundredths. Kept to reuse its storage.
   std::vector<int32_t> drawn;
@@ -23,15 +23,15 @@ struct ChannelCurve {
 
 // Whether the chart draws the channel against the right axis (humidity and the
 // mapped gas and velocity) rather than the left (temperatures).
-constexpr bool channelOnRightAxis(int channel) { return channel == RH || channel >= CO; }
+constexpr bool channelOnRightAxis(int channel) { return channel == Humidity || channel >= CarbonMonoxide; }
 
 // The y range a channel's readings are scaled by: temperature, humidity, gas or velocity.
 constexpr int channelRange(int channel) {
   switch (channel) {
-    case RH: return kRangeHumidity;
-    case CO:
-    case CO2: return kRangeGas;
-    case Vel: return kRangeVelocity;
+    case Humidity: return kRangeHumidity;
+    case CarbonMonoxide:
+    case CarbonDioxide: return kRangeGas;
+    case AirVelocity: return kRangeVelocity;
     default: return kRangeTemperature;
   }
 }

@@ -13,8 +13,8 @@ namespace {
 
 QColor rgb(uint32_t c) { return QColor::fromRgb(static_cast<QRgb>(c)); }
 
-constexpr int kClickSlack = 3;      // pixels a click may move and still be a click
-constexpr int kCursorWindow = 25;   // pixels either side searched for the nearest point
+constexpr int kClickSlack = 3;     // pixels a click may move and still be a click
+constexpr int kCursorWindow = 25;  // pixels either side searched for the nearest point
 
 }  // namespace
 
@@ -49,14 +49,10 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   cursor_->setVisible(false);
   cursor_->setSelectable(false);
 
-  connect(yAxis2, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
-          [this] { onRightAxisChanged(); });
-  connect(gasAxis_, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
-          [this] { onGasAxisChanged(); });
-  connect(velocityAxis_, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
-          [this] { onVelocityAxisChanged(); });
-  connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this,
-          [this] { refreshAxisDateLabel(); });
+  connect(yAxis2, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { onRightAxisChanged(); });
+  connect(gasAxis_, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { onGasAxisChanged(); });
+  connect(velocityAxis_, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { onVelocityAxisChanged(); });
+  connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { refreshAxisDateLabel(); });
 
   setNoAntialiasingOnDrag(true);
   setPlottingHint(QCP::phCacheLabels, true);
@@ -103,8 +99,10 @@ void ChartView::setRangeQuietly(QCPAxis* axis, AxisRange r) {
 }
 
 void ChartView::setTimeTicker(bool timeMode) {
-  if (timeMode) xAxis->setTicker(clockTicker_);
-  else xAxis->setTicker(numberTicker_);
+  if (timeMode)
+    xAxis->setTicker(clockTicker_);
+  else
+    xAxis->setTicker(numberTicker_);
 }
 
 void ChartView::redrawCurves(bool rescale, bool timeMode, const ChannelSwitches& on) {
@@ -268,8 +266,8 @@ bool ChartView::switchXAxisMode(bool toTime, const ChannelSwitches& on) {
   AxisRange out;
   // Without records the first clock value is 0, as after clearing.
   const int32_t firstClock = recording_->empty() ? 0 : recording_->clock(0);
-  if (!convertXRange({xAxis->range().lower, xAxis->range().upper}, toTime,
-                     recording_->description().sampleInterval, firstClock, out)) {
+  if (!convertXRange({xAxis->range().lower, xAxis->range().upper}, toTime, recording_->description().sampleInterval,
+                     firstClock, out)) {
     return false;
   }
   setTimeTicker(toTime);
@@ -400,8 +398,7 @@ void ChartView::cursorReadoutRefresh(bool readoutSwitchOn, bool chartActive) {
     cursorLayer_->replot();
     return;
   }
-  const QString text =
-      QString::fromStdString(cursorReadoutText(*recording_, channel, cursorIndex_, dateOrder_()));
+  const QString text = QString::fromStdString(cursorReadoutText(*recording_, channel, cursorIndex_, dateOrder_()));
   removeReadout();
   const QPointF pixel = cursorGraph_->coordsToPixels(cursor_->position->key(), cursor_->position->value());
   readout_ = new QCPItemText(this);
@@ -472,8 +469,7 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event) {
   }
   QCustomPlot::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton) {
-    if ((event->pos() - pressPos_).manhattanLength() <= kClickSlack &&
-        axisRect()->rect().contains(event->pos())) {
+    if ((event->pos() - pressPos_).manhattanLength() <= kClickSlack && axisRect()->rect().contains(event->pos())) {
       placeCursorAt(event->position());
     }
     readoutTicks_ = 3;

@@ -6,9 +6,8 @@
 
 namespace dl {
 namespace {
-constexpr double kSteps[] = {1,    2,    5,    10,    15,    30,    60,    120,   300,
-                             600,  900,  1800, 3600,  7200,  10800, 21600, 43200, 86400,
-                             172800, 604800, 1209600, 2592000};
+constexpr double kSteps[] = {1,    2,    5,    10,    15,    30,    60,    120,    300,    600,     900,
+                             1800, 3600, 7200, 10800, 21600, 43200, 86400, 172800, 604800, 1209600, 2592000};
 }  // namespace
 
 double ClockAxisTicker::getTickStep(const QCPRange& range) {
@@ -21,9 +20,7 @@ double ClockAxisTicker::getTickStep(const QCPRange& range) {
   return step_ = std::ceil(wanted / 2592000.0) * 2592000.0;
 }
 
-int ClockAxisTicker::getSubTickCount(double tickStep) {
-  return tickStep >= 3600 ? 3 : 4;
-}
+int ClockAxisTicker::getSubTickCount(double tickStep) { return tickStep >= 3600 ? 3 : 4; }
 
 QString ClockAxisTicker::getTickLabel(double tick, const QLocale&, QChar, int) {
   if (tick < 0 || tick > 4294967295.0) return {};

@@ -19,19 +19,19 @@ std::string cursorReadoutText(const Recording& recording, int channel, int index
     return buf;
   }
   switch (channel) {
-    case Tair:
-    case DP:
-    case WBT:
+    case AirTemp:
+    case DewPoint:
+    case WetBulb:
       if (recording.isCelsius()) v = fahrenheitReadingToCelsius(v);
       std::snprintf(buf, sizeof buf, " %s%i# %s %s %.1f%c", kReadoutLabel[channel], index, t.date, t.time,
                     scaledValue(v, static_cast<uint32_t>(kReadingDivisor[channel])), recording.description().unit);
       break;
-    case CO:
-    case CO2:
+    case CarbonMonoxide:
+    case CarbonDioxide:
       std::snprintf(buf, sizeof buf, " %s%i# %s %s %.0fppm", kReadoutLabel[channel], index, t.date, t.time,
                     scaledValue(v, 1));
       break;
-    case Vel:
+    case AirVelocity:
       std::snprintf(buf, sizeof buf, " %s%i# %s %s %.1f%s", kReadoutLabel[channel], index, t.date, t.time,
                     scaledValue(v, 10), kVelocityUnit);
       break;

@@ -23,8 +23,7 @@ bool QtDialogs::confirm(QWidget* parent, const QString& title, const QString& te
          QMessageBox::Yes;
 }
 
-QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& directory,
-                            const QString& filter) {
+QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter) {
   QFileDialog dialog(parent, title, directory, filter);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
@@ -32,8 +31,8 @@ QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString
   return dialog.selectedFiles().first();
 }
 
-QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& directory,
-                            const QString& filter, const QString& suffix) {
+QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
+                            const QString& suffix) {
   QFileDialog dialog(parent, title, directory, filter);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);

@@ -19,10 +19,9 @@ class Dialogs {
   virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
   // The chosen path, or empty when cancelled. `filter` is a Qt name filter list
   // ("ASCII files(*.txt)"); `suffix` is appended when the name has none.
-  virtual QString openFile(QWidget* parent, const QString& title, const QString& directory,
-                           const QString& filter) = 0;
-  virtual QString saveFile(QWidget* parent, const QString& title, const QString& directory,
-                           const QString& filter, const QString& suffix) = 0;
+  virtual QString openFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter) = 0;
+  virtual QString saveFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
+                           const QString& suffix) = 0;
   // The interactive print dialog; false when cancelled.
   virtual bool print(QWidget* parent, QPrinter& printer) = 0;
   // Lets the user type an axis range; false when cancelled.
@@ -34,8 +33,7 @@ class QtDialogs : public Dialogs {
  public:
   void message(QWidget* parent, const QString& title, const QString& text, const QString& detail) override;
   bool confirm(QWidget* parent, const QString& title, const QString& text) override;
-  QString openFile(QWidget* parent, const QString& title, const QString& directory,
-                   const QString& filter) override;
+  QString openFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter) override;
   QString saveFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
                    const QString& suffix) override;
   bool print(QWidget* parent, QPrinter& printer) override;

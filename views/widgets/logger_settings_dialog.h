@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui { class LoggerSettingsDialog; }
+namespace Ui {
+class LoggerSettingsDialog;
+}
 
 namespace dl {
 

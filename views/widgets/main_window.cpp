@@ -83,8 +83,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
   tableModel_ = std::make_unique<RecordTableModel>(*recording_, dateOrder);
   setUpTable();
 
-  switches_ = {ui_->switchTair, ui_->switchRH, ui_->switchDP, ui_->switchWBT, nullptr,
-               ui_->switchCO,   ui_->switchCO2, ui_->switchVel};
+  switches_ = {ui_->switchTair, ui_->switchRH, ui_->switchDP,  ui_->switchWBT,
+               nullptr,         ui_->switchCO, ui_->switchCO2, ui_->switchVel};
   for (int ch : kSwitchedChannels) {
     QCheckBox* box = switches_[ch];
     box->setIcon(swatch(kChannelColour[ch]));
@@ -156,9 +156,8 @@ void MainWindow::setUpTable() {
   t->verticalHeader()->setDefaultSectionSize(fm.height() + 6);
   t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
   t->horizontalHeader()->setHighlightSections(false);
-  const char* samples[kTableColumns + 1] = {"",         "32000  ",  "2024-03-14", "23:59:59", "-3276.8  ",
-                                           "100.0  ",  "-3276.8  ", "-3276.8  ", "32767  ",  "32767  ",
-                                           "3276.7  "};
+  const char* samples[kTableColumns + 1] = {"",          "32000  ",   "2024-03-14", "23:59:59", "-3276.8  ", "100.0  ",
+                                            "-3276.8  ", "-3276.8  ", "32767  ",    "32767  ",  "3276.7  "};
   const QFontMetrics hm(t->horizontalHeader()->font());
   for (int c = 1; c <= kTableColumns; ++c) {
     const int header = hm.horizontalAdvance(QStringLiteral("WBT (C)__"));
@@ -300,9 +299,7 @@ void MainWindow::chooseZoomStyle(int item) {
   ui_->chart->setZoomStyle(item);
 }
 
-void MainWindow::switchXAxis() {
-  ui_->chart->switchXAxisMode(ui_->xAxisSwitch->isChecked(), switchStates());
-}
+void MainWindow::switchXAxis() { ui_->chart->switchXAxisMode(ui_->xAxisSwitch->isChecked(), switchStates()); }
 
 void MainWindow::cursorReadoutRefresh() {
   ui_->chart->cursorReadoutRefresh(ui_->cursorSwitch->isChecked(), focusWidget() == ui_->chart);
@@ -321,8 +318,10 @@ void MainWindow::updateTitle() {
   QString shown;
   if (sourcePresent_) {
     const QFileInfo info(qs(sourceName_));
-    if (!sourceName_.empty() && info.isFile()) shown = info.fileName();
-    else shown = tr("Logger %1").arg(qs(recording_->description().id).trimmed());
+    if (!sourceName_.empty() && info.isFile())
+      shown = info.fileName();
+    else
+      shown = tr("Logger %1").arg(qs(recording_->description().id).trimmed());
   }
   setWindowTitle(shown.isEmpty() ? QStringLiteral("datalogger") : shown + QStringLiteral(" \u2013 datalogger"));
 }
@@ -342,12 +341,8 @@ ChartView* MainWindow::chart() const { return ui_->chart; }
 QTableView* MainWindow::table() const { return ui_->table; }
 QCheckBox* MainWindow::xAxisSwitch() const { return ui_->xAxisSwitch; }
 QCheckBox* MainWindow::cursorSwitch() const { return ui_->cursorSwitch; }
-QAction* MainWindow::action(const char* objectName) const {
-  return findChild<QAction*>(QLatin1String(objectName));
-}
-QWidget* MainWindow::control(const char* objectName) const {
-  return findChild<QWidget*>(QLatin1String(objectName));
-}
+QAction* MainWindow::action(const char* objectName) const { return findChild<QAction*>(QLatin1String(objectName)); }
+QWidget* MainWindow::control(const char* objectName) const { return findChild<QWidget*>(QLatin1String(objectName)); }
 
 ChannelSwitches MainWindow::switchStates() const {
   ChannelSwitches on{};

@@ -20,7 +20,9 @@ class QCheckBox;
 class QLabel;
 class QTableView;
 
-namespace Ui { class MainWindow; }
+namespace Ui {
+class MainWindow;
+}
 
 namespace dl {
 

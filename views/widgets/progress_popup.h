@@ -5,7 +5,9 @@
 #include <QDialog>
 #include <memory>
 
-namespace Ui { class ProgressPopup; }
+namespace Ui {
+class ProgressPopup;
+}
 
 namespace dl {
 

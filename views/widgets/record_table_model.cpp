@@ -28,9 +28,7 @@ void RecordTableModel::setColumnHeader(int column, const QString& text) {
 
 int RecordTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
-int RecordTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : kTableColumns;
-}
+int RecordTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kTableColumns; }
 
 bool RecordTableModel::cellIsError(int record, int column) const {
   const int ch = tableColumnChannel(column);
@@ -53,10 +51,9 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
       if (cellIsError(index.row(), column)) return QBrush(Qt::white);
       return {};
     case Qt::TextAlignmentRole:
-      return QVariant::fromValue(Qt::Alignment(column == 2 || column == 3 ? Qt::AlignCenter
-                                                                          : Qt::AlignRight | Qt::AlignVCenter));
-    default:
-      return {};
+      return QVariant::fromValue(
+          Qt::Alignment(column == 2 || column == 3 ? Qt::AlignCenter : Qt::AlignRight | Qt::AlignVCenter));
+    default: return {};
   }
 }
 
