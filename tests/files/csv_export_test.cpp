@@ -5,7 +5,7 @@
 #include "files/data_file.h"
 #include "model/logger_clock.h"
 #include "tests/files/test_files.h"
-#include "tests/files/test_recordings.h"
+#include "tests/support/recordings.h"
 
 namespace dl {
 namespace {
@@ -51,7 +51,7 @@ Recording fahrenheitWithErrors() {
   errors.readings[WetBulb] = kErrorComputed;
   errors.readings[CarbonMonoxide] = 0;
   errors.readings[CarbonDioxide] = kErrorNoAirTemp;
-  return test::recordingOf(d, {clean, errors});
+  return test::recordingFromRecords(d, {clean, errors});
 }
 
 TEST(CsvExport, DelimitersDecimalCommaAndFlags) {
@@ -109,7 +109,7 @@ TEST(CsvExport, EveryModelsColumns) {
     d.model = c.model;
     d.unit = c.unit;
     std::string out;
-    EXPECT_TRUE(writeCsv(out, test::recordingOf(d, {}), kYearMonthDay));
+    EXPECT_TRUE(writeCsv(out, test::recordingFromRecords(d, {}), kYearMonthDay));
     EXPECT_EQ(out, c.header) << c.model;
   }
 }
@@ -123,7 +123,7 @@ TEST(CsvExport, ValuesAtTheEdgesOfTheReadings) {
   record.readings[AirTemp] = -32768;
   record.readings[CarbonMonoxide] = kErrorReadingFrom;
   record.readings[CarbonDioxide] = 32767;
-  const Recording recording = test::recordingOf(d, {record});
+  const Recording recording = test::recordingFromRecords(d, {record});
   std::string out;
   EXPECT_TRUE(writeCsv(out, recording, kDayMonthYear));
   EXPECT_EQ(out, "Record,Date time,Tair (" DEG

@@ -9,7 +9,7 @@
 #include "files/unit_channels.h"
 #include "model/logger_clock.h"
 #include "model/units.h"
-#include "tests/files/test_recordings.h"
+#include "tests/support/recordings.h"
 
 namespace dl {
 namespace {
@@ -75,7 +75,7 @@ Recording sweep(char unit) {
     records.push_back(rec);
   }
   records.back().clock = static_cast<int32_t>(kClockDecodeLimit + 1000u);
-  return test::recordingOf(d, records);
+  return test::recordingFromRecords(d, records);
 }
 
 TEST(CsvRows, EveryRowIsWhatPrintfMakesOfItsFields) {

@@ -15,7 +15,7 @@
 #include "model/logger_clock.h"
 #include "model/units.h"
 #include "tests/files/test_files.h"
-#include "tests/files/test_recordings.h"
+#include "tests/support/recordings.h"
 
 namespace dl {
 namespace {
@@ -131,7 +131,7 @@ Recording sampleRecording(int32_t model, char unit) {
     }
     records.push_back(r);
   }
-  return test::recordingOf(d, records);
+  return test::recordingFromRecords(d, records);
 }
 
 TEST(DataFileRead, RoundTripsInEveryModelUnitAndDateOrder) {
@@ -407,7 +407,7 @@ TEST(DataFileWrite, RecordDatesAndTimesAreThoseOfTheClock) {
   d.model = 96;
   std::vector<test::TestRecord> records;
   for (uint32_t v : values) records.push_back({static_cast<int32_t>(v), {}});
-  const Recording rec = test::recordingOf(d, records);
+  const Recording rec = test::recordingFromRecords(d, records);
   for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
     const std::vector<std::string> lines = recordLines(write(rec, order));
     ASSERT_EQ(lines.size(), std::size(values));
@@ -550,7 +550,7 @@ TEST(DataFileRead, EveryIntervalComesBack) {
     SCOPED_TRACE(c.rate);
     LoggerDescription d;
     d.sampleInterval = c.rate;
-    const std::string first = write(test::recordingOf(d, {}));
+    const std::string first = write(test::recordingFromRecords(d, {}));
     EXPECT_NE(first.find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << first;
     const DataFileRead r = read(first);
     ASSERT_EQ(r.outcome, DataFileOutcome::Ok);

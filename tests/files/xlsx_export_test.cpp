@@ -13,7 +13,7 @@
 #include "files/data_file.h"
 #include "model/logger_clock.h"
 #include "tests/files/test_files.h"
-#include "tests/files/test_recordings.h"
+#include "tests/support/recordings.h"
 
 namespace dl {
 namespace {
@@ -310,7 +310,7 @@ TEST(XlsxExport, EveryModelHasTheCsvColumnHeads) {
       d.unit = unit;
       test::TestRecord record;
       record.readings[AirTemp] = kErrorNoAirTemp;
-      const Recording recording = test::recordingOf(d, {record});
+      const Recording recording = test::recordingFromRecords(d, {record});
       const std::string path = dir.file("model.xlsx");
       std::string error;
       ASSERT_TRUE(saveXlsx(path, recording, kYearMonthDay, &error)) << error;
@@ -346,7 +346,7 @@ TEST(XlsxExport, TextThatIsNotUtf8StillMakesAWorkbook) {
     d.id = c.id;
     const std::string path = dir.file("id.xlsx");
     std::string error;
-    ASSERT_TRUE(saveXlsx(path, test::recordingOf(d, {}), kYearMonthDay, &error)) << error;
+    ASSERT_TRUE(saveXlsx(path, test::recordingFromRecords(d, {}), kYearMonthDay, &error)) << error;
     EXPECT_EQ(readWorkbook(dir, path).at("Description!B2").value, c.shown);
   }
 }
@@ -359,7 +359,7 @@ TEST(XlsxExport, EmptyRecordingAndUnknownModel) {
   test::ScratchDir dir;
   const std::string path = dir.file("empty.xlsx");
   std::string error;
-  ASSERT_TRUE(saveXlsx(path, test::recordingOf(d, {}), kYearMonthDay, &error)) << error;
+  ASSERT_TRUE(saveXlsx(path, test::recordingFromRecords(d, {}), kYearMonthDay, &error)) << error;
   const Workbook wb = readWorkbook(dir, path);
   EXPECT_FALSE(wb.has("Records!A2"));
   EXPECT_EQ(wb.at("Description!B1").value, "unknown (code 42)");

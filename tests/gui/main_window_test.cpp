@@ -11,7 +11,7 @@
 
 #include "gui_test_support.h"
 #include "model/logger_clock.h"
-#include "tests/views/recording_rows.h"
+#include "tests/support/recordings.h"
 #include "views/widgets/chart_view.h"
 #include "views/widgets/main_window.h"
 #include "views/widgets/record_table_model.h"

@@ -8,7 +8,7 @@
 
 #include "model/logger_clock.h"
 #include "model/recording.h"
-#include "tests/views/recording_rows.h"
+#include "tests/support/recordings.h"
 #include "views/axis_scaling.h"
 #include "views/panel_layout.h"
 #include "views/widgets/chart_curve.h"

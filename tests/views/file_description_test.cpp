@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "model/logger_clock.h"
-#include "tests/views/recording_rows.h"
+#include "tests/support/recordings.h"
 #include "views/file_description.h"
 
 namespace dl {

@@ -7,7 +7,7 @@
 #include "model/logger_clock.h"
 #include "model/units.h"
 #include "views/table_text.h"
-#include "tests/views/recording_rows.h"
+#include "tests/support/recordings.h"
 
 namespace dl {
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "model/logger_clock.h"
-#include "tests/views/recording_rows.h"
+#include "tests/support/recordings.h"
 
 namespace dl {
 namespace {

@@ -1,6 +1,6 @@
-// Recordings for the view tests, built the way every source builds them: from rows
-// of raw readings, one row per record in channel order (a short row leaves the
-// later channels 0), with clock values a fixed step apart.
+// Recordings for the tests, built the way every source builds them (through
+// RecordingBuilder): from rows of raw readings a fixed clock step apart, from one
+// channel's readings, or from records given with their clock values.
 #pragma once
 
 #include <cstdint>
@@ -43,6 +43,30 @@ inline Recording recordingWith(int channel, const std::vector<int32_t>& values, 
     rows.push_back(row);
   }
   return recordingOf(describe(model, unit), rows);
+}
+
+// ---- records with their own clock values ----
+
+struct TestRecord {
+  int32_t clock = 0;
+  ChannelReadings readings{};
+};
+
+inline Recording recordingFromRecords(const LoggerDescription& description, const std::vector<TestRecord>& records) {
+  RecordingBuilder builder(description);
+  for (const TestRecord& r : records) builder.append(r.clock, r.readings);
+  return builder.finish();
+}
+
+// The same records under another description.
+inline Recording withDescription(const Recording& recording, const LoggerDescription& description) {
+  RecordingBuilder builder(description);
+  for (int i = 0; i < recording.size(); ++i) {
+    ChannelReadings readings{};
+    for (int ch = 0; ch < kChannelCount; ++ch) readings[static_cast<std::size_t>(ch)] = recording.reading(ch, i);
+    builder.append(recording.clock(i), readings);
+  }
+  return builder.finish();
 }
 
 }  // namespace dl::test
