@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/files/test_files.h"
+#include "tests/support/scratch_files.h"
 
 namespace dl {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/files/test_files.h"
+#include "tests/support/scratch_files.h"
 
 namespace dl {
 namespace {

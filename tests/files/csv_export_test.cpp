@@ -4,7 +4,7 @@
 
 #include "files/data_file.h"
 #include "model/logger_clock.h"
-#include "tests/files/test_files.h"
+#include "tests/support/scratch_files.h"
 #include "tests/support/recordings.h"
 
 namespace dl {

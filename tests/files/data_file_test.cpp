@@ -14,7 +14,7 @@
 
 #include "model/logger_clock.h"
 #include "model/units.h"
-#include "tests/files/test_files.h"
+#include "tests/support/scratch_files.h"
 #include "tests/support/recordings.h"
 
 namespace dl {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/files/test_files.h"
+#include "tests/support/scratch_files.h"
 
 namespace dl {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "files/ini_file.h"
-#include "tests/files/test_files.h"
+#include "tests/support/scratch_files.h"
 
 namespace dl {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/logger_clock.h"
-#include "tests/files/test_files.h"
+#include "tests/support/scratch_files.h"
 #include "tests/link/link_test_support.h"
 #include "tests/support/recording_session_view.h"
 
