@@ -64,7 +64,9 @@ struct LinkCore {
   void startSetting(uint8_t letter);
 
   // Ports (port_discovery.cpp).
-  void probePorts();
+  // `keep` (a port number, or 0): the port to stay on when the one chosen cannot be
+  // opened, before the first one that can.
+  void probePorts(int keep = 0);
   void choosePort(int port);
   void searchPorts();
   void moveSearchToNextPort();

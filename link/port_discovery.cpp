@@ -5,7 +5,7 @@
 
 namespace dl {
 
-void LinkCore::probePorts() {
+void LinkCore::probePorts(int keep) {
   if (!isPortNumber(st.port)) st.port = kFallbackPort;
   st.portOpen = false;
   for (int i = 1; i <= kPortCount; ++i) {
@@ -24,10 +24,13 @@ void LinkCore::probePorts() {
       observer.portInUse(i, false);
     }
   }
-  // The port in use cannot be opened: the first one that can takes its place.
-  if (!st.portAvailable[static_cast<std::size_t>(st.port)]) {
-    for (int i = 1; i <= kPortCount; ++i) {
-      if (!st.portAvailable[static_cast<std::size_t>(i)]) continue;
+  // The port in use cannot be opened: the one to keep, else the first one that can,
+  // takes its place.
+  const int refused = st.portAvailable[static_cast<std::size_t>(st.port)] ? 0 : st.port;
+  if (refused != 0) {
+    for (int k = 0; k <= kPortCount; ++k) {
+      const int i = k == 0 ? keep : k;
+      if (!isPortNumber(i) || !st.portAvailable[static_cast<std::size_t>(i)]) continue;
       observer.portInUse(i, true);
       observer.portInUse(st.port, false);
       st.port = i;
@@ -36,7 +39,15 @@ void LinkCore::probePorts() {
       break;
     }
   }
-  if (st.portOpen) {
+  if (st.portOpen && refused != 0 && keep != 0) {
+    // A port chosen by the user that cannot be opened is said, with the port that
+    // stays in use.
+    const std::string why = serial.lastOpenError(refused);
+    observer.linkMessage("COM" + std::to_string(refused) + " could not be opened" +
+                             (why.empty() ? "" : " (" + why + ")") + "; COM" + std::to_string(st.port) +
+                             " stays in use.",
+                         kColourRed);
+  } else if (st.portOpen) {
     observer.linkMessage("COM Port Connected.", kColourBlue);
   } else {
     observer.linkMessage("Warning! Invalid port number!", kColourRed);
@@ -45,9 +56,10 @@ void LinkCore::probePorts() {
 }
 
 void LinkCore::choosePort(int port) {
+  const int previous = st.port;
   if (isPortNumber(st.port)) serial.close(st.port);
   if (isPortNumber(port)) st.port = port;
-  probePorts();
+  probePorts(previous);
   openPort(st.port);
 }
 

@@ -76,18 +76,30 @@ TEST(PortProbe, NoUsablePortWarns) {
   EXPECT_EQ(h.seen.portLineText, "Invalid port number!");
 }
 
-TEST(PortSelect, ChoosingAnUnusablePortTakesTheFirstUsableOne) {
-  Ports h({6, 11}, 6, 6);
+TEST(PortSelect, ChoosingAnUnusablePortSaysSoAndStaysOnThePortInUse) {
+  Ports h({6, 11}, 11, 11);
   h.link->probePorts();
+  h.seen.events.clear();
   h.link->choosePort(2);
-  EXPECT_EQ(h.link->currentPort(), 6);
-  EXPECT_EQ(h.seen.inUse[6], 1);
+  // Not the first usable port (6): the one in use before the choice.
+  EXPECT_EQ(h.link->currentPort(), 11);
+  EXPECT_EQ(h.seen.inUse[11], 1);
   EXPECT_EQ(h.seen.inUse[2], 0);
+  EXPECT_EQ(h.seen.events,
+            (std::vector<std::string>{"message COM2 could not be opened (no such device); COM11 stays in use. [red]"}));
+  h.link->choosePort(6);
+  EXPECT_EQ(h.link->currentPort(), 6);
+  EXPECT_EQ(h.seen.events.back(), "message COM Port Connected. [blue]");
   h.link->choosePort(11);
   EXPECT_EQ(h.link->currentPort(), 11);
   EXPECT_EQ(h.seen.inUse[11], 1);
   EXPECT_EQ(h.seen.inUse[6], 0);
   EXPECT_EQ(h.openPorts(), std::vector<int>{11});
+  // The port in use gone as well: the first usable one takes over.
+  h.port.present[11] = false;
+  h.link->choosePort(3);
+  EXPECT_EQ(h.link->currentPort(), 6);
+  EXPECT_EQ(h.seen.events.back(), "message COM3 could not be opened (no such device); COM6 stays in use. [red]");
   EXPECT_TRUE(h.port.written.empty());  // no conversation starts
 }
 

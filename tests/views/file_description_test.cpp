@@ -22,13 +22,34 @@ TEST(FileDescription, ShowsIdCountAndTimesInOneColumn) {
   LoggerDescription d = describe(99, 'C', 30);
   d.id = "ROOM-12";
   d.announcedCount = 3;
-  // One record held of three announced: the end is the third's computed time.
-  const Recording r = recordingOf(d, {{700}}, clockOf("2024-03-14", "09:00:00"));
-  EXPECT_EQ(fileDescriptionText(r, kYearMonthDay),
+  const Recording all = recordingOf(d, {{700}, {701}, {702}}, clockOf("2024-03-14", "09:00:00"));
+  EXPECT_EQ(fileDescriptionText(all, kYearMonthDay),
             "ID: ROOM-12           Records: 3\n"
             "StartTime: 2024-03-14 09:00:00\n"
             "EndTime:   2024-03-14 09:01:00\n"
             "SampleRate:           00:00:30");
+}
+
+TEST(FileDescription, RecordsHeldThatAreNotThoseAnnouncedAreShownAsHeldOfAnnounced) {
+  LoggerDescription d = describe(99, 'C', 30);
+  d.id = "ROOM-12";
+  d.announcedCount = 3;
+  d.startClock = clockOf("2024-03-14", "09:00:00");  // as a connected logger announces it
+  struct Case {
+    std::vector<std::vector<int32_t>> rows;
+    const char* firstLine;
+  };
+  // A download that ended short, a file with a record too many, and a logger
+  // connected but not yet downloaded (which shows what it announced).
+  for (const Case& c : {Case{{{700}}, "ID: ROOM-12           Records: 1 of 3"},
+                        Case{{{700}, {701}, {702}, {703}}, "ID: ROOM-12           Records: 4 of 3"},
+                        Case{{}, "ID: ROOM-12           Records: 3"}}) {
+    const Recording r = recordingOf(d, c.rows, clockOf("2024-03-14", "09:00:00"));
+    const std::string text = fileDescriptionText(r, kYearMonthDay);
+    EXPECT_EQ(text.substr(0, text.find('\n')), c.firstLine);
+    // The end is still the computed time of the last record announced.
+    EXPECT_NE(text.find("EndTime:   2024-03-14 09:01:00"), std::string::npos) << text;
+  }
 }
 
 TEST(FileDescription, StartIsTheFirstRecordsClockElseTheAnnouncedStart) {
