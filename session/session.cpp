@@ -22,8 +22,9 @@ void Session::clear() {
   view_.showUnit(recording_.description().unit);
   source_ = RecordingSource::None;
   unsaved_ = false;
-  // The name stays in its (now disabled) box until another source replaces it.
+  sourceName_.clear();
   view_.showSource(false, sourceName_);
+  view_.showDescription();
   view_.computeChartScaling();
   view_.redrawChart(true);
   view_.refillTable(false);
@@ -32,6 +33,7 @@ void Session::clear() {
 void Session::clearCommand() {
   if (!mayDiscardRecords()) return;
   clear();
+  view_.showStatus("", kColourBlue);
 }
 
 void Session::connectLogger() {
@@ -52,6 +54,12 @@ void Session::searchPorts() {
   // The user agreed to let the unsaved records go; they stay shown until the
   // logger answers.
   unsaved_ = false;
+}
+
+void Session::stopDownloadForExit() {
+  if (!link_) return;
+  stoppingForExit_ = true;
+  link_->quitDownload();
 }
 
 void Session::showWholeRecording(bool fillTable) {
@@ -114,7 +122,9 @@ void Session::conversationEnded(LinkOutcome outcome, const std::string& text) {
   view_.hideProgress();
   const bool failed = isFailure(outcome);
   view_.showStatus(text, failed ? kColourRed : kColourBlue);
-  if (failed) view_.showMessage(kWarningTitle, text, link_ ? link_->failureCause() : std::string());
+  if (failed && !stoppingForExit_)
+    view_.showMessage(kWarningTitle, text, link_ ? link_->failureCause() : std::string());
+  stoppingForExit_ = false;
 }
 
 void Session::loggerReplied(uint8_t reply, const LoggerDescription& soFar) {

@@ -41,15 +41,21 @@ class Session : public LinkObserver {
   // The data-loss question: true when there is nothing unsaved, or the user agrees
   // to lose it.
   bool mayDiscardRecords();
-  // Empties the recording and every view (model 99 layout, Celsius labels).
+  // Empties the recording and every view (model 99 layout, Celsius labels, no file
+  // name and no description).
   void clear();
-  // The Clear command: the question, then clear().
+  // The Clear command: the question, then clear(); the status line is emptied too,
+  // so that no warning of records that are gone stays behind.
   void clearCommand();
 
   // The logger commands, each after the data-loss question.
   void connectLogger();
   void downloadLogger();
   void searchPorts();
+  // The program is closing during a download: quits it through the link. What was
+  // received is kept as for any stopped download, without the failure popup the
+  // user has no use for any more.
+  void stopDownloadForExit();
 
   // Reads a data file and shows it; a file that cannot be read, or is no data file,
   // leaves the recording as it was. Returns the reader's outcome.
@@ -83,6 +89,7 @@ class Session : public LinkObserver {
   RecordingSource source_ = RecordingSource::None;
   std::string sourceName_;
   bool unsaved_ = false;
+  bool stoppingForExit_ = false;
 };
 
 }  // namespace dl

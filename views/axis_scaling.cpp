@@ -140,21 +140,22 @@ AxisRange temperatureAxisRange(const AxisScaling& s, char unit) {
   return r;
 }
 
-bool chartXRange(const Recording& recording, bool timeMode, AxisRange& out) {
+AxisRange chartXRange(const Recording& recording, bool timeMode) {
   const int n = recording.size();
-  AxisRange r{1, 1000};
-  if (n > 0) {
-    if (timeMode) {
-      r.lower = static_cast<uint32_t>(recording.clock(0));
-      r.upper = static_cast<uint32_t>(recording.clock(n - 1));
-    } else {
-      r.lower = 1;
-      r.upper = n;
-    }
-  }
-  if (!(r.lower < r.upper)) return false;
-  out = r;
-  return true;
+  if (n == 0) return {1, 1000};
+  if (!timeMode) return n == 1 ? AxisRange{0, 2} : AxisRange{1, static_cast<double>(n)};
+  const double first = static_cast<uint32_t>(recording.clock(0));
+  const double last = static_cast<uint32_t>(recording.clock(n - 1));
+  if (first != last) return {std::min(first, last), std::max(first, last)};
+  // One record, or every record at the same second.
+  const double half = std::max<int32_t>(1, recording.description().sampleInterval);
+  return {first - half, first + half};
+}
+
+double clampedPan(AxisRange visible, AxisRange data, double shift) {
+  if (shift < 0) return std::max(shift, std::min(0.0, data.lower - visible.lower));
+  if (shift > 0) return std::min(shift, std::max(0.0, data.upper - visible.upper));
+  return 0;
 }
 
 bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, int32_t firstClock, AxisRange& out) {

@@ -60,9 +60,15 @@ AxisRange chartFromVelAxis(const AxisScaling& s, AxisRange vel);
 AxisRange temperatureAxisRange(const AxisScaling& s, char unit);
 
 // The x range of a full view: clock values of the first and last record in time
-// mode, record numbers 1..n otherwise, 1..1000 without records. False when the
-// range would be empty (a single record), in which case the axes are left alone.
-bool chartXRange(const Recording& recording, bool timeMode, AxisRange& out);
+// mode, record numbers 1..n otherwise, 1..1000 without records. A single record
+// lies in the middle of a range one sample interval (at least a second) either
+// side in time mode, one record either side otherwise.
+AxisRange chartXRange(const Recording& recording, bool timeMode);
+
+// The shift a pan of `shift` may make of the visible range without leaving the
+// data range: it stops at either end, and never moves a range that already lies
+// past the end it would move towards.
+double clampedPan(AxisRange visible, AxisRange data, double shift);
 
 // The x-axis switch: converts the visible x range between record numbers and clock
 // values so that the same stretch of records stays in view. False (and `out`

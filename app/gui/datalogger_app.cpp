@@ -1,5 +1,7 @@
 #include "app/gui/datalogger_app.h"
 
+#include <QAction>
+
 #include "app/gui/file_commands.h"
 #include "app/gui/port_permission_hint.h"
 #include "app/gui/window_session_view.h"
@@ -9,8 +11,26 @@
 #include "session/session.h"
 #include "views/widgets/logger_settings_dialog.h"
 #include "views/widgets/main_window.h"
+#include "views/widgets/progress_popup.h"
 
 namespace dl {
+namespace {
+
+const char* kStopDownloadQuestion = "A download is under way. Stop it and quit?";
+
+}  // namespace
+
+QString dataFileArgument(const QStringList& args) {
+  for (qsizetype i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--settings")) {
+      ++i;
+      continue;
+    }
+    if (args[i] == QLatin1String("--")) return i + 1 < args.size() ? args[i + 1] : QString();
+    if (!args[i].startsWith(QLatin1Char('-'))) return args[i];
+  }
+  return {};
+}
 
 DataloggerApp::DataloggerApp(const std::string& settingsPath, Dialogs& dialogs)
     : settingsPath_(settingsPath), dialogs_(dialogs) {
@@ -43,6 +63,8 @@ void DataloggerApp::wireWindow() {
     FileCommandContext c = fileContext();
     openFileCommand(c);
   });
+  connect(&w, &MainWindow::recentFileChosen, this, &DataloggerApp::openFile);
+  connect(&w, &MainWindow::fileDropped, this, &DataloggerApp::openFile);
   connect(&w, &MainWindow::saveRequested, this, [this] {
     FileCommandContext c = fileContext();
     saveFileCommand(c);
@@ -64,6 +86,8 @@ void DataloggerApp::wireWindow() {
     exportChartImageCommand(c);
   });
   connect(&w, &MainWindow::quitRequested, this, &DataloggerApp::requestQuit);
+  // The progress popup is modal: Ctrl+Q reaches the exit command through it too.
+  if (QAction* exit = w.action("actionExit")) w.progressPopup()->addAction(exit);
   connect(&w, &MainWindow::clearRequested, this, [this] { session_->clearCommand(); });
   connect(&w, &MainWindow::autoConnectRequested, this, &DataloggerApp::searchPorts);
   connect(&w, &MainWindow::portChosen, this, [this](int port) {
@@ -111,6 +135,7 @@ void DataloggerApp::startUp() {
   session_->setLink(*link_);
 
   session_->clear();
+  window_->setRecentFiles(loadRecentFiles());
   for (int p = 1; p <= kPortCount; ++p) window_->setPortDevice(p, QString::fromStdString(port_->deviceName(p)));
 }
 
@@ -140,8 +165,39 @@ void DataloggerApp::afterPortProbe() {
   window_->showStatus(hint, kColourRed);
 }
 
+void DataloggerApp::openFile(const QString& path) {
+  FileCommandContext c = fileContext();
+  openPathCommand(c, path);
+}
+
+void DataloggerApp::openOrSearch(const QString& dataFile) {
+  if (dataFile.isEmpty())
+    searchPorts();
+  else
+    openFile(dataFile);
+}
+
+bool DataloggerApp::downloadUnderWay() const {
+  if (!link_) return false;
+  const LinkState& st = link_->state();
+  // A download begins with a connect.
+  return st.phase == LinkPhase::Download ||
+         (phaseGroup(st.phase) == phaseGroup(LinkPhase::ConnectId) && st.downloadAfterConnect);
+}
+
 void DataloggerApp::requestQuit() {
+  if (quitWhenDownloadEnds_) return;  // already stopping
+  if (downloadUnderWay()) {
+    if (!window_->askYesNo(kWarningTitle, kStopDownloadQuestion)) return;
+    quitWhenDownloadEnds_ = true;
+    session_->stopDownloadForExit();
+    return;
+  }
   if (!session_->mayDiscardRecords()) return;
+  grantQuit();
+}
+
+void DataloggerApp::grantQuit() {
   quitGranted_ = true;
   window_->allowClose();
   emit quitAccepted();
@@ -165,6 +221,10 @@ void DataloggerApp::tick() {
   link_->tick();
   window_->cursorReadoutRefresh();
   inTick_ = false;
+  if (quitWhenDownloadEnds_ && !downloadUnderWay()) {
+    quitWhenDownloadEnds_ = false;
+    grantQuit();
+  }
 }
 
 }  // namespace dl

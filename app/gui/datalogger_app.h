@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <memory>
 #include <string>
@@ -20,6 +22,10 @@ class Session;
 class WindowSessionView;
 struct FileCommandContext;
 
+// The data file named on the command line, from the arguments Qt left after taking
+// its own options (-platform, -style, ...); empty when there is none.
+QString dataFileArgument(const QStringList& args);
+
 class DataloggerApp : public QObject {
   Q_OBJECT
 
@@ -35,8 +41,17 @@ class DataloggerApp : public QObject {
   void show();
   // The automatic port search, as at start-up or from the port menu.
   void searchPorts();
+  // Opens a data file as File > Open does once it is chosen (the data-loss question
+  // first); at start-up, a file named on the command line in place of the search.
+  void openFile(const QString& path);
+  // Start-up's last step: the file named on the command line is opened in place of
+  // the automatic port search (whose popups would greet a user who only wants to
+  // look at a file); without one, the search.
+  void openOrSearch(const QString& dataFile);
   // Exit command or closing the window: asks the data-loss question while a
   // download is unsaved; when granted, quitGranted() holds and quitAccepted fires.
+  // During a download it asks whether to stop it and quit; yes quits the download
+  // through the link, and the quit is granted once the link has ended it.
   void requestQuit();
   bool quitGranted() const { return quitGranted_; }
   // After the event loop: closes the port and writes the port in use back.
@@ -61,6 +76,8 @@ class DataloggerApp : public QObject {
   void afterPortProbe();
   void showSettingsProblems(const std::vector<std::string>& problems);
   FileCommandContext fileContext();
+  bool downloadUnderWay() const;
+  void grantQuit();
 
   std::string settingsPath_;
   Settings settings_;
@@ -73,6 +90,7 @@ class DataloggerApp : public QObject {
   QTimer timer_;
   bool inTick_ = false;
   bool quitGranted_ = false;
+  bool quitWhenDownloadEnds_ = false;
   bool permissionHintShown_ = false;
   std::string settingsNote_;  // why the settings file was not used, until shown after the first probe
 };

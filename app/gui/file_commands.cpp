@@ -1,13 +1,17 @@
 #include "app/gui/file_commands.h"
 
+#include <QDir>
 #include <QFileInfo>
-#include <QPainter>
 #include <QPrinter>
+#include <QSettings>
 
+#include "app/gui/print_page.h"
+#include "app/gui/print_preview.h"
 #include "files/csv_export.h"
 #include "files/data_file.h"
 #include "files/xlsx_export.h"
 #include "model/channels.h"
+#include "model/logger_clock.h"
 #include "session/session.h"
 #include "views/widgets/chart_view.h"
 #include "views/widgets/dialogs.h"
@@ -17,6 +21,7 @@ namespace dl {
 namespace {
 
 const QString kDataFilter = QStringLiteral("ASCII files(*.txt)");
+const QString kRecentFilesKey = QStringLiteral("recentFiles");
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -26,6 +31,34 @@ bool mayReplace(FileCommandContext& c, const QString& path) {
   return c.window.askYesNo("Warning!", "File  " + path.toStdString() + "  existed. Replace it?");
 }
 
+// The same file however it was named (relative, with "..", through the dialog).
+QString sameFileKey(const QString& path) { return QDir::cleanPath(QFileInfo(path).absoluteFilePath()); }
+
+// Puts a file just opened or saved first in Open Recent; a file that is no longer
+// there is dropped from it (its Open has said why already).
+void rememberFile(FileCommandContext& c, const QString& path, bool usable) {
+  QStringList list = loadRecentFiles();
+  if (usable) {
+    list = withRecentFile(list, path);
+  } else {
+    const QString key = sameFileKey(path);
+    list.removeIf([&](const QString& p) { return sameFileKey(p) == key; });
+  }
+  storeRecentFiles(list);
+  c.window.setRecentFiles(list);
+}
+
+// The session reads the file and reports how that went.
+void openChosenFile(FileCommandContext& c, const QString& path) {
+  const DataFileOutcome outcome = c.session.openFile(path.toStdString());
+  const bool opened = outcome == DataFileOutcome::Ok || outcome == DataFileOutcome::CountMismatch ||
+                      outcome == DataFileOutcome::PartlyUnreadable;
+  if (opened)
+    rememberFile(c, path, true);
+  else if (!QFileInfo::exists(path))
+    rememberFile(c, path, false);
+}
+
 void reportWriteFailure(FileCommandContext& c, const QString& path, const std::string& reason) {
   c.window.showMessage("File Open Error! ", path.toStdString(), reason);
 }
@@ -33,37 +66,64 @@ void reportWriteFailure(FileCommandContext& c, const QString& path, const std::s
 }  // namespace
 
 void openFileCommand(FileCommandContext& c) {
+  if (!c.session.mayDiscardRecords()) return;
   const QString path = c.dialogs.openFile(&c.window, QStringLiteral("Open File"), QString(), kDataFilter);
   if (path.isEmpty()) return;
-  c.session.openFile(path.toStdString());
+  openChosenFile(c, path);
+}
+
+void openPathCommand(FileCommandContext& c, const QString& path) {
+  if (path.isEmpty() || !c.session.mayDiscardRecords()) return;
+  openChosenFile(c, path);
 }
 
 void saveFileCommand(FileCommandContext& c) {
-  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Save File"), qs(c.settings.saveFolder),
-                                          kDataFilter, QStringLiteral("txt"));
+  const QString name = proposedSaveName(c.session.recording());
+  const QString folder = qs(c.settings.saveFolder);
+  const QString proposed = name.isEmpty() ? folder : folder.isEmpty() ? name : QDir(folder).filePath(name);
+  const QString path =
+      c.dialogs.saveFile(&c.window, QStringLiteral("Save File"), proposed, kDataFilter, QStringLiteral("txt"));
   if (path.isEmpty()) return;
   if (!mayReplace(c, path)) return;
-  c.session.saveFile(path.toStdString());
+  if (c.session.saveFile(path.toStdString())) rememberFile(c, path, true);
 }
 
+QString proposedSaveName(const Recording& recording) {
+  if (recording.empty()) return {};
+  const ClockText first = formatClockValue(static_cast<uint32_t>(recording.clock(0)), kYearMonthDay);
+  const QString id = qs(recording.description().id).trimmed();
+  QString name = id.isEmpty() ? QString::fromLatin1(first.date) : id + QLatin1Char('_') + QLatin1String(first.date);
+  // What Windows refuses in a name is refused everywhere, so that the file travels.
+  for (QChar& ch : name) {
+    if (ch.unicode() < 0x20 || QStringLiteral("<>:\"/\\|?*").contains(ch)) ch = QLatin1Char('_');
+  }
+  return name + QStringLiteral(".txt");
+}
+
+QStringList withRecentFile(QStringList list, const QString& path) {
+  const QString key = sameFileKey(path);
+  list.removeIf([&](const QString& p) { return sameFileKey(p) == key; });
+  list.prepend(key);
+  while (list.size() > kRecentFilesKept) list.removeLast();
+  return list;
+}
+
+QStringList loadRecentFiles() {
+  QStringList list = QSettings().value(kRecentFilesKey).toStringList();
+  while (list.size() > kRecentFilesKept) list.removeLast();
+  return list;
+}
+
+void storeRecentFiles(const QStringList& list) { QSettings().setValue(kRecentFilesKey, list); }
+
 void printCommand(FileCommandContext& c) {
-  QPrinter printer(QPrinter::HighResolution);
+  QPrinter printer(QPrinter::ScreenResolution);
   printer.setPageOrientation(QPageLayout::Landscape);
   printer.setDocName(QStringLiteral("datalogger"));
-  if (!c.dialogs.print(&c.window, printer)) return;
-  QPainter painter;
-  bool ok = painter.begin(&printer);
-  if (ok) {
-    // The whole window, scaled to fit the page and centred on it.
-    QWidget& w = c.window;
-    const QRectF page = printer.pageLayout().paintRectPixels(printer.resolution());
-    const double scale = std::min(page.width() / w.width(), page.height() / w.height());
-    painter.translate((page.width() - w.width() * scale) / 2, (page.height() - w.height() * scale) / 2);
-    painter.scale(scale, scale);
-    w.render(&painter);
-    ok = painter.end();
-  }
-  if (!ok) c.window.showMessage("Warning!", "Occur Error in Printing!");
+  const PrintPageText text = printPageText(c.session.recording(), *c.window.chart(), c.session.dateOrder());
+  const auto paint = [&](QPrinter& p) { return printChartPage(p, text, *c.window.chart()); };
+  if (previewAndPrint(c.dialogs, &c.window, printer, paint) == PrintOutcome::Failed)
+    c.window.showMessage("Warning!", "Occur Error in Printing!");
 }
 
 void exportCsvCommand(FileCommandContext& c) {
@@ -96,9 +156,7 @@ void exportChartImageCommand(FileCommandContext& c) {
                          QStringLiteral("PNG image (*.png);;PDF document (*.pdf)"), QStringLiteral("png"));
   if (path.isEmpty() || !mayReplace(c, path)) return;
   ChartView& chart = *c.window.chart();
-  const bool pdf = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-  const bool ok = pdf ? chart.savePdf(path) : chart.savePng(path);
-  if (!ok) {
+  if (!saveChartImage(path, chartTitleLine(c.session.recording(), chart, c.session.dateOrder()), chart)) {
     reportWriteFailure(c, path, "The image could not be written.");
     return;
   }

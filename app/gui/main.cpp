@@ -12,11 +12,14 @@
 namespace {
 
 const char* kUsage =
-    "Usage: datalogger [--settings FILE]\n"
+    "Usage: datalogger [--settings FILE] [DATAFILE]\n"
     "\n"
     "The data logger's companion program: finds the logger on a serial port,\n"
     "downloads its records, shows them as a chart and a table, saves, opens and\n"
     "prints data files, and writes the logger's ID and clock.\n"
+    "\n"
+    "With DATAFILE, that data file is opened at start-up in place of the automatic\n"
+    "port search; the logger can still be found from the Port menu.\n"
     "\n"
     "  --settings FILE   settings file to use instead of local.ini beside the program\n"
     "  -h, --help        show this help\n";
@@ -46,6 +49,7 @@ int main(int argc, char** argv) {
       settingsFile = argv[++i];
       continue;
     }
+    if (std::strcmp(argv[i], "--") == 0) break;  // what follows is the data file
     // Qt's own options (-platform, -style, ...) are left to QApplication.
     if (argv[i][0] == '-' && std::strncmp(argv[i], "--", 2) == 0) {
       std::fprintf(stderr, "datalogger: unknown option %s\nTry 'datalogger --help'.\n", argv[i]);
@@ -62,6 +66,8 @@ int main(int argc, char** argv) {
   }
 
   QApplication app(argc, argv);
+  // Preferences of the window (Open Recent) live under these names.
+  QApplication::setOrganizationName(QStringLiteral("datalogger"));
   QApplication::setApplicationName(QStringLiteral("datalogger"));
   const std::string iniPath = settingsFile.empty()
                                   ? QDir(QCoreApplication::applicationDirPath()).filePath("local.ini").toStdString()
@@ -72,7 +78,7 @@ int main(int argc, char** argv) {
   QObject::connect(&program, &dl::DataloggerApp::quitAccepted, &app, &QCoreApplication::quit, Qt::QueuedConnection);
   program.startUp();
   program.show();
-  program.searchPorts();
+  program.openOrSearch(dl::dataFileArgument(QApplication::arguments()));
   app.exec();
   program.shutDown();
   return 0;

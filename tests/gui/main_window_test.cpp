@@ -138,21 +138,52 @@ TEST_F(WindowTest, SwitchingFrom97To96DropsTheHumidityCurvesAtTheNextRedraw) {
   EXPECT_NE(chart.curve(AirTemp), nullptr);
 }
 
-TEST_F(WindowTest, SingleRecordLeavesTheChartAsItWas) {
+TEST_F(WindowTest, SingleRecordIsDrawnAsOnePoint) {
   fill(97, 'F', kTwoRecords);
-  const QCPRange x = chart.xAxis->range();
-  QCPGraph* before = chart.curve(AirTemp);
-  ASSERT_NE(before, nullptr);
+  ASSERT_NE(chart.curve(AirTemp), nullptr);
+  ASSERT_EQ(chart.curve(AirTemp)->dataCount(), 2);
   recording = recordingOf(describe(97, 'F'), {kTwoRecords[0]}, kFirstClock);
   w.redrawChart(true);
-  EXPECT_EQ(chart.curve(AirTemp), before);
-  EXPECT_EQ(chart.xAxis->range(), x);
+  // That record, not the previous recording's curves.
+  ASSERT_NE(chart.curve(AirTemp), nullptr);
+  ASSERT_EQ(chart.curve(AirTemp)->dataCount(), 1);
+  EXPECT_DOUBLE_EQ(chart.curve(AirTemp)->data()->constBegin()->key, kFirstClock);
+  EXPECT_DOUBLE_EQ(chart.xAxis->range().center(), kFirstClock);
   // Two records in record mode: 1 to 2.
   recording = recordingOf(describe(97, 'F'), kTwoRecords, kFirstClock);
   QTest::mouseClick(w.xAxisSwitch(), Qt::LeftButton);
   w.redrawChart(true);
   EXPECT_DOUBLE_EQ(chart.xAxis->range().lower, 1);
   EXPECT_DOUBLE_EQ(chart.xAxis->range().upper, 2);
+}
+
+TEST_F(WindowTest, BackAndForwardInTheViewMenuStepThroughTheZooms) {
+  Rows rows;
+  for (int i = 0; i < 100; ++i) rows.push_back({700 + i, 400});
+  fill(97, 'F', rows);
+  QAction* back = w.action("actionZoomBack");
+  QAction* forward = w.action("actionZoomForward");
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(forward, nullptr);
+  EXPECT_FALSE(back->isEnabled());
+  const QCPRange full = chart.xAxis->range();
+  chart.xAxis->setRange(full.lower, full.lower + full.size() / 4);  // a typed range
+  EXPECT_TRUE(back->isEnabled());
+  back->trigger();
+  EXPECT_EQ(chart.xAxis->range(), full);
+  EXPECT_TRUE(forward->isEnabled());
+  forward->trigger();
+  EXPECT_DOUBLE_EQ(chart.xAxis->range().size(), full.size() / 4);
+}
+
+TEST_F(WindowTest, HelpMenuShowsTheShortcutsAndAbout) {
+  w.action("actionShortcuts")->trigger();
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back().title, "Keyboard shortcuts");
+  EXPECT_TRUE(dialogs.messages.back().text.contains("Alt+Left"));
+  w.action("actionAbout")->trigger();
+  EXPECT_EQ(dialogs.messages.back().title, "About datalogger");
+  EXPECT_TRUE(dialogs.messages.back().text.contains("General Public License"));
 }
 
 TEST_F(WindowTest, EmptyRecordingDrawsNoCurvesOverTheDefaultRanges) {

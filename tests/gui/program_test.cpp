@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -46,6 +47,10 @@ class ProgramTest : public ::testing::Test {
   // the simulator on COM3, start-up, the window shown, the automatic port search.
   void start(const QStringList& simArgs, int comPortNo = 1) {
     ASSERT_TRUE(dir.isValid());
+    // The window's preferences (Open Recent) go to the scratch folder, never to
+    // the user's own.
+    for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(f, QSettings::UserScope, dir.filePath("preferences"));
     sim = std::make_unique<SimLogger>(simArgs);
     ASSERT_FALSE(sim->device().isEmpty()) << "logger-sim did not start";
     iniPath = test::writeSettings(dir.filePath("local.ini"), comPortNo, {{kSimPort, sim->device()}},
@@ -304,7 +309,7 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   EXPECT_TRUE(
       readout().endsWith(isErrorReading(v) ? QString::fromStdString(errorCodeText(v)) : QStringLiteral("%1ppm").arg(v)))
       << readout().toStdString();
-  EXPECT_EQ(chart().itemCount(), 1 /*cursor*/ + 1 /*readout*/ + 6 /*labels*/);
+  EXPECT_EQ(chart().itemCount(), 1 /*cursor*/ + 1 /*readout*/ + 6 /*labels*/ + 2 /*hover line and box*/);
 
   // A redraw removes the readout; the next click draws a new one.
   w().redraw();
@@ -431,7 +436,8 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   dialogs.savePaths = {path};
   w().action("actionSave")->trigger();
   EXPECT_EQ(dialogs.fileDialogTitles.back(), "Save File");
-  EXPECT_EQ(dialogs.fileDialogDirectories.back(), dir.path());  // the settings' save path
+  // The settings' save path, with a name made of the logger ID and the first date.
+  EXPECT_EQ(dialogs.fileDialogDirectories.back(), dir.filePath("SIM-001_2024-03-14.txt"));
   EXPECT_EQ(w().statusText(), "Save file completed.");
   EXPECT_EQ(w().statusColour(), kColourBlue);
   EXPECT_FALSE(app->session().unsaved());
@@ -589,6 +595,46 @@ TEST_F(ProgramTest, QuitDuringDownloadKeepsTheRecordsReceived) {
   EXPECT_LT(rec().size(), 400);
   EXPECT_TRUE(app->session().unsaved());
   EXPECT_EQ(w().tableModel()->rowCount(), std::max(5, rec().size()));
+}
+
+TEST_F(ProgramTest, ClosingDuringADownloadAsksToStopItAndQuit) {
+  start({"--model", "97", "--records", "400", "--pace"});
+  connected();
+  click("downloadButton");
+  ASSERT_TRUE(waitFor([&] { return app->link().recordsSoFar().size() >= 50; }, 5000));
+  const auto asked = [&] { return !dialogs.questions.empty() ? dialogs.questions.back().text : QString(); };
+
+  // Answered no, the download goes on as if nothing had been asked: the window's
+  // close button and Ctrl+Q (which reaches the exit command through the modal
+  // progress popup) alike.
+  dialogs.answers = {false};
+  w().close();
+  EXPECT_EQ(asked(), "A download is under way. Stop it and quit?");
+  dialogs.questions.clear();
+  dialogs.answers = {false};
+  QTest::keyClick(w().progressPopup(), Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_EQ(asked(), "A download is under way. Stop it and quit?");
+  EXPECT_FALSE(app->quitGranted());
+  EXPECT_EQ(app->link().state().phase, LinkPhase::Download);
+  EXPECT_TRUE(w().progressPopup()->isVisible());
+  const int before = app->link().recordsSoFar().size();
+  ASSERT_TRUE(waitFor([&] { return app->link().recordsSoFar().size() > before; }, 5000));
+
+  // Answered yes: the download is quit through the link, what came is kept as for
+  // any stopped download, and the quit is granted once the link has ended it,
+  // without the failure popup nobody would read.
+  dialogs.answers = {true};
+  const size_t messages = dialogs.messages.size();
+  w().close();
+  EXPECT_FALSE(app->quitGranted());  // not before the logger has been told
+  ASSERT_TRUE(waitFor([&] { return app->quitGranted(); }, 15000));
+  EXPECT_EQ(app->link().state().phase, LinkPhase::Idle);
+  EXPECT_FALSE(w().progressPopup()->isVisible());
+  EXPECT_GT(rec().size(), 0);
+  EXPECT_LT(rec().size(), 400);
+  EXPECT_EQ(dialogs.messages.size(), messages);
+  // The one question asked was the stop question, not the data-loss one as well.
+  EXPECT_EQ(asked(), "A download is under way. Stop it and quit?");
 }
 
 TEST_F(ProgramTest, SilentLoggerCannotBeConnected) {

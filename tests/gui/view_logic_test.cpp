@@ -1,5 +1,5 @@
 // The window's plain logic: axis ranges and maps, mapped readings, axis following,
-// the x-axis conversion, the panel layout, curve points and markers, and the
+// the x-axis conversion, the zoom history, the panel layout, curve points and markers, and the
 // cursor readout text.
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 #include "views/panel_layout.h"
 #include "views/widgets/chart_curve.h"
 #include "views/widgets/cursor_readout_text.h"
+#include "views/widgets/zoom_history.h"
 
 namespace dl {
 namespace {
@@ -198,26 +199,62 @@ TEST(AxisFollowing, TemperatureAxisShowsCelsiusForEitherLetterCase) {
 
 TEST(XAxis, FullViewRanges) {
   const Recording empty;
-  AxisRange r;
-  ASSERT_TRUE(chartXRange(empty, true, r));
-  EXPECT_EQ(r, (AxisRange{1, 1000}));
-  ASSERT_TRUE(chartXRange(empty, false, r));
-  EXPECT_EQ(r, (AxisRange{1, 1000}));
-
-  const Recording one = recordingWith(AirTemp, {700});
-  EXPECT_FALSE(chartXRange(one, false, r));
-  EXPECT_FALSE(chartXRange(one, true, r));
+  EXPECT_EQ(chartXRange(empty, true), (AxisRange{1, 1000}));
+  EXPECT_EQ(chartXRange(empty, false), (AxisRange{1, 1000}));
 
   const Recording three = recordingWith(AirTemp, {700, 710, 720});
-  ASSERT_TRUE(chartXRange(three, false, r));
-  EXPECT_EQ(r, (AxisRange{1, 3}));
-  ASSERT_TRUE(chartXRange(three, true, r));
-  EXPECT_EQ(r, (AxisRange{1000000, 1000120}));
+  EXPECT_EQ(chartXRange(three, false), (AxisRange{1, 3}));
+  EXPECT_EQ(chartXRange(three, true), (AxisRange{1000000, 1000120}));
   // Clock values are unsigned: one beyond 2^31 must not turn negative.
   const Recording late = recordingOf(describe(99), {{700}, {710}}, static_cast<int32_t>(0x80000000u));
-  ASSERT_TRUE(chartXRange(late, true, r));
+  const AxisRange r = chartXRange(late, true);
   EXPECT_DOUBLE_EQ(r.lower, 2147483648.0);
   EXPECT_DOUBLE_EQ(r.upper, 2147483708.0);
+  // Clocks out of order (an edited file) still give a rising range.
+  const Recording backwards = recordingOf(describe(99), {{700}, {710}}, 1000000, -60);
+  EXPECT_EQ(chartXRange(backwards, true), (AxisRange{999940, 1000000}));
+}
+
+// A single record (or records all at one second) lies in the middle of a range
+// of its own, never an empty one.
+TEST(XAxis, SingleRecordGetsARangeAroundIt) {
+  struct Case {
+    int32_t sampleInterval;
+    int records;
+    int32_t step;
+    bool timeMode;
+    AxisRange expected;
+  };
+  const Case cases[] = {
+      {60, 1, 60, false, {0, 2}},          {60, 1, 60, true, {999940, 1000060}},
+      {2, 1, 60, true, {999998, 1000002}}, {0, 1, 60, true, {999999, 1000001}},  // no interval: a second either side
+      {60, 3, 0, true, {999940, 1000060}},                                       // every record at the same second
+  };
+  for (const Case& c : cases) {
+    const Recording rec = recordingOf(describe(99, 'C', c.sampleInterval), Rows(c.records, {700}), 1000000, c.step);
+    EXPECT_EQ(chartXRange(rec, c.timeMode), c.expected) << c.sampleInterval << " " << c.records << " " << c.timeMode;
+  }
+}
+
+TEST(XAxis, PanStopsAtTheEndsOfTheData) {
+  const AxisRange data{1, 100};
+  struct Case {
+    AxisRange visible;
+    double shift, allowed;
+  };
+  const Case cases[] = {
+      {{10, 20}, 5, 5},     // inside: as asked
+      {{10, 20}, -15, -9},  // stops at the first record
+      {{85, 95}, 20, 5},    // stops at the last record
+      {{1, 11}, -3, 0},     // already at the start
+      {{-5, 5}, -3, 0},     // already past the start: no further
+      {{-5, 5}, 3, 3},      // but back towards the data
+      {{0, 200}, 10, 0},    // wider than the data: stays
+      {{0, 200}, -10, 0},  {{40, 50}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_DOUBLE_EQ(clampedPan(c.visible, data, c.shift), c.allowed) << c.visible.lower << " " << c.shift;
+  }
 }
 
 TEST(XAxis, SwitchKeepsTheSameStretchOfRecords) {
@@ -256,6 +293,61 @@ TEST(XAxis, DateLabelNamesTheFirstVisibleDay) {
   EXPECT_EQ(axisDateLabel(true, -500, kYearMonthDay), "[2000-01-01]");
   EXPECT_EQ(axisDateLabel(true, 1e12, kYearMonthDay).front(), '[');
   EXPECT_EQ(axisDateLabel(false, clock, kYearMonthDay), "");
+}
+
+// ---- zoom history ----
+
+ChartViewRanges viewOf(double x) { return {{x, x + 10}, {0, 50}, {0, 100}}; }
+
+TEST(ZoomHistory, BackAndForwardWalkTheStepsAndANewStepDropsThoseAhead) {
+  ZoomHistory h;
+  h.reset(viewOf(0));
+  EXPECT_FALSE(h.canGoBack());
+  EXPECT_FALSE(h.back());
+  h.record(viewOf(1));
+  h.record(viewOf(2));
+  h.record(viewOf(2));  // nothing changed: no step
+  EXPECT_EQ(h.back(), viewOf(1));
+  EXPECT_EQ(h.back(), viewOf(0));
+  EXPECT_FALSE(h.back());
+  EXPECT_EQ(h.forward(), viewOf(1));
+  EXPECT_TRUE(h.canGoForward());
+  h.record(viewOf(5));
+  EXPECT_FALSE(h.canGoForward());
+  EXPECT_FALSE(h.forward());
+  EXPECT_EQ(h.back(), viewOf(1));
+  h.reset(viewOf(9));
+  EXPECT_FALSE(h.canGoBack());
+  EXPECT_FALSE(h.canGoForward());
+}
+
+TEST(ZoomHistory, OneGestureIsOneStep) {
+  ZoomHistory h;
+  h.reset(viewOf(0));
+  h.record(viewOf(0), 7);  // a gesture that has not moved yet
+  h.record(viewOf(1), 7);
+  h.record(viewOf(2), 7);
+  h.record(viewOf(3), 7);
+  h.record(viewOf(3));  // nothing changed meanwhile: the gesture goes on
+  h.record(viewOf(4), 7);
+  h.record(viewOf(5), 8);  // the next gesture
+  h.record(viewOf(6), 8);
+  EXPECT_EQ(h.back(), viewOf(4));
+  EXPECT_EQ(h.back(), viewOf(0));
+  EXPECT_FALSE(h.canGoBack());
+
+  // After Back the same gesture number starts a new step rather than rewriting one.
+  h.record(viewOf(7), 8);
+  EXPECT_EQ(h.back(), viewOf(0));
+
+  // A gesture that ends where it began leaves no step.
+  ZoomHistory g;
+  g.reset(viewOf(0));
+  g.record(viewOf(1), 3);
+  g.record(viewOf(0), 3);
+  EXPECT_FALSE(g.canGoBack());
+  g.record(viewOf(2), 3);
+  EXPECT_EQ(g.back(), viewOf(0));
 }
 
 // ---- panel layout ----

@@ -58,14 +58,39 @@ TEST_F(SessionTest, TheViewsShowTheSessionsOwnRecording) {
 }
 
 TEST_F(SessionTest, ClearEmptiesTheRecordingAndEveryView) {
-  receiveDownload();
+  ASSERT_EQ(session.openFile(kExample), DataFileOutcome::Ok);
+  view.take();
   session.clear();
   EXPECT_EQ(session.recording().size(), 0);
   EXPECT_EQ(session.recording().model(), 99);
   EXPECT_EQ(session.source(), RecordingSource::None);
   EXPECT_FALSE(session.unsaved());
-  EXPECT_EQ(view.take(), (std::vector<std::string>{"panel 99", "unit C", "source none ", "scaling", "chart rescaled",
-                                                   "table blank"}));
+  // The file's name goes with its records, and the description is shown again
+  // (empty), so that neither box keeps what is no longer there.
+  EXPECT_EQ(session.sourceName(), "");
+  EXPECT_EQ(view.take(), (std::vector<std::string>{"panel 99", "unit C", "source none ", "description", "scaling",
+                                                   "chart rescaled", "table blank"}));
+}
+
+TEST_F(SessionTest, TheClearCommandLeavesNoWarningOnTheStatusLine) {
+  // Answered yes, the red data-loss warning the question left goes with the records;
+  // answered no, it stays, for the records are still unsaved.
+  receiveDownload();
+  view.answers = {false};
+  session.clearCommand();
+  EXPECT_EQ(view.statusText, "WARNING: Data is not store !");
+  EXPECT_EQ(session.recording().size(), 3);
+
+  view.answers = {true};
+  session.clearCommand();
+  EXPECT_EQ(session.recording().size(), 0);
+  EXPECT_EQ(view.statusText, "");
+  EXPECT_EQ(view.statusColour, kColourBlue);
+
+  // Without a question (nothing unsaved) the status line is emptied too.
+  session.linkMessage("Download OK!", kColourBlue);
+  session.clearCommand();
+  EXPECT_EQ(view.statusText, "");
 }
 
 TEST_F(SessionTest, UnsavedRecordsAreOnlyDiscardedWhenTheUserAgrees) {
@@ -300,6 +325,24 @@ TEST_F(SessionLinkTest, AFailedConversationsPopupSaysWhy) {
   EXPECT_TRUE(view.saw("message [Warning!] Cannot connect Datalogger!"));
   EXPECT_EQ(view.lastDetail, link->failureCause());
   EXPECT_NE(view.lastDetail.find("no answer"), std::string::npos) << view.lastDetail;
+}
+
+TEST_F(SessionLinkTest, ADownloadStoppedForExitEndsWithoutItsFailurePopup) {
+  session.downloadLogger();  // nobody answers on COM3
+  ASSERT_EQ(link->state().phase, LinkPhase::ConnectId);
+  session.stopDownloadForExit();
+  for (int i = 0; i < 40 && link->lastOutcome() == LinkOutcome::None; ++i) link->tick();
+  ASSERT_TRUE(isFailure(link->lastOutcome()));
+  EXPECT_EQ(link->state().phase, LinkPhase::Idle);
+  // The status line still says how it ended; only the popup is spared.
+  EXPECT_TRUE(view.saw("progress hidden"));
+  EXPECT_EQ(view.statusColour, kColourRed);
+  for (const std::string& call : view.take()) EXPECT_NE(call.rfind("message ", 0), 0u) << call;
+
+  // The next failure is told as ever.
+  session.connectLogger();
+  for (int i = 0; i < 40 && link->state().phase != LinkPhase::Idle; ++i) link->tick();
+  EXPECT_TRUE(view.saw("message [Warning!] Cannot connect Datalogger!"));
 }
 
 }  // namespace

@@ -13,8 +13,51 @@ namespace {
 
 QColor rgb(uint32_t c) { return QColor::fromRgb(static_cast<QRgb>(c)); }
 
-constexpr int kClickSlack = 3;     // pixels a click may move and still be a click
-constexpr int kCursorWindow = 25;  // pixels either side searched for the nearest point
+constexpr int kClickSlack = 3;         // pixels a click may move and still be a click
+constexpr int kCursorWindow = 25;      // pixels either side searched for the nearest point
+constexpr qint64 kWheelBurstMs = 600;  // wheel steps closer than this are one zoom step
+constexpr double kKeyZoom = 0.8;       // + narrows the ranges to this fraction
+constexpr double kKeyPan = 0.1;        // an arrow key moves by this fraction of the range
+
+// The rubber band of the rectangle zoom. Along x only it spans the whole plot
+// height, along y only the whole plot width, so that it shows what the zoom keeps.
+class ZoomBand : public QCPSelectionRect {
+ public:
+  explicit ZoomBand(QCustomPlot* plot) : QCPSelectionRect(plot) {}
+  void setStretch(Qt::Orientations stretch) { stretch_ = stretch; }
+
+ protected:
+  void startSelection(QMouseEvent* event) override {
+    QCPSelectionRect::startSelection(event);
+    start_ = event->pos();
+    spanTo(event->pos());
+  }
+  void moveSelection(QMouseEvent* event) override {
+    spanTo(event->pos());
+    emit changed(mRect, event);
+    layer()->replot();
+  }
+
+ private:
+  void spanTo(QPoint end) {
+    QPoint from = start_;
+    const QRect area = parentPlot()->axisRect()->rect();
+    if (stretch_ & Qt::Vertical) {
+      from.setY(area.top());
+      end.setY(area.bottom());
+    }
+    if (stretch_ & Qt::Horizontal) {
+      from.setX(area.left());
+      end.setX(area.right());
+    }
+    mRect = QRect(from, end);
+  }
+
+  Qt::Orientations stretch_;
+  QPoint start_;
+};
+
+AxisRange fromQcp(const QCPRange& r) { return {r.lower, r.upper}; }
 
 }  // namespace
 
@@ -34,8 +77,7 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   xAxis->grid()->setSubGridVisible(false);
 
   clockTicker_.reset(new ClockAxisTicker([this] { return dateOrder_(); }));
-  numberTicker_.reset(new QCPAxisTicker);
-  numberTicker_->setTickStepStrategy(QCPAxisTicker::tssReadability);
+  numberTicker_.reset(new RecordNumberTicker);
   xAxis->setTicker(clockTicker_);
 
   addLayer(QStringLiteral("cursor"));
@@ -53,11 +95,22 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   connect(gasAxis_, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { onGasAxisChanged(); });
   connect(velocityAxis_, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { onVelocityAxisChanged(); });
   connect(xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] { refreshAxisDateLabel(); });
+  // A range set from outside (a typed range) is a zoom step of its own; the axes
+  // the program sets, and those the chart's own events move, are noted elsewhere.
+  for (QCPAxis* a : {xAxis, yAxis, yAxis2, gasAxis_, velocityAxis_}) {
+    connect(a, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] {
+      if (syncDepth_ == 0 && inputDepth_ == 0) noteViewChange(0);
+    });
+  }
 
   setNoAntialiasingOnDrag(true);
   setPlottingHint(QCP::phCacheLabels, true);
   setFocusPolicy(Qt::ClickFocus);
+  auto* band = new ZoomBand(this);
+  setSelectionRect(band);
+  band->setLayer(QStringLiteral("overlay"));
   setZoomStyle(0);
+  reserveTickLabelRoom();
 
   ++syncDepth_;
   xAxis->setRange(1, 1000);
@@ -66,6 +119,7 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   gasAxis_->setRange(0, 1000);
   velocityAxis_->setRange(0, 10);
   --syncDepth_;
+  history_.reset(currentView());
 }
 
 ChartView::~ChartView() = default;
@@ -108,10 +162,8 @@ void ChartView::setTimeTicker(bool timeMode) {
 void ChartView::redrawCurves(bool rescale, bool timeMode, const ChannelSwitches& on) {
   if (!recording_ || !scaling_) return;
   if (rescale) {
-    AxisRange xr;
-    if (!chartXRange(*recording_, timeMode, xr)) return;  // a single record: leave the chart as it is
     const AxisScaling& s = *scaling_;
-    setRangeQuietly(xAxis, xr);
+    setRangeQuietly(xAxis, chartXRange(*recording_, timeMode));
     setRangeQuietly(yAxis, temperatureAxisRange(s, recording_->description().unit));
     setRangeQuietly(yAxis2, {s.rangeMin[kRangeHumidity], s.rangeMax[kRangeHumidity]});
     setRangeQuietly(gasAxis_, {s.rangeMin[kRangeGas], s.rangeMax[kRangeGas]});
@@ -127,20 +179,98 @@ void ChartView::redrawCurves(bool rescale, bool timeMode, const ChannelSwitches&
   }
   syncGasAxis(false);
   syncVelocityAxis(false);
-  refreshAxisDateLabel();
+  refreshAxisDateLabel(true);
+  if (rescale) restartHistory();
   replot(rpQueuedReplot);
 }
 
 void ChartView::fullView() {
   if (!recording_ || !scaling_) return;
-  AxisRange xr;
-  if (chartXRange(*recording_, timeMode_, xr)) setRangeQuietly(xAxis, xr);
+  setRangeQuietly(xAxis, chartXRange(*recording_, timeMode_));
   const AxisScaling& s = *scaling_;
   setRangeQuietly(yAxis, temperatureAxisRange(s, recording_->description().unit));
   setRangeQuietly(yAxis2, {s.rangeMin[kRangeHumidity], s.rangeMax[kRangeHumidity]});
   syncGasAxis(false);
   syncVelocityAxis(false);
+  noteViewChange(0);
   replot(rpQueuedReplot);
+}
+
+ChartViewRanges ChartView::currentView() const {
+  return {fromQcp(xAxis->range()), fromQcp(yAxis->range()), fromQcp(yAxis2->range())};
+}
+
+void ChartView::showView(const ChartViewRanges& view) {
+  setRangeQuietly(xAxis, view.x);
+  setRangeQuietly(yAxis, view.left);
+  setRangeQuietly(yAxis2, view.right);
+  syncGasAxis(false);
+  syncVelocityAxis(false);
+  replot(rpQueuedReplot);
+}
+
+void ChartView::noteViewChange(int gesture) {
+  history_.record(currentView(), gesture);
+  reportHistory();
+}
+
+void ChartView::restartHistory() {
+  history_.reset(currentView());
+  reportHistory();
+}
+
+void ChartView::reportHistory() {
+  if (canGoBack() == reportedBack_ && canGoForward() == reportedForward_) return;
+  reportedBack_ = canGoBack();
+  reportedForward_ = canGoForward();
+  emit zoomHistoryChanged(reportedBack_, reportedForward_);
+}
+
+void ChartView::back() {
+  if (const auto view = history_.back()) showView(*view);
+  reportHistory();
+}
+
+void ChartView::forward() {
+  if (const auto view = history_.forward()) showView(*view);
+  reportHistory();
+}
+
+void ChartView::zoomAboutCentre(double factor) {
+  QCPAxisRect* r = axisRect();
+  for (Qt::Orientation o : {Qt::Horizontal, Qt::Vertical}) {
+    for (QCPAxis* a : r->rangeZoomAxes(o)) a->scaleRange(factor, a->range().center());
+  }
+}
+
+void ChartView::panBy(Qt::Orientation orientation, double fraction) {
+  if (orientation == Qt::Horizontal) {
+    const QCPRange from = xAxis->range();
+    xAxis->moveRange(fraction * from.size());
+    keepPanWithinData(from);
+    return;
+  }
+  for (QCPAxis* a : {yAxis, yAxis2}) a->moveRange(fraction * a->range().size());
+}
+
+void ChartView::keepPanWithinData(const QCPRange& from) {
+  if (!recording_) return;
+  const double shift = xAxis->range().lower - from.lower;
+  const double allowed = clampedPan(fromQcp(from), chartXRange(*recording_, timeMode_), shift);
+  if (allowed != shift) xAxis->setRange(from.lower + allowed, from.upper + allowed);
+}
+
+QRect ChartView::zoomBand() const {
+  const QCPSelectionRect* band = selectionRect();
+  return band && band->isActive() ? band->rect().normalized() : QRect();
+}
+
+void ChartView::reserveTickLabelRoom() {
+  // A tick label that would stick out past the widget's edge is not drawn at all:
+  // keep room for half the widest label (a date) beside the plot.
+  const QFontMetrics fm(xAxis->tickLabelFont());
+  const int half = fm.horizontalAdvance(QStringLiteral("0000-00-00")) / 2 + 2;
+  axisRect()->setMinimumMargins(QMargins(half, 0, half, 0));
 }
 
 void ChartView::clearPlots() {
@@ -195,6 +325,8 @@ void ChartView::drawChannel(int channel) {
   g->setName(QString::fromLatin1(kCurveLabel[channel]));
   g->setPen(QPen(colour, 1));
   g->setLineStyle(QCPGraph::lsLine);
+  // A line needs two points: a single record is drawn as a dot.
+  if (n == 1) g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, colour, 7));
   g->setSelectable(QCP::stNone);
   g->data()->set(points, true);
   curves_[channel] = g;
@@ -254,9 +386,9 @@ void ChartView::onVelocityAxisChanged() {
   syncGasAxis(false);
 }
 
-void ChartView::refreshAxisDateLabel() {
+void ChartView::refreshAxisDateLabel(bool force) {
   const QString text = QString::fromStdString(dl::axisDateLabel(timeMode_, xAxis->range().lower, dateOrder_()));
-  if (text == axisDateLabel_) return;
+  if (text == axisDateLabel_ && !force) return;
   axisDateLabel_ = text;
   emit axisDateLabelChanged(text);
 }
@@ -273,6 +405,7 @@ bool ChartView::switchXAxisMode(bool toTime, const ChannelSwitches& on) {
   setTimeTicker(toTime);
   setRangeQuietly(xAxis, out);
   redrawCurves(false, toTime, on);
+  restartHistory();  // the steps so far are in the other x units
   return true;
 }
 
@@ -321,6 +454,9 @@ void ChartView::setZoomStyle(int style) {
       r->setRangeZoom(Qt::Horizontal | Qt::Vertical);
       r->setRangeZoomAxes(horizontal, vertical);
       break;
+  }
+  if (auto* band = dynamic_cast<ZoomBand*>(selectionRect())) {
+    band->setStretch(zoomStyle_ == 1 ? Qt::Vertical : zoomStyle_ == 2 ? Qt::Horizontal : Qt::Orientations());
   }
   if (QCPSelectionRect* rect = selectionRect()) {
     rect->setPen(QPen(QColor(0x30, 0x30, 0x30), 1, Qt::DashLine));
@@ -431,6 +567,8 @@ QCPAxis* ChartView::extraAxisAt(const QPointF& pos) const {
 
 void ChartView::mousePressEvent(QMouseEvent* event) {
   pressPos_ = event->pos();
+  pressXRange_ = xAxis->range();
+  dragGesture_ = ++lastGesture_;
   if (event->button() == Qt::LeftButton) {
     readoutTicks_ = 3;
     if (QCPAxis* a = extraAxisAt(event->position())) {
@@ -446,6 +584,7 @@ void ChartView::mousePressEvent(QMouseEvent* event) {
 }
 
 void ChartView::mouseMoveEvent(QMouseEvent* event) {
+  ++inputDepth_;
   if (draggedAxis_) {
     const QRect area = axisRect()->rect();
     const bool vertical = draggedAxis_->orientation() == Qt::Vertical;
@@ -453,11 +592,15 @@ void ChartView::mouseMoveEvent(QMouseEvent* event) {
                                  : (pressPos_.x() - event->pos().x()) / double(std::max(1, area.width()));
     const double shift = frac * dragStartRange_.size();
     draggedAxis_->setRange(dragStartRange_.lower + shift, dragStartRange_.upper + shift);
+    if (draggedAxis_ == xAxis) keepPanWithinData(pressXRange_);
     replot(rpQueuedReplot);
     event->accept();
-    return;
+  } else {
+    QCustomPlot::mouseMoveEvent(event);
+    if (zoomStyle_ == 3 && (event->buttons() & Qt::LeftButton)) keepPanWithinData(pressXRange_);
   }
-  QCustomPlot::mouseMoveEvent(event);
+  --inputDepth_;
+  if (event->buttons() != Qt::NoButton) noteViewChange(dragGesture_);
 }
 
 void ChartView::mouseReleaseEvent(QMouseEvent* event) {
@@ -467,7 +610,10 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event) {
     event->accept();
     return;
   }
-  QCustomPlot::mouseReleaseEvent(event);
+  ++inputDepth_;
+  QCustomPlot::mouseReleaseEvent(event);  // ends a rectangle zoom
+  --inputDepth_;
+  noteViewChange(0);
   if (event->button() == Qt::LeftButton) {
     if ((event->pos() - pressPos_).manhattanLength() <= kClickSlack && axisRect()->rect().contains(event->pos())) {
       placeCursorAt(event->position());
@@ -493,6 +639,12 @@ void ChartView::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void ChartView::wheelEvent(QWheelEvent* event) {
+  // Wheel steps in quick succession are one zoom step.
+  if (!wheelClock_.isValid() || wheelClock_.elapsed() > kWheelBurstMs || wheelGesture_ != lastGesture_) {
+    wheelGesture_ = ++lastGesture_;
+  }
+  wheelClock_.start();
+  ++inputDepth_;
   if (QCPAxis* a = extraAxisAt(event->position())) {
     // The wheel over an axis zooms that axis alone, about the pointer.
     const double steps = event->angleDelta().y() / 120.0;
@@ -502,9 +654,41 @@ void ChartView::wheelEvent(QWheelEvent* event) {
     a->scaleRange(factor, centre);
     replot(rpQueuedReplot);
     event->accept();
+  } else {
+    QCustomPlot::wheelEvent(event);
+  }
+  --inputDepth_;
+  noteViewChange(wheelGesture_);
+}
+
+void ChartView::keyPressEvent(QKeyEvent* event) {
+  const bool alt = event->modifiers() & Qt::AltModifier;
+  const int key = event->key();
+  if ((alt && key == Qt::Key_Left) || key == Qt::Key_Backspace) {
+    back();
+  } else if (alt && key == Qt::Key_Right) {
+    forward();
+  } else if (key == Qt::Key_Plus || key == Qt::Key_Equal || key == Qt::Key_Minus) {
+    ++inputDepth_;
+    zoomAboutCentre(key == Qt::Key_Minus ? 1 / kKeyZoom : kKeyZoom);
+    --inputDepth_;
+    noteViewChange(0);
+    replot(rpQueuedReplot);
+  } else if (key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down) {
+    // A held arrow key pans as one step.
+    if (!event->isAutoRepeat() || keyGesture_ != lastGesture_) keyGesture_ = ++lastGesture_;
+    ++inputDepth_;
+    const bool horizontal = key == Qt::Key_Left || key == Qt::Key_Right;
+    const bool towardsEnd = key == Qt::Key_Right || key == Qt::Key_Up;
+    panBy(horizontal ? Qt::Horizontal : Qt::Vertical, towardsEnd ? kKeyPan : -kKeyPan);
+    --inputDepth_;
+    noteViewChange(keyGesture_);
+    replot(rpQueuedReplot);
+  } else {
+    QCustomPlot::keyPressEvent(event);
     return;
   }
-  QCustomPlot::wheelEvent(event);
+  event->accept();
 }
 
 void ChartView::resizeEvent(QResizeEvent* event) {

@@ -1,11 +1,12 @@
 // The chart: one curve per switched-on channel against the temperature (left) and
 // humidity (right) axes, the gas and velocity scales as two further right axes kept
-// in step with the right axis, error markers, curve labels, the zoom styles and the
-// click-armed cursor readout.
+// in step with the right axis, error markers, curve labels, the zoom styles with
+// their Back and Forward, the chart's keys and the click-armed cursor readout.
 #pragma once
 
 #include <qcustomplot.h>
 
+#include <QElapsedTimer>
 #include <array>
 #include <functional>
 #include <vector>
@@ -14,10 +15,12 @@
 #include "views/axis_scaling.h"
 #include "views/panel_layout.h"
 #include "views/widgets/chart_curve.h"
+#include "views/widgets/zoom_history.h"
 
 namespace dl {
 
 class ClockAxisTicker;
+class RecordNumberTicker;
 
 class ChartView : public QCustomPlot {
   Q_OBJECT
@@ -33,11 +36,20 @@ class ChartView : public QCustomPlot {
   void setRecording(const Recording& recording) { recording_ = &recording; }
 
   // Redraws the curves of the switched-on channels. With rescale, first sets the x
-  // range and every y range from the last computed scaling (unless the recording
-  // holds a single record, which leaves the chart exactly as it is).
+  // range and every y range from the last computed scaling, and starts the zoom
+  // history afresh. A single record is drawn as one point in the middle.
   void redrawCurves(bool rescale, bool timeMode, const ChannelSwitches& on);
-  // Puts the axes back to the full view of the last drawing, without redrawing.
+  // Puts the axes back to the full view of the last drawing, without redrawing:
+  // a step of the zoom history.
   void fullView();
+
+  // Zoom history: every change of the visible ranges by a zoom, the wheel, a drag,
+  // Full view or a typed range is a step (a burst of wheel steps or one drag is one
+  // step). It starts afresh with each full redraw and each x-axis switch.
+  void back();
+  void forward();
+  bool canGoBack() const { return history_.canGoBack(); }
+  bool canGoForward() const { return history_.canGoForward(); }
 
   // Keep the gas and velocity axes in step with the right axis: chartFollows false
   // moves the gas (velocity) axis after the chart's right axis, true the other way.
@@ -63,6 +75,8 @@ class ChartView : public QCustomPlot {
   // point and arms the readout for the next three timer ticks.
   void cursorReadoutRefresh(bool readoutSwitchOn, bool chartActive);
   void placeCursorAt(const QPointF& pixel);
+  // The rubber band of a zoom being dragged, in pixels (empty when none).
+  QRect zoomBand() const;
   // Timer ticks the readout is still armed for.
   int readoutTicksLeft() const { return readoutTicks_; }
 
@@ -83,6 +97,8 @@ class ChartView : public QCustomPlot {
   void axisDateLabelChanged(const QString& text);
   // A double click on an axis: the window offers to type its range.
   void axisRangeEditRequested(QCPAxis* axis);
+  // Whether Back and Forward can go anywhere; sent when either changes.
+  void zoomHistoryChanged(bool canGoBack, bool canGoForward);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -91,12 +107,26 @@ class ChartView : public QCustomPlot {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void drawChannel(int channel);
   void clearPlots();
   void removeReadout();
-  void refreshAxisDateLabel();
+  // Sends the label when its text changes, or always when forced (after a redraw,
+  // so that a label connected after the first text still gets it).
+  void refreshAxisDateLabel(bool force = false);
+  ChartViewRanges currentView() const;
+  void showView(const ChartViewRanges& view);
+  // Records the visible ranges as a history step (see ZoomHistory::record).
+  void noteViewChange(int gesture);
+  void restartHistory();
+  void reportHistory();
+  void zoomAboutCentre(double factor);
+  void panBy(Qt::Orientation orientation, double fraction);
+  // Pulls the x range back to the data's ends where a pan from `from` went past them.
+  void keepPanWithinData(const QCPRange& from);
+  void reserveTickLabelRoom();
   void setTimeTicker(bool timeMode);
   void setRangeQuietly(QCPAxis* axis, AxisRange r);
   QCPAxis* extraAxisAt(const QPointF& pos) const;
@@ -129,16 +159,26 @@ class ChartView : public QCustomPlot {
   ChannelCurve scratch_;
 
   QSharedPointer<ClockAxisTicker> clockTicker_;
-  QSharedPointer<QCPAxisTicker> numberTicker_;
+  QSharedPointer<RecordNumberTicker> numberTicker_;
   bool timeMode_ = true;
   int zoomStyle_ = 0;
-  int syncDepth_ = 0;  // >0 while axes are being set by the program
+  int syncDepth_ = 0;   // >0 while axes are being set by the program
+  int inputDepth_ = 0;  // >0 while a mouse or key event changes the axes
+
+  ZoomHistory history_;
+  bool reportedBack_ = false, reportedForward_ = false;
+  int lastGesture_ = 0;  // gestures are numbered, so that one gesture is one step
+  int dragGesture_ = 0;
+  int wheelGesture_ = 0;
+  int keyGesture_ = 0;
+  QElapsedTimer wheelClock_;  // since the last wheel step
   QString axisDateLabel_;
 
   QPoint pressPos_;
   QCPAxis* draggedAxis_ = nullptr;
   double dragStartCoord_ = 0;
   QCPRange dragStartRange_;
+  QCPRange pressXRange_;
 };
 
 }  // namespace dl

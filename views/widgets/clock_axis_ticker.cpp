@@ -1,5 +1,6 @@
 #include "views/widgets/clock_axis_ticker.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "model/logger_clock.h"
@@ -30,6 +31,19 @@ QString ClockAxisTicker::getTickLabel(double tick, const QLocale&, QChar, int) {
   if (step_ >= 86400) return QString::fromLatin1(t.date);
   if (span_ > 86400) return time + QLatin1Char('\n') + QString::fromLatin1(t.date);
   return time;
+}
+
+double RecordNumberTicker::getTickStep(const QCPRange& range) {
+  // The readable steps include 2.5 (and fractions when zoomed in close): take the
+  // whole number below, and never less than one record.
+  return std::max(1.0, std::floor(QCPAxisTicker::getTickStep(range)));
+}
+
+int RecordNumberTicker::getSubTickCount(double tickStep) {
+  const auto step = static_cast<long long>(std::llround(tickStep));
+  int count = QCPAxisTicker::getSubTickCount(tickStep);
+  while (count > 0 && step % (count + 1) != 0) --count;
+  return count;
 }
 
 }  // namespace dl

@@ -2,22 +2,30 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QPainter>
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTableView>
+#include <utility>
+#include <vector>
 
 #include "ui_main_window.h"
 #include "views/file_description.h"
 #include "views/panel_layout.h"
 #include "views/table_text.h"
+#include "views/hover_text.h"
+#include "views/widgets/chart_legend.h"
 #include "views/widgets/chart_view.h"
 #include "views/widgets/dialogs.h"
+#include "views/widgets/hover_readout.h"
 #include "views/widgets/logger_settings_dialog.h"
 #include "views/widgets/progress_popup.h"
 #include "views/widgets/record_table_model.h"
@@ -26,6 +34,20 @@ namespace dl {
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+const char* const kShortcutsText =
+    "Ctrl+O  Open          Ctrl+S  Save          Ctrl+P  Print\n"
+    "Ctrl+L  Connect       Ctrl+D  Download      Ctrl+Q  Exit\n"
+    "F5      Redraw        Home    Full view\n"
+    "Alt+Left / Backspace  Back to the zoom before\n"
+    "Alt+Right             Forward to the zoom undone\n"
+    "On the chart: + and - zoom, the arrow keys pan, a double click shows it all,\n"
+    "a click shows the readout of the nearest point.";
+const char* const kAboutText =
+    "datalogger: the companion program of the hand-held air loggers.\n"
+    "It downloads their records, shows them as a chart and a table, saves, opens\n"
+    "and prints them, and exports them for spreadsheets.\n\n"
+    "Free software under the GNU General Public License, version 3 or later.";
 
 QString colourName(uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
 
@@ -38,6 +60,15 @@ QIcon swatch(uint32_t rgb) {
   p.setBrush(QColor::fromRgb(static_cast<QRgb>(rgb)));
   p.drawRoundedRect(QRectF(1.5, 1.5, 11, 11), 2, 2);
   return QIcon(pm);
+}
+
+// The first local file among the URLs dragged, or empty.
+QString droppedFile(const QMimeData* mime) {
+  if (!mime || !mime->hasUrls()) return {};
+  for (const QUrl& url : mime->urls()) {
+    if (url.isLocalFile()) return url.toLocalFile();
+  }
+  return {};
 }
 
 // The availability mark of a port menu item: a filled green dot or a grey ring.
@@ -80,6 +111,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
 
   const auto dateOrder = [this] { return dateOrder_; };
   ui_->chart->bind(*recording_, scaling_, dateOrder);
+  hover_ = new HoverReadout(*ui_->chart);
   tableModel_ = std::make_unique<RecordTableModel>(*recording_, dateOrder);
   setUpTable();
 
@@ -115,6 +147,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     connect(zoomActions_[k], &QAction::triggered, this, [this, k] { chooseZoomStyle(k); });
   }
   buildPortMenu();
+  setRecentFiles({});
+  setAcceptDrops(true);
 
   connect(ui_->actionOpen, &QAction::triggered, this, &MainWindow::openRequested);
   connect(ui_->actionSave, &QAction::triggered, this, &MainWindow::saveRequested);
@@ -126,6 +160,16 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
   connect(ui_->actionRedraw, &QAction::triggered, this, &MainWindow::redraw);
   connect(ui_->redrawButton, &QPushButton::clicked, this, &MainWindow::redraw);
   connect(ui_->actionFullView, &QAction::triggered, this, [this] { ui_->chart->fullView(); });
+  connect(ui_->actionZoomBack, &QAction::triggered, ui_->chart, &ChartView::back);
+  connect(ui_->actionZoomForward, &QAction::triggered, ui_->chart, &ChartView::forward);
+  connect(ui_->chart, &ChartView::zoomHistoryChanged, this, [this](bool canGoBack, bool canGoForward) {
+    ui_->actionZoomBack->setEnabled(canGoBack);
+    ui_->actionZoomForward->setEnabled(canGoForward);
+  });
+  connect(ui_->actionShortcuts, &QAction::triggered, this,
+          [this] { dialogs_.message(this, tr("Keyboard shortcuts"), QString::fromLatin1(kShortcutsText), {}); });
+  connect(ui_->actionAbout, &QAction::triggered, this,
+          [this] { dialogs_.message(this, tr("About datalogger"), QString::fromLatin1(kAboutText), {}); });
   connect(ui_->clearButton, &QPushButton::clicked, this, &MainWindow::clearRequested);
   connect(ui_->connectButton, &QPushButton::clicked, this, &MainWindow::connectRequested);
   connect(ui_->actionConnect, &QAction::triggered, this, &MainWindow::connectRequested);
@@ -268,7 +312,8 @@ void MainWindow::showSource(bool present, const std::string& name) {
 void MainWindow::showDescription() {
   ui_->fileNameEdit->setText(qs(sourceName_));
   ui_->fileNameEdit->setCursorPosition(0);
-  ui_->descriptionBox->setPlainText(qs(fileDescriptionText(*recording_, dateOrder_)));
+  // Without a source (after Clear) there is nothing to describe.
+  ui_->descriptionBox->setPlainText(sourcePresent_ ? qs(fileDescriptionText(*recording_, dateOrder_)) : QString());
   updateTitle();
 }
 
@@ -280,6 +325,23 @@ void MainWindow::redrawChart(bool rescale) {
   ui_->xAxisSwitch->setEnabled(true);
   updateTitle();
   ui_->chart->redrawCurves(rescale, ui_->xAxisSwitch->isChecked(), switchStates());
+  followCurves();
+}
+
+void MainWindow::followCurves() {
+  // The hover readout and the legend name the curves drawn, whatever hid the others.
+  std::vector<int> shown;
+  std::vector<LegendEntry> entries;
+  for (int ch : kSwitchedChannels) {
+    if (!ui_->chart->curve(ch)) continue;
+    shown.push_back(ch);
+    entries.push_back({kChannelColour[ch], kCurveLabel[ch], channelUnitText(ch, recording_->isCelsius())});
+  }
+  hover_->setRecording(recording_);
+  hover_->setTimeMode(ui_->chart->timeMode());
+  hover_->setDateOrder(dateOrder_);
+  hover_->setChannels(std::move(shown));
+  showLegend(*ui_->chart, entries);
 }
 
 void MainWindow::refillTable(bool fill) { tableModel_->refill(fill); }
@@ -299,7 +361,10 @@ void MainWindow::chooseZoomStyle(int item) {
   ui_->chart->setZoomStyle(item);
 }
 
-void MainWindow::switchXAxis() { ui_->chart->switchXAxisMode(ui_->xAxisSwitch->isChecked(), switchStates()); }
+void MainWindow::switchXAxis() {
+  ui_->chart->switchXAxisMode(ui_->xAxisSwitch->isChecked(), switchStates());
+  followCurves();
+}
 
 void MainWindow::cursorReadoutRefresh() {
   ui_->chart->cursorReadoutRefresh(ui_->cursorSwitch->isChecked(), focusWidget() == ui_->chart);
@@ -324,6 +389,31 @@ void MainWindow::updateTitle() {
       shown = tr("Logger %1").arg(qs(recording_->description().id).trimmed());
   }
   setWindowTitle(shown.isEmpty() ? QStringLiteral("datalogger") : shown + QStringLiteral(" \u2013 datalogger"));
+}
+
+void MainWindow::setRecentFiles(const QStringList& paths) {
+  QMenu* menu = ui_->menuOpenRecent;
+  menu->clear();
+  for (int k = 0; k < paths.size(); ++k) {
+    const QString path = paths[k];
+    // "&1 day.txt" with the whole path beside it; 1..8 as the accelerators.
+    QAction* a = menu->addAction(QStringLiteral("&%1  %2\t%3").arg(k + 1).arg(QFileInfo(path).fileName(), path));
+    a->setData(path);
+    connect(a, &QAction::triggered, this, [this, path] { emit recentFileChosen(path); });
+  }
+  menu->setEnabled(!paths.isEmpty());
+}
+
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (droppedFile(event->mimeData()).isEmpty()) return;
+  event->acceptProposedAction();
+}
+
+void MainWindow::dropEvent(QDropEvent* event) {
+  const QString path = droppedFile(event->mimeData());
+  if (path.isEmpty()) return;
+  event->acceptProposedAction();
+  emit fileDropped(path);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

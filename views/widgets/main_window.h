@@ -6,6 +6,7 @@
 
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@ namespace dl {
 class ChartView;
 class Dialogs;
 class LoggerSettingsDialog;
+class HoverReadout;
 class ProgressPopup;
 class RecordTableModel;
 
@@ -94,6 +96,9 @@ class MainWindow : public QMainWindow {
   void chooseZoomStyle(int item);
   void switchXAxis();
 
+  // File > Open Recent: one item per path, in the order given; disabled when empty.
+  void setRecentFiles(const QStringList& paths);
+
   // Lets the window close (after the quit request was granted).
   void allowClose() { closeAllowed_ = true; }
 
@@ -122,6 +127,9 @@ class MainWindow : public QMainWindow {
 
  signals:
   void openRequested();
+  // A file to open: an Open Recent item, or a file dropped on the window.
+  void recentFileChosen(const QString& path);
+  void fileDropped(const QString& path);
   void saveRequested();
   void exportCsvRequested();
   void exportXlsxRequested();
@@ -141,11 +149,16 @@ class MainWindow : public QMainWindow {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A local file dragged over the window may be dropped; the first one is opened.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildPortMenu();
   void setUpTable();
   void editAxisRange(QCPAxis* axis);
+  // The hover readout and the legend follow the curves drawn.
+  void followCurves();
   void updateTitle();
 
   Dialogs& dialogs_;
@@ -157,6 +170,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<Ui::MainWindow> ui_;
   std::unique_ptr<RecordTableModel> tableModel_;
   ProgressPopup* progress_ = nullptr;
+  HoverReadout* hover_ = nullptr;  // owned by the chart
   LoggerSettingsDialog* loggerSettings_ = nullptr;
   QLabel* statusLine_ = nullptr;
   QLabel* portLine_ = nullptr;

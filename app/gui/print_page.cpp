@@ -1,0 +1,183 @@
+#include "app/gui/print_page.h"
+
+#include <QFontDatabase>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPrinter>
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "model/channels.h"
+#include "model/logger_clock.h"
+#include "views/file_description.h"
+#include "views/widgets/chart_view.h"
+
+namespace dl {
+namespace {
+
+// The chart's fonts and pens are sized for screen pixels; paper is laid out at the
+// same resolution so that they keep their proportions (the output is vectors, so
+// nothing is lost in sharpness).
+constexpr int kPageDpi = 96;
+// Space between the texts and the chart, and the chart's tallest shape on a
+// portrait page (height over width).
+constexpr double kGap = 8;
+constexpr double kChartMaxAspect = 0.75;
+
+QString modelText(int32_t model) {
+  if (isValidModel(model)) return QString::fromLatin1(kModelName[modelIndex(model)]);
+  return QStringLiteral("unknown");
+}
+
+QString clockText(uint32_t clock, int dateOrder) {
+  const ClockText t = formatClockValue(clock, dateOrder);
+  return QStringLiteral("%1 %2").arg(QLatin1String(t.date), QLatin1String(t.time));
+}
+
+// The first and last clock value of the records in view; false when none is.
+bool clocksInView(const Recording& r, bool timeMode, AxisRange visible, uint32_t& from, uint32_t& to) {
+  const int n = r.size();
+  if (n == 0 || !(visible.lower <= visible.upper)) return false;
+  if (!timeMode) {
+    // Record numbers 1..n.
+    const double first = std::max(1.0, std::ceil(visible.lower));
+    const double last = std::min(static_cast<double>(n), std::floor(visible.upper));
+    if (first > last) return false;
+    from = static_cast<uint32_t>(r.clock(static_cast<int>(first) - 1));
+    to = static_cast<uint32_t>(r.clock(static_cast<int>(last) - 1));
+    return true;
+  }
+  const double first = static_cast<uint32_t>(r.clock(0));
+  const double last = static_cast<uint32_t>(r.clock(n - 1));
+  const double lo = std::max(first, visible.lower);
+  const double hi = std::min(last, visible.upper);
+  if (lo > hi) return false;
+  from = static_cast<uint32_t>(std::llround(lo));
+  to = static_cast<uint32_t>(std::llround(hi));
+  return true;
+}
+
+QFont titleFont() {
+  QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  f.setPointSizeF(11);
+  f.setBold(true);
+  return f;
+}
+
+// The description is laid out in columns with spaces.
+QFont descriptionFont() {
+  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  f.setPointSizeF(9);
+  return f;
+}
+
+// Draws the chart with its top left corner at the painter's origin.
+void drawChart(QCPPainter& painter, ChartView& chart, int width, int height) {
+  chart.toPainter(&painter, width, height);
+  // Drawing at another size moved the chart's layout; the screen gets it back.
+  chart.replot(QCustomPlot::rpQueuedReplot);
+}
+
+}  // namespace
+
+QString chartTitleLine(const Recording& recording, bool timeMode, AxisRange visible, int dateOrder) {
+  const LoggerDescription& d = recording.description();
+  QString line = QStringLiteral("ID: %1   Model: %2").arg(QString::fromStdString(d.id), modelText(d.model));
+  uint32_t from = 0, to = 0;
+  if (clocksInView(recording, timeMode, visible, from, to))
+    line += QStringLiteral("   %1 to %2").arg(clockText(from, dateOrder), clockText(to, dateOrder));
+  return line;
+}
+
+QString chartTitleLine(const Recording& recording, const ChartView& chart, int dateOrder) {
+  const QCPRange x = chart.xAxis->range();
+  return chartTitleLine(recording, chart.timeMode(), {x.lower, x.upper}, dateOrder);
+}
+
+PrintPageText printPageText(const Recording& recording, const ChartView& chart, int dateOrder) {
+  return {chartTitleLine(recording, chart, dateOrder),
+          QString::fromStdString(fileDescriptionText(recording, dateOrder)).split(QLatin1Char('\n'))};
+}
+
+void paintPrintPage(QCPPainter& painter, const QRectF& page, const PrintPageText& text, ChartView& chart) {
+  double y = page.top();
+  painter.setPen(Qt::black);
+  const QFont title = titleFont();
+  painter.setFont(title);
+  const QFontMetricsF titleMetrics(title, painter.device());
+  painter.drawText(QPointF(page.left(), y + titleMetrics.ascent()), text.title);
+  y += titleMetrics.height() + kGap;
+
+  const QFont description = descriptionFont();
+  painter.setFont(description);
+  const QFontMetricsF lineMetrics(description, painter.device());
+  for (const QString& line : text.description) {
+    painter.drawText(QPointF(page.left(), y + lineMetrics.ascent()), line);
+    y += lineMetrics.lineSpacing();
+  }
+  y += kGap;
+
+  const double width = page.width();
+  const double height = std::min(page.bottom() - y, width * kChartMaxAspect);
+  if (width < 1 || height < 1) return;  // no room left for a chart
+  painter.save();
+  painter.translate(page.left(), y);
+  drawChart(painter, chart, static_cast<int>(width), static_cast<int>(height));
+  painter.restore();
+}
+
+bool printChartPage(QPrinter& printer, const PrintPageText& text, ChartView& chart) {
+  printer.setResolution(kPageDpi);
+  QCPPainter painter;
+  if (!painter.begin(&printer)) return false;
+  painter.setMode(QCPPainter::pmVectorized);
+  painter.setMode(QCPPainter::pmNoCaching);
+  const QRectF paintRect = printer.pageLayout().paintRectPixels(printer.resolution());
+  paintPrintPage(painter, QRectF(QPointF(0, 0), paintRect.size()), text, chart);
+  return painter.end();
+}
+
+bool saveChartImage(const QString& path, const QString& title, ChartView& chart) {
+  const int width = chart.width();
+  const int chartHeight = chart.height();
+  const QFont font = titleFont();
+  const bool pdf = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setResolution(kPageDpi);  // an image's own resolution, so the title measures the same on both
+  QImage image;
+  QPaintDevice* device = nullptr;
+  // The title's height at the resolution it is drawn at.
+  const int titleHeight = static_cast<int>(std::ceil(QFontMetricsF(font, &printer).height() + kGap));
+  const int height = chartHeight + titleHeight;
+  if (pdf) {
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    printer.setFullPage(true);
+    printer.setPageMargins(QMarginsF(0, 0, 0, 0));
+    const QSizeF points = QSizeF(width, height) * 72.0 / kPageDpi;
+    printer.setPageSize(QPageSize(points, QPageSize::Point, QString(), QPageSize::ExactMatch));
+    device = &printer;
+  } else {
+    image = QImage(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    device = &image;
+  }
+
+  QCPPainter painter;
+  if (!painter.begin(device)) return false;
+  if (pdf) painter.setMode(QCPPainter::pmVectorized);
+  painter.setMode(QCPPainter::pmNoCaching);
+  if (pdf) painter.setWindow(0, 0, width, height);
+  painter.fillRect(QRect(0, 0, width, height), Qt::white);
+  painter.setPen(Qt::black);
+  painter.setFont(font);
+  painter.drawText(QRectF(0, 0, width, titleHeight), Qt::AlignCenter, title);
+  painter.translate(0, titleHeight);
+  drawChart(painter, chart, width, chartHeight);
+  if (!painter.end()) return false;
+  return pdf || image.save(path, "PNG");
+}
+
+}  // namespace dl

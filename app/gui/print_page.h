@@ -1,0 +1,44 @@
+// The chart on paper and in exported images: a title line naming the logger, its
+// model and the time span in view, and for a printed page the recording's
+// description under it; the chart itself is drawn as vector graphics.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "model/recording.h"
+#include "views/axis_scaling.h"
+
+class QCPPainter;
+class QPrinter;
+class QRectF;
+
+namespace dl {
+
+class ChartView;
+
+// What a printed page says above the chart.
+struct PrintPageText {
+  QString title;
+  QStringList description;  // one line each
+};
+
+// "ID: <id>   Model: <model>   <start date time> to <end date time>": the visible x
+// range (clock values in time mode, record numbers otherwise) clipped to the
+// recording's records; without the span when no record is in view.
+QString chartTitleLine(const Recording& recording, bool timeMode, AxisRange visible, int dateOrder);
+// The same for what the chart shows now.
+QString chartTitleLine(const Recording& recording, const ChartView& chart, int dateOrder);
+PrintPageText printPageText(const Recording& recording, const ChartView& chart, int dateOrder);
+
+// Paints the page into `page` (painter coordinates): the title, the description,
+// then the chart across the whole width.
+void paintPrintPage(QCPPainter& painter, const QRectF& page, const PrintPageText& text, ChartView& chart);
+// Prints one page on the printer; false when it could not be printed.
+bool printChartPage(QPrinter& printer, const PrintPageText& text, ChartView& chart);
+
+// The chart at its size on screen with the title line above it, as PNG or (by the
+// ".pdf" extension) PDF; false when the file could not be written.
+bool saveChartImage(const QString& path, const QString& title, ChartView& chart);
+
+}  // namespace dl

@@ -1,0 +1,162 @@
+#include "views/widgets/hover_readout.h"
+
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <utility>
+
+#include "views/hover_text.h"
+
+namespace dl {
+
+namespace {
+
+const QString kLayerName = QStringLiteral("hover");
+// Pixels between the pointer and the box's corner.
+constexpr double kBoxOffset = 14;
+const QMargins kBoxPadding(5, 3, 5, 3);
+
+// The x-axis value a record is drawn at.
+double recordX(const Recording& recording, int record, bool timeMode) {
+  return timeMode ? static_cast<double>(static_cast<uint32_t>(recording.clock(record))) : record + 1.0;
+}
+
+}  // namespace
+
+HoverReadout::HoverReadout(QCustomPlot& plot) : QObject(&plot), plot_(&plot) {
+  if (!plot.layer(kLayerName)) plot.addLayer(kLayerName);  // above every other layer
+  layer_ = plot.layer(kLayerName);
+  layer_->setMode(QCPLayer::lmBuffered);
+
+  line_ = new QCPItemStraightLine(&plot);
+  line_->setLayer(layer_);
+  line_->setSelectable(false);
+  line_->setPen(QPen(QColor(0x60, 0x60, 0x60), 1, Qt::DashLine));
+  line_->setVisible(false);
+
+  box_ = new QCPItemText(&plot);
+  box_->setLayer(layer_);
+  box_->setSelectable(false);
+  box_->setClipToAxisRect(false);
+  box_->position->setType(QCPItemPosition::ptAbsolute);
+  box_->setTextAlignment(Qt::AlignLeft);
+  box_->setPadding(kBoxPadding);
+  box_->setPen(QPen(QColor(0x80, 0x80, 0x80)));
+  box_->setBrush(QColor(255, 255, 255, 235));
+  box_->setColor(Qt::black);
+  box_->setVisible(false);
+
+  // Moves without a button held reach the plot only with tracking on.
+  plot.setMouseTracking(true);
+  plot.installEventFilter(this);
+}
+
+HoverReadout::~HoverReadout() {
+  // The plot deletes its items and layers first when it goes before the readout (as
+  // its child): only while they are there is the plot whole. A filter that is gone
+  // is never called, so the plot needs no word of it.
+  if (box_) plot_->removeItem(box_);
+  if (line_) plot_->removeItem(line_);
+  if (layer_ && layer_->children().isEmpty()) plot_->removeLayer(layer_);
+}
+
+void HoverReadout::setRecording(const Recording* recording) {
+  recording_ = recording;
+  refresh();
+}
+
+void HoverReadout::setTimeMode(bool timeMode) {
+  timeMode_ = timeMode;
+  refresh();
+}
+
+void HoverReadout::setChannels(std::vector<int> channels) {
+  channels_ = std::move(channels);
+  refresh();
+}
+
+void HoverReadout::setDateOrder(int dateOrder) {
+  dateOrder_ = dateOrder;
+  refresh();
+}
+
+bool HoverReadout::isShown() const { return shown_ && line_ && line_->visible(); }
+
+bool HoverReadout::eventFilter(QObject*, QEvent* event) {
+  // Installed on the plot only.
+  switch (event->type()) {
+    case QEvent::MouseMove: showAt(static_cast<QMouseEvent*>(event)->position()); break;
+    case QEvent::Leave:
+    case QEvent::Hide: hide(); break;
+    default: break;
+  }
+  return false;  // the plot handles every event as without the readout
+}
+
+void HoverReadout::refresh() {
+  textStale_ = true;
+  if (shown_) showAt(pointer_);
+}
+
+void HoverReadout::showAt(const QPointF& pixel) {
+  pointer_ = pixel;
+  if (!line_ || !box_ || !layer_ || !recording_ || recording_->empty() || !plot_->axisRect() ||
+      !plot_->axisRect()->rect().contains(pixel.toPoint())) {
+    hide();
+    return;
+  }
+  const int record = nearestRecord(*recording_, plot_->xAxis->pixelToCoord(pixel.x()), timeMode_);
+  if (record < 0) {
+    hide();
+    return;
+  }
+  const double x = recordX(*recording_, record, timeMode_);
+  line_->point1->setCoords(x, 0);
+  line_->point2->setCoords(x, 1);
+  // Most moves stay on the same record: the text is made only when it changes.
+  if (record != record_ || textStale_) {
+    box_->setText(QString::fromStdString(hoverText(*recording_, record, channels_, dateOrder_)));
+    record_ = record;
+    textStale_ = false;
+  }
+  placeBox(pixel);
+  line_->setVisible(true);
+  box_->setVisible(true);
+  shown_ = true;
+  layer_->replot();
+}
+
+void HoverReadout::placeBox(const QPointF& pixel) {
+  // Below and to the right of the pointer, flipped to the other side where the
+  // box would leave the plot's area.
+  const QRect area = plot_->axisRect()->rect();
+  const QSize text = QFontMetrics(box_->font()).size(0, box_->text());
+  const double width = text.width() + kBoxPadding.left() + kBoxPadding.right();
+  const double height = text.height() + kBoxPadding.top() + kBoxPadding.bottom();
+  Qt::Alignment align;
+  double bx = pixel.x() + kBoxOffset;
+  double by = pixel.y() + kBoxOffset;
+  if (bx + width > area.right() && pixel.x() - kBoxOffset - width >= area.left()) {
+    bx = pixel.x() - kBoxOffset;
+    align |= Qt::AlignRight;
+  } else {
+    align |= Qt::AlignLeft;
+  }
+  if (by + height > area.bottom() && pixel.y() - kBoxOffset - height >= area.top()) {
+    by = pixel.y() - kBoxOffset;
+    align |= Qt::AlignBottom;
+  } else {
+    align |= Qt::AlignTop;
+  }
+  box_->setPositionAlignment(align);
+  box_->position->setCoords(bx, by);
+}
+
+void HoverReadout::hide() {
+  if (!shown_) return;
+  shown_ = false;
+  if (line_) line_->setVisible(false);
+  if (box_) box_->setVisible(false);
+  if (layer_) layer_->replot();
+}
+
+}  // namespace dl

@@ -1,0 +1,70 @@
+// The chart's hover readout: while the pointer is over the plot, a dashed vertical
+// line at the record nearest to it and a small box beside the pointer with that
+// record's date, time and the values of the channels shown. Both live on a buffered
+// layer of their own, so a mouse move redraws that layer only, never the curves.
+//
+// It watches the plot's events and never takes one, so clicks, the click readout and
+// zooming work as before.
+#pragma once
+
+#include <qcustomplot.h>
+
+#include <QObject>
+#include <QPointer>
+#include <vector>
+
+#include "model/recording.h"
+
+namespace dl {
+
+class HoverReadout : public QObject {
+  Q_OBJECT
+
+ public:
+  // Attaches to the plot's default axes; goes with the plot.
+  explicit HoverReadout(QCustomPlot& plot);
+  ~HoverReadout() override;
+
+  // What the readout reads from, told after each redraw. The recording is the
+  // caller's and must outlive the readout (or be replaced); null shows nothing.
+  void setRecording(const Recording* recording);
+  // Whether the x axis holds clock values (else record numbers 1..n).
+  void setTimeMode(bool timeMode);
+  // The channels whose curves are shown, in the order the box lists them.
+  void setChannels(std::vector<int> channels);
+  void setDateOrder(int dateOrder);
+
+  // What is shown, for the window and the tests.
+  bool isShown() const;
+  int record() const { return shown_ ? record_ : -1; }  // counted from 0; -1 when hidden
+  QCPLayer* layer() const { return layer_; }
+  QCPItemStraightLine* line() const { return line_; }
+  QCPItemText* box() const { return box_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void showAt(const QPointF& pixel);
+  void hide();
+  // After a setter: the readout follows the new data where the pointer still is.
+  void refresh();
+  void placeBox(const QPointF& pixel);
+
+  QCustomPlot* plot_;  // whole while the items below are there
+  QPointer<QCPLayer> layer_;
+  QPointer<QCPItemStraightLine> line_;
+  QPointer<QCPItemText> box_;
+
+  const Recording* recording_ = nullptr;
+  bool timeMode_ = true;
+  std::vector<int> channels_;
+  int dateOrder_ = 0;
+
+  bool shown_ = false;
+  int record_ = -1;  // the record the box's text was made for
+  bool textStale_ = true;
+  QPointF pointer_;
+};
+
+}  // namespace dl
