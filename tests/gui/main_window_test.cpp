@@ -12,6 +12,7 @@
 #include "gui_test_support.h"
 #include "model/logger_clock.h"
 #include "tests/support/recordings.h"
+#include "views/widgets/chart_legend.h"
 #include "views/widgets/chart_view.h"
 #include "views/widgets/main_window.h"
 #include "views/widgets/record_table_model.h"
@@ -174,6 +175,25 @@ TEST_F(WindowTest, BackAndForwardInTheViewMenuStepThroughTheZooms) {
   EXPECT_TRUE(forward->isEnabled());
   forward->trigger();
   EXPECT_DOUBLE_EQ(chart.xAxis->range().size(), full.size() / 4);
+}
+
+TEST_F(WindowTest, TheLegendNamesTheCurvesDrawnAndTheLabelsGiveWay) {
+  fill(97, 'F', kTwoRecords);
+  QCPLegend* legend = chartLegend(chart);
+  ASSERT_NE(legend, nullptr);
+  int drawn = 0;
+  for (int ch : kSwitchedChannels) {
+    if (!chart.curve(ch)) continue;
+    ++drawn;
+    ASSERT_NE(chart.curveLabel(ch), nullptr);
+    EXPECT_FALSE(chart.curveLabel(ch)->visible()) << ch;
+  }
+  EXPECT_EQ(legend->itemCount(), drawn);
+  // A switch turned off takes its curve out of the legend at once.
+  w.channelSwitch(CarbonDioxide)->click();
+  ASSERT_FALSE(w.channelSwitch(CarbonDioxide)->isChecked());
+  EXPECT_EQ(chart.curve(CarbonDioxide), nullptr);
+  EXPECT_EQ(chartLegend(chart)->itemCount(), drawn - 1);
 }
 
 TEST_F(WindowTest, HelpMenuShowsTheShortcutsAndAbout) {

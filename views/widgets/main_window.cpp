@@ -342,6 +342,10 @@ void MainWindow::followCurves() {
   hover_->setDateOrder(dateOrder_);
   hover_->setChannels(std::move(shown));
   showLegend(*ui_->chart, entries);
+  // The labels at the curves' first points pile up on each other; the legend names
+  // the curves instead.
+  for (int ch : kSwitchedChannels)
+    if (QCPItemText* label = ui_->chart->curveLabel(ch)) label->setVisible(entries.empty());
 }
 
 void MainWindow::refillTable(bool fill) { tableModel_->refill(fill); }
