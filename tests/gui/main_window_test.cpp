@@ -196,6 +196,31 @@ TEST_F(WindowTest, TheLegendNamesTheCurvesDrawnAndTheLabelsGiveWay) {
   EXPECT_EQ(chartLegend(chart)->itemCount(), drawn - 1);
 }
 
+TEST_F(WindowTest, TheTableAndTheChartShowTheSameRecord) {
+  Rows rows;
+  for (int i = 0; i < 200; ++i) rows.push_back({700 + i % 40, 400});
+  fill(97, 'F', rows);
+  // A row chosen in the table marks its record on the chart.
+  w.table()->setCurrentIndex(w.tableModel()->index(50, 0));
+  ASSERT_NE(chart.recordMark(), nullptr);
+  EXPECT_TRUE(chart.recordMark()->visible());
+  EXPECT_DOUBLE_EQ(chart.recordMark()->point1->coords().x(), recording.clock(50));
+  // Out of view, the chart pans to it and keeps its span.
+  chart.xAxis->setRange(recording.clock(0), recording.clock(20));
+  const double span = chart.xAxis->range().size();
+  w.table()->setCurrentIndex(w.tableModel()->index(150, 0));
+  EXPECT_TRUE(chart.xAxis->range().contains(recording.clock(150)));
+  EXPECT_DOUBLE_EQ(chart.xAxis->range().size(), span);
+  // A point clicked on the chart selects its row.
+  chart.xAxis->setRange(recording.clock(95), recording.clock(105));
+  chart.replot();
+  QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, chart.pointPixel(AirTemp, 100).toPoint());
+  EXPECT_EQ(w.table()->currentIndex().row(), 100);
+  // A new recording takes the mark away.
+  fill(97, 'F', rows);
+  EXPECT_FALSE(chart.recordMark()->visible());
+}
+
 TEST_F(WindowTest, HelpMenuShowsTheShortcutsAndAbout) {
   w.action("actionShortcuts")->trigger();
   ASSERT_FALSE(dialogs.messages.empty());

@@ -309,7 +309,8 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   EXPECT_TRUE(
       readout().endsWith(isErrorReading(v) ? QString::fromStdString(errorCodeText(v)) : QStringLiteral("%1ppm").arg(v)))
       << readout().toStdString();
-  EXPECT_EQ(chart().itemCount(), 1 /*cursor*/ + 1 /*readout*/ + 6 /*labels*/ + 2 /*hover line and box*/);
+  EXPECT_EQ(chart().itemCount(),
+            1 /*cursor*/ + 1 /*readout*/ + 6 /*labels*/ + 2 /*hover line and box*/ + 1 /*the record's mark*/);
 
   // A redraw removes the readout; the next click draws a new one.
   w().redraw();

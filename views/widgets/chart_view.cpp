@@ -161,6 +161,8 @@ void ChartView::setTimeTicker(bool timeMode) {
 
 void ChartView::redrawCurves(bool rescale, bool timeMode, const ChannelSwitches& on) {
   if (!recording_ || !scaling_) return;
+  // A mark belongs to the records it was put on.
+  if (rescale && recordMark_) recordMark_->setVisible(false);
   if (rescale) {
     const AxisScaling& s = *scaling_;
     setRangeQuietly(xAxis, chartXRange(*recording_, timeMode));
@@ -507,6 +509,36 @@ void ChartView::placeCursorAt(const QPointF& pixel) {
   cursor_->setGraph(bestGraph);
   cursor_->setGraphKey(d.key);
   cursor_->updatePosition();
+  emit recordClicked(cursorIndex_);
+}
+
+void ChartView::markRecord(int record) {
+  const bool held = recording_ && record >= 0 && record < recording_->size();
+  if (!held) {
+    if (recordMark_ && recordMark_->visible()) {
+      recordMark_->setVisible(false);
+      cursorLayer_->replot();
+    }
+    return;
+  }
+  if (!recordMark_) {
+    recordMark_ = new QCPItemStraightLine(this);
+    recordMark_->setLayer(cursorLayer_);
+    recordMark_->setPen(QPen(QColor(0x30, 0x30, 0x30), 1.5));
+    recordMark_->setSelectable(false);
+  }
+  const double x = timeMode_ ? static_cast<double>(static_cast<uint32_t>(recording_->clock(record))) : record + 1.0;
+  const QCPRange view = xAxis->range();
+  recordMark_->point1->setCoords(x, 0);
+  recordMark_->point2->setCoords(x, 1);
+  recordMark_->setVisible(true);
+  if (!view.contains(x)) {
+    // Out of view: the same span, centred on the record.
+    xAxis->setRange(x - view.size() / 2, x + view.size() / 2);
+    replot(rpQueuedReplot);
+  } else {
+    cursorLayer_->replot();
+  }
 }
 
 void ChartView::removeReadout() {

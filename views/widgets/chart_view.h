@@ -93,12 +93,19 @@ class ChartView : public QCustomPlot {
   // Pixel position of a curve's point, for clicks in the tests.
   QPointF pointPixel(int channel, int index) const;
 
+  // Marks a record (counted from 0) with a vertical line, panning the x axis to it
+  // when it is out of view; -1 (or a record not held) takes the mark away.
+  void markRecord(int record);
+  QCPItemStraightLine* recordMark() const { return recordMark_; }
+
  signals:
   void axisDateLabelChanged(const QString& text);
   // A double click on an axis: the window offers to type its range.
   void axisRangeEditRequested(QCPAxis* axis);
   // Whether Back and Forward can go anywhere; sent when either changes.
   void zoomHistoryChanged(bool canGoBack, bool canGoForward);
+  // A click put the cursor on a point of this record (counted from 0).
+  void recordClicked(int record);
 
  protected:
   void mousePressEvent(QMouseEvent* event) override;
@@ -147,7 +154,8 @@ class ChartView : public QCustomPlot {
   QCPAxis* velocityAxis_ = nullptr;
   QCPLayer* cursorLayer_ = nullptr;
   QCPItemTracer* cursor_ = nullptr;
-  QCPItemText* readout_ = nullptr;  // null when no readout is shown
+  QCPItemStraightLine* recordMark_ = nullptr;  // made at the first markRecord
+  QCPItemText* readout_ = nullptr;             // null when no readout is shown
   int readoutTicks_ = 0;
   QCPGraph* cursorGraph_ = nullptr;
   int cursorIndex_ = -1;

@@ -162,6 +162,16 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
   connect(ui_->actionFullView, &QAction::triggered, this, [this] { ui_->chart->fullView(); });
   connect(ui_->actionZoomBack, &QAction::triggered, ui_->chart, &ChartView::back);
   connect(ui_->actionZoomForward, &QAction::triggered, ui_->chart, &ChartView::forward);
+  // The chart and the table show the same record: a row chosen marks it on the
+  // chart, a point clicked selects its row.
+  connect(ui_->table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+          [this](const QModelIndex& current) { ui_->chart->markRecord(current.isValid() ? current.row() : -1); });
+  connect(ui_->chart, &ChartView::recordClicked, this, [this](int record) {
+    if (record < 0 || record >= tableModel_->rowCount()) return;
+    const QModelIndex index = tableModel_->index(record, 0);
+    ui_->table->setCurrentIndex(index);
+    ui_->table->scrollTo(index, QAbstractItemView::PositionAtCenter);
+  });
   connect(ui_->chart, &ChartView::zoomHistoryChanged, this, [this](bool canGoBack, bool canGoForward) {
     ui_->actionZoomBack->setEnabled(canGoBack);
     ui_->actionZoomForward->setEnabled(canGoForward);
@@ -192,6 +202,7 @@ MainWindow::~MainWindow() = default;
 void MainWindow::setUpTable() {
   QTableView* t = ui_->table;
   t->setModel(tableModel_.get());
+  t->setSelectionBehavior(QAbstractItemView::SelectRows);
   t->verticalHeader()->setVisible(false);
   // Fixed row heights and column widths from sample texts: sizing to the contents
   // would visit every one of up to 32000 rows.
