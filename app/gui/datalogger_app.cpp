@@ -1,5 +1,7 @@
 #include "app/gui/datalogger_app.h"
 
+#include <QSettings>
+
 #include <QAction>
 
 #include "app/gui/file_commands.h"
@@ -139,7 +141,16 @@ void DataloggerApp::startUp() {
   for (int p = 1; p <= kPortCount; ++p) window_->setPortDevice(p, QString::fromStdString(port_->deviceName(p)));
 }
 
+namespace {
+// Where the window was and how it was split, kept between runs.
+constexpr const char* kGeometryKey = "window/geometry";
+constexpr const char* kSplitterKey = "window/splitter";
+}  // namespace
+
 void DataloggerApp::show() {
+  const QSettings prefs;
+  if (!window_->restoreGeometry(prefs.value(kGeometryKey).toByteArray())) window_->resize(1280, 800);
+  window_->restoreSplitterState(prefs.value(kSplitterKey).toByteArray());
   window_->show();
   timer_.start();
 }
@@ -205,6 +216,9 @@ void DataloggerApp::grantQuit() {
 
 void DataloggerApp::shutDown() {
   timer_.stop();
+  QSettings prefs;
+  prefs.setValue(kGeometryKey, window_->saveGeometry());
+  prefs.setValue(kSplitterKey, window_->splitterState());
   if (link_) {
     link_->closePort();
     // The port the search found is the one remembered.

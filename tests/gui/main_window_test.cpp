@@ -221,6 +221,16 @@ TEST_F(WindowTest, TheTableAndTheChartShowTheSameRecord) {
   EXPECT_FALSE(chart.recordMark()->visible());
 }
 
+TEST_F(WindowTest, EveryControlSaysWhatItDoes) {
+  for (const char* name : {"connectButton", "downloadButton", "switchTair", "switchRH", "switchDP", "switchWBT",
+                           "switchCO", "switchCO2", "switchVel", "xAxisSwitch", "cursorSwitch", "redrawButton",
+                           "clearButton", "fileNameEdit", "descriptionBox", "table", "chart"}) {
+    QWidget* c = w.control(name);
+    ASSERT_NE(c, nullptr) << name;
+    EXPECT_FALSE(c->toolTip().isEmpty()) << name;
+  }
+}
+
 TEST_F(WindowTest, HelpMenuShowsTheShortcutsAndAbout) {
   w.action("actionShortcuts")->trigger();
   ASSERT_FALSE(dialogs.messages.empty());

@@ -194,6 +194,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
   connect(loggerSettings_, &LoggerSettingsDialog::syncClockRequested, this, &MainWindow::syncClockRequested);
   connect(ui_->chart, &ChartView::axisDateLabelChanged, ui_->axisDateLabel, &QLabel::setText);
   connect(ui_->chart, &ChartView::axisRangeEditRequested, this, &MainWindow::editAxisRange);
+  addToolTips();
   updateTitle();
 }
 
@@ -247,6 +248,34 @@ void MainWindow::setPortDevice(int port, const QString& device) {
 void MainWindow::startUpViews() {
   ui_->chart->colourAxes();
   chooseZoomStyle(0);
+}
+
+QByteArray MainWindow::splitterState() const { return ui_->splitter->saveState(); }
+void MainWindow::restoreSplitterState(const QByteArray& state) { ui_->splitter->restoreState(state); }
+
+void MainWindow::addToolTips() {
+  const std::pair<QWidget*, const char*> tips[] = {
+      {ui_->connectButton, "Connect to the logger and read its description (Ctrl+L)"},
+      {ui_->downloadButton, "Connect and download every record the logger holds (Ctrl+D)"},
+      {ui_->switchTair, "Show or hide the air temperature curve"},
+      {ui_->switchRH, "Show or hide the relative humidity curve"},
+      {ui_->switchDP, "Show or hide the dew point curve"},
+      {ui_->switchWBT, "Show or hide the wet-bulb temperature curve"},
+      {ui_->switchCO, "Show or hide the carbon monoxide curve"},
+      {ui_->switchCO2, "Show or hide the carbon dioxide curve"},
+      {ui_->switchVel, "Show or hide the air velocity curve"},
+      {ui_->xAxisSwitch, "Time of day on the x axis, or record numbers"},
+      {ui_->cursorSwitch, "Show the reading of the point clicked on the chart"},
+      {ui_->redrawButton, "Scale the axes to the curves shown and redraw (F5)"},
+      {ui_->clearButton, "Empty the chart and the table"},
+      {ui_->fileNameEdit, "Where the records shown came from"},
+      {ui_->descriptionBox, "The logger's ID, the records, their start and end, the sample interval"},
+      {ui_->table, "One row per record; choosing a row marks it on the chart"},
+      {ui_->chart,
+       "Drag to zoom, wheel to zoom about the pointer, double click for the full view; "
+       "Alt+Left goes back"},
+  };
+  for (const auto& [widget, tip] : tips) widget->setToolTip(tr(tip));
 }
 
 void MainWindow::setRecording(const Recording& recording) {

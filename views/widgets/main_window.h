@@ -87,6 +87,9 @@ class MainWindow : public QMainWindow {
 
   // Start-up: axis colours and the first zoom style.
   void startUpViews();
+  // The split between chart and table, kept by the owner between runs.
+  QByteArray splitterState() const;
+  void restoreSplitterState(const QByteArray& state);
   // One timer tick's share of the window: the cursor readout.
   void cursorReadoutRefresh();
 
@@ -159,6 +162,7 @@ class MainWindow : public QMainWindow {
   void editAxisRange(QCPAxis* axis);
   // The hover readout and the legend follow the curves drawn.
   void followCurves();
+  void addToolTips();
   void updateTitle();
 
   Dialogs& dialogs_;
