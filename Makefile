@@ -41,6 +41,8 @@ bench: build
 # Screenshots of the window against the simulated logger, into build/screenshots.
 screenshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bin/gui-screenshots $(BUILD)/screenshots
+	@QT_QPA_PLATFORM=offscreen $(BUILD)/bin/gui-screenshots $(BUILD)/screenshots 1280x720 1280x720-
+	@QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1.5 $(BUILD)/bin/gui-screenshots $(BUILD)/screenshots 1280x720 scale1.5-
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

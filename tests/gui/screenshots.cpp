@@ -1,6 +1,8 @@
 // Screenshots for a person to look at: the program against the simulated logger
 // after a download, and with a cursor readout. Not a test: `make screenshots`
-// writes them into the folder given (build/screenshots).
+// writes them into the folder given (build/screenshots), at the window size given
+// (default 1300x850) and with the names prefixed by the prefix given; the screen
+// scale comes from QT_SCALE_FACTOR.
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -16,11 +18,17 @@
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: gui-screenshots FOLDER\n");
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: gui-screenshots FOLDER [WIDTHxHEIGHT [PREFIX]]\n");
     return 2;
   }
   const QString out = QString::fromLocal8Bit(argv[1]);
+  QSize size(1300, 850);
+  if (argc >= 3) {
+    const QStringList wh = QString::fromLocal8Bit(argv[2]).split(QLatin1Char('x'));
+    if (wh.size() == 2) size = QSize(wh[0].toInt(), wh[1].toInt());
+  }
+  const QString prefix = argc >= 4 ? QString::fromLocal8Bit(argv[3]) : QString();
   QDir().mkpath(out);
   dl::test::SimLogger sim({"--model", "97", "--records", "1440", "--interval", "60", "--errors"});
   if (sim.device().isEmpty()) {
@@ -32,7 +40,7 @@ int main(int argc, char** argv) {
   dl::DataloggerApp app(ini.toStdString(), dialogs);
   app.startUp();
   app.show();
-  app.window().resize(1300, 850);
+  app.window().resize(size);
   (void)QTest::qWaitForWindowExposed(&app.window());
   app.searchPorts();
   const auto idle = [&] {
@@ -44,14 +52,14 @@ int main(int argc, char** argv) {
 
   dl::ChartView& chart = *app.window().chart();
   chart.replot();
-  bool ok = app.window().grab().save(QDir(out).filePath("main_window_after_download.png"));
+  bool ok = app.window().grab().save(QDir(out).filePath(prefix + "main_window_after_download.png"));
 
   const dl::Recording& rec = app.session().recording();
   chart.xAxis->setRange(static_cast<uint32_t>(rec.clock(95)), static_cast<uint32_t>(rec.clock(105)));
   chart.replot();
   QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, chart.pointPixel(dl::AirTemp, 100).toPoint());
   dl::test::waitFor([&] { return chart.readout() != nullptr; }, 2000);
-  ok = app.window().grab().save(QDir(out).filePath("cursor_readout.png")) && ok;
+  ok = app.window().grab().save(QDir(out).filePath(prefix + "cursor_readout.png")) && ok;
   std::printf("screenshots in %s\n", qPrintable(out));
   return ok ? 0 : 1;
 }
