@@ -8,37 +8,12 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/bench_recordings.h"
 #include "files/data_file.h"
 #include "model/logger_clock.h"
 #include "model/units.h"
 
 namespace {
-
-dl::Recording fullRecording(const char* startDate = "2024-03-14") {
-  dl::LoggerDescription d;
-  d.model = 97;
-  d.unit = 'C';
-  d.id = "BENCH-01";
-  d.sampleInterval = 30;
-  d.announcedCount = dl::kMaxRecords;
-  int32_t start = 0;
-  dl::parseClockText(startDate, "09:00:00", dl::kYearMonthDay, start);
-  dl::RecordingBuilder builder(d);
-  for (int i = 0; i < dl::kMaxRecords; ++i) {
-    const int32_t tair = 650 + (i * 7) % 200;  // 65.0 .. 84.9 °F
-    const int32_t rh = 300 + (i * 13) % 500;   // 30.0 .. 79.9 %
-    const dl::ComputedReadings c = dl::computeDewPointAndWetBulb(tair, rh);
-    dl::ChannelReadings r{};
-    r[dl::AirTemp] = tair;
-    r[dl::Humidity] = rh;
-    r[dl::DewPoint] = c.dp;
-    r[dl::WetBulb] = c.wbt;
-    r[dl::CarbonMonoxide] = i % 97 == 0 ? 32765 : i % 40;
-    r[dl::CarbonDioxide] = 400 + i % 1200;
-    builder.append(start + i * 30, r);
-  }
-  return builder.finish();
-}
 
 std::string scratchPath(const char* name) {
   return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + ".txt"))
@@ -46,7 +21,7 @@ std::string scratchPath(const char* name) {
 }
 
 void BM_SaveDataFile(benchmark::State& state) {
-  const dl::Recording recording = fullRecording();
+  const dl::Recording recording = dl::bench::fileRecording();
   const std::string path = scratchPath("dl-bench-save");
   std::string error;
   for (auto _ : state) {
@@ -57,7 +32,7 @@ void BM_SaveDataFile(benchmark::State& state) {
 BENCHMARK(BM_SaveDataFile)->Unit(benchmark::kMillisecond);
 
 void BM_WriteDataFileText(benchmark::State& state) {
-  const dl::Recording recording = fullRecording();
+  const dl::Recording recording = dl::bench::fileRecording();
   for (auto _ : state) {
     std::string out;
     dl::writeDataFile(out, recording, dl::kYearMonthDay, "2024-03-15");
@@ -81,13 +56,13 @@ void loadDataFile(benchmark::State& state, const dl::Recording& recording, int d
   std::remove(path.c_str());
 }
 
-void BM_LoadDataFile(benchmark::State& state) { loadDataFile(state, fullRecording(), dl::kYearMonthDay); }
+void BM_LoadDataFile(benchmark::State& state) { loadDataFile(state, dl::bench::fileRecording(), dl::kYearMonthDay); }
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
 
 // Day first, and every day of the recording 12 or less: no record date shows the
 // order, so the reader looks at all of them before it reads the records.
 void BM_LoadDataFileDateOrderOpen(benchmark::State& state) {
-  loadDataFile(state, fullRecording("2024-03-01"), dl::kDayMonthYear);
+  loadDataFile(state, dl::bench::fileRecording(97, "2024-03-01"), dl::kDayMonthYear);
 }
 BENCHMARK(BM_LoadDataFileDateOrderOpen)->Unit(benchmark::kMillisecond);
 

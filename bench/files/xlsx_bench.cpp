@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/bench_recordings.h"
 #include "files/csv_export.h"
 #include "files/xlsx_export.h"
 #include "model/logger_clock.h"
@@ -15,39 +16,13 @@
 
 namespace {
 
-dl::Recording fullRecording() {
-  dl::LoggerDescription d;
-  d.model = 99;
-  d.unit = 'C';
-  d.id = "BENCH-01";
-  d.sampleInterval = 30;
-  d.announcedCount = dl::kMaxRecords;
-  int32_t start = 0;
-  dl::parseClockText("2024-03-14", "09:00:00", dl::kYearMonthDay, start);
-  dl::RecordingBuilder builder(d);
-  for (int i = 0; i < dl::kMaxRecords; ++i) {
-    const int32_t tair = 650 + (i * 7) % 200;  // 65.0 .. 84.9 °F
-    const int32_t rh = 300 + (i * 13) % 500;   // 30.0 .. 79.9 %
-    const dl::ComputedReadings c = dl::computeDewPointAndWetBulb(tair, rh);
-    dl::ChannelReadings r{};
-    r[dl::AirTemp] = tair;
-    r[dl::Humidity] = rh;
-    r[dl::DewPoint] = c.dp;
-    r[dl::WetBulb] = c.wbt;
-    r[dl::CarbonMonoxide] = i % 97 == 0 ? 32765 : i % 40;
-    r[dl::CarbonDioxide] = 400 + i % 1200;
-    builder.append(start + i * 30, r);
-  }
-  return builder.finish();
-}
-
 std::string scratchPath(const char* name, const char* extension) {
   return (std::filesystem::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()) + extension))
       .string();
 }
 
 void BM_SaveXlsx(benchmark::State& state) {
-  const dl::Recording recording = fullRecording();
+  const dl::Recording recording = dl::bench::fileRecording(99);
   const std::string path = scratchPath("dl-bench-xlsx", ".xlsx");
   std::string error;
   for (auto _ : state) {
@@ -60,7 +35,7 @@ void BM_SaveXlsx(benchmark::State& state) {
 BENCHMARK(BM_SaveXlsx)->Unit(benchmark::kMillisecond);
 
 void BM_SaveCsv(benchmark::State& state) {
-  const dl::Recording recording = fullRecording();
+  const dl::Recording recording = dl::bench::fileRecording(99);
   const std::string path = scratchPath("dl-bench-csv", ".csv");
   const dl::CsvOptions options{';', true};
   std::string error;

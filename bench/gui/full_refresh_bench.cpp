@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "bench/support/bench_recordings.h"
 #include "model/recording.h"
 #include "views/widgets/chart_view.h"
 #include "views/widgets/dialogs.h"
@@ -15,33 +16,9 @@
 
 namespace {
 
-// 32000 records of slowly varying readings with an error reading now and then.
-dl::Recording fullRecording() {
-  dl::LoggerDescription d;
-  d.model = 99;
-  d.unit = 'C';
-  d.sampleInterval = 60;
-  d.announcedCount = dl::kMaxRecords;
-  dl::RecordingBuilder b(d);
-  for (int i = 0; i < dl::kMaxRecords; ++i) {
-    const double t = i / 300.0;
-    dl::ChannelReadings r{};
-    r[dl::AirTemp] = static_cast<int32_t>(700 + 60 * std::sin(t));
-    r[dl::Humidity] = static_cast<int32_t>(450 + 150 * std::sin(t * 0.7));
-    r[dl::DewPoint] = static_cast<int32_t>(550 + 50 * std::sin(t * 1.1));
-    r[dl::WetBulb] = static_cast<int32_t>(620 + 40 * std::sin(t * 0.9));
-    r[dl::CarbonMonoxide] = static_cast<int32_t>(7 + 6 * std::sin(t * 2.0));
-    r[dl::CarbonDioxide] = static_cast<int32_t>(900 + 400 * std::sin(t * 0.5));
-    r[dl::AirVelocity] = static_cast<int32_t>(25 + 20 * std::sin(t * 1.7));
-    if (i % 997 == 13) r[dl::AirTemp] = 32763;
-    b.append(764150400 + 60 * i, r);
-  }
-  return b.finish();
-}
-
 // The main window shown at 1280 x 800 over a full recording.
 struct Window {
-  dl::Recording recording = fullRecording();
+  dl::Recording recording = dl::bench::chartRecording();
   dl::QtDialogs dialogs;
   dl::MainWindow w{dialogs};
   Window() {

@@ -10,40 +10,19 @@
 #include <QMouseEvent>
 #include <cmath>
 
+#include "bench/support/bench_recordings.h"
 #include "model/recording.h"
 #include "views/hover_text.h"
 #include "views/widgets/hover_readout.h"
 
 namespace {
 
-dl::Recording fullRecording() {
-  dl::LoggerDescription d;
-  d.model = 99;
-  d.unit = 'C';
-  d.sampleInterval = 60;
-  d.announcedCount = dl::kMaxRecords;
-  dl::RecordingBuilder b(d);
-  for (int i = 0; i < dl::kMaxRecords; ++i) {
-    const double t = i / 300.0;
-    dl::ChannelReadings r{};
-    r[dl::AirTemp] = static_cast<int32_t>(700 + 60 * std::sin(t));
-    r[dl::Humidity] = static_cast<int32_t>(450 + 150 * std::sin(t * 0.7));
-    r[dl::DewPoint] = static_cast<int32_t>(550 + 50 * std::sin(t * 1.1));
-    r[dl::WetBulb] = static_cast<int32_t>(620 + 40 * std::sin(t * 0.9));
-    r[dl::CarbonMonoxide] = static_cast<int32_t>(7 + 6 * std::sin(t * 2.0));
-    r[dl::CarbonDioxide] = static_cast<int32_t>(900 + 400 * std::sin(t * 0.5));
-    if (i % 997 == 13) r[dl::AirTemp] = 32763;
-    b.append(764150400 + 60 * i, r);
-  }
-  return b.finish();
-}
-
 constexpr int kCurves[] = {dl::AirTemp,        dl::Humidity,      dl::DewPoint,   dl::WetBulb,
                            dl::CarbonMonoxide, dl::CarbonDioxide, dl::AirVelocity};
 
 // A 1280 x 700 plot of the recording's seven channels with the readout attached.
 struct Chart {
-  dl::Recording recording = fullRecording();
+  dl::Recording recording = dl::bench::chartRecording();
   QCustomPlot plot;
   dl::HoverReadout readout{plot};
 
@@ -106,7 +85,7 @@ void BM_FullReplot32000(benchmark::State& state) {
 BENCHMARK(BM_FullReplot32000)->Unit(benchmark::kMillisecond);
 
 void BM_NearestRecord32000(benchmark::State& state) {
-  const dl::Recording recording = fullRecording();
+  const dl::Recording recording = dl::bench::chartRecording();
   double x = recording.clock(0);
   for (auto _ : state) {
     benchmark::DoNotOptimize(dl::nearestRecord(recording, x, true));
