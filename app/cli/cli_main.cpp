@@ -94,6 +94,15 @@ bool parsePort(const std::string& text, int& out) {
 bool talksToLogger(const std::string& command) { return command != "show" && command != "export"; }
 #endif
 
+// Commands that parse options of their own: after the command's name, an option
+// the tool does not know is handed to the command with its other arguments.
+bool commandTakesOptions(const std::string& command) {
+  static const char* const kOwnOptions[] = {"stats", "report", "archive"};
+  for (const char* c : kOwnOptions)
+    if (command == c) return true;
+  return false;
+}
+
 // "local.ini" in the folder of the program's own file.
 std::string defaultSettingsPath(const char* argv0) { return programFolder(argv0) + "local.ini"; }
 
@@ -145,7 +154,7 @@ int run(int argc, char** argv) {
       o.csv.decimalComma = true;
     } else if (a == "-o") {
       if (!value(o.output) || o.output.empty()) return usageError("-o needs a file (or -)");
-    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+    } else if (a.size() > 1 && a[0] == '-' && a != "-" && !commandTakesOptions(o.command)) {
       return usageError("unknown option " + a);
     } else if (o.command.empty()) {
       o.command = a;
