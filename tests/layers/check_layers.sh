@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Checks that each layer includes only the layers below it:
 #   model/ <- link/, files/, views/ <- session/ <- app/   (nothing includes app/)
+#   analysis/ (statistics, limits, decays) and archive/ sit over the lower layers,
+#   report/ over analysis/; only app/ includes them.
 set -euo pipefail
 root="${1:?source root}"
 cd "$root"
@@ -31,6 +33,9 @@ allowed link model
 allowed files model
 allowed views model
 allowed session model link files
-allowed app model link files views session
+allowed analysis model files views
+allowed archive model files
+allowed report model files views analysis
+allowed app model link files views session analysis archive report
 
 exit $status
