@@ -1,0 +1,30 @@
+// The statistics, limits and guideline results as tables of texts for people: the
+// command line's aligned table, the report's tables and the window's panel show
+// these same texts.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "analysis/limits.h"
+#include "analysis/statistics.h"
+#include "analysis/trailing_means.h"
+#include "model/recording.h"
+
+namespace dl {
+
+struct TextTable {
+  std::vector<std::string> header;
+  std::vector<std::vector<std::string>> rows;  // each as long as the header
+};
+
+// Channel, unit, measurements, errors, min, at, max, at, mean, stdev, MKT ("-"
+// where there is none); times in the date order given.
+TextTable statisticsTable(const Recording& recording, const RecordingStatistics& statistics, int dateOrder);
+// Limit, records, time beyond, share, excursions, longest.
+TextTable limitsTable(const Recording& recording, const std::vector<LimitResult>& results);
+// Guideline (channel, window, value), highest trailing mean, when, exceeded or not.
+TextTable guidelinesTable(const Recording& recording, const std::vector<TrailingMeanResult>& results,
+                          int dateOrder);
+
+}  // namespace dl

@@ -1,0 +1,110 @@
+// The archive: every download kept, and each logger's records merged into one
+// history across downloads. One more source of recordings, like a logger or a data
+// file. An SQLite file by default; a PostgreSQL database when a team shares one.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/recording.h"
+
+namespace dl {
+
+// Where an archive lives: an SQLite file, or a PostgreSQL database named by
+// "postgresql://[user@]host[:port]/database" (the password comes the client's own
+// ways, PGPASSWORD or ~/.pgpass, and is never stored or printed by the program).
+struct ArchiveLocation {
+  enum class Kind : uint8_t { SqliteFile, Postgres };
+  Kind kind = Kind::SqliteFile;
+  std::string path;  // SqliteFile
+  std::string user, host, database;
+  int port = 5432;   // Postgres
+
+  // A path or a URL as the user gives it; nothing, with the reason, for a URL that
+  // cannot be used (a password in it is refused rather than kept).
+  static std::optional<ArchiveLocation> parse(std::string_view text, std::string* why = nullptr);
+  // For messages: the path, or the URL without any secret.
+  std::string displayText() const;
+};
+
+// What is known of a download besides its records.
+struct DownloadFacts {
+  int64_t pcTimeUtc = 0;         // the PC's time when it ended, seconds since 1970 UTC
+  int32_t utcOffsetSeconds = 0;  // the PC's local offset from UTC then
+  std::string port;              // the port it came through ("COM3 /dev/ttyUSB0"), or the imported file's name
+  bool complete = true;          // false for a download cut short
+  bool imported = false;         // a data file brought in, not a download
+};
+
+struct StoreOutcome {
+  int64_t download = 0;  // the download's number in the archive
+  int records = 0;       // records it brought
+  int newRecords = 0;    // records the logger's history did not hold before
+  int replaced = 0;      // records whose readings differed from the history's, now replaced
+};
+
+struct LoggerSummary {
+  std::string id;
+  int32_t model = 0;
+  int64_t records = 0;  // in the merged history
+  int32_t firstClock = 0, lastClock = 0;
+  int downloads = 0;
+};
+
+struct DownloadSummary {
+  int64_t number = 0;
+  int64_t pcTimeUtc = 0;
+  int32_t utcOffsetSeconds = 0;
+  std::string id;
+  int32_t model = 0;
+  int records = 0, newRecords = 0, replaced = 0;
+  bool complete = true;
+  bool imported = false;
+  std::string port;
+};
+
+class Archive {
+ public:
+  virtual ~Archive() = default;
+
+  // Opens (and on first use creates) the archive; nothing, with the reason, when
+  // it cannot be opened or is not an archive. A server that does not answer is
+  // given up within 5 s.
+  static std::unique_ptr<Archive> open(const ArchiveLocation& location, std::string* why);
+
+  // Each call below returns false / nothing, with the reason in *why, when the
+  // archive fails (unreadable, read-only, disk full, server gone). Nothing is half
+  // stored: a store is one transaction.
+  virtual std::optional<StoreOutcome> store(const Recording& recording, const DownloadFacts& facts,
+                                            std::string* why) = 0;
+  virtual std::optional<std::vector<LoggerSummary>> loggers(std::string* why) = 0;
+  // Every download, or one logger's (by ID), in the order they were stored.
+  virtual std::optional<std::vector<DownloadSummary>> downloads(const std::string* loggerId, std::string* why) = 0;
+  // One download as it came.
+  virtual std::optional<Recording> download(int64_t number, std::string* why) = 0;
+  // A logger's merged history between two clock values (both included), in time
+  // order, described by its latest download (model, ID, unit, sample interval).
+  // A recording holds at most kMaxRecords: a longer stretch gives its first
+  // kMaxRecords records.
+  virtual std::optional<Recording> history(const std::string& id, int32_t model, int32_t fromClock,
+                                           int32_t toClock, std::string* why) = 0;
+  // The same records without that limit, handed one by one to `sink` in time order
+  // (an export of a long history); `description` is set before the first. The
+  // description's announcedCount is the number of records that follow.
+  struct HistorySink {
+    virtual ~HistorySink() = default;
+    virtual void begin(const LoggerDescription& description) = 0;
+    virtual void record(int32_t clock, const ChannelReadings& readings) = 0;
+  };
+  virtual bool streamHistory(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
+                             HistorySink& sink, std::string* why) = 0;
+  virtual bool deleteDownload(int64_t number, std::string* why) = 0;
+
+  virtual const ArchiveLocation& location() const = 0;
+};
+
+}  // namespace dl
