@@ -16,11 +16,11 @@ namespace dl {
 inline constexpr double kDefaultOutdoorCo2Ppm = 420.0;
 
 struct DecayFit {
-  RecordRange range;        // the records the user picked
+  RecordRange range;  // the records the user picked
   double outdoorPpm = kDefaultOutdoorCo2Ppm;
-  int points = 0;           // measurements above the outdoor level that were fitted
+  int points = 0;                // measurements above the outdoor level that were fitted
   double airChangesPerHour = 0;  // minus the fitted slope, per hour
-  double r2 = 0;            // coefficient of determination of the fit
+  double r2 = 0;                 // coefficient of determination of the fit
 };
 
 // Least-squares fit of ln(C - outdoor) against time over the CO2 measurements in
@@ -29,9 +29,18 @@ struct DecayFit {
 std::optional<DecayFit> fitCo2Decay(const Recording& recording, RecordRange range, double outdoorPpm,
                                     std::string* why = nullptr);
 
-// Decays the program finds by itself: after each CO2 peak, the falling
-// stretch that follows (until the fall ends or levels out near the outdoor level),
-// long enough to fit. In time order.
+// Decays the program finds by itself, in time order. A peak is the highest CO2
+// reading before CO2 falls more than the tolerance below it (10 % of its excess
+// over the outdoor level, at least 10 ppm), at least 100 ppm above the outdoor
+// level; the decay starts at the last reading near the top (within half the
+// tolerance), so a plateau is left out. The fall lasts while lows keep coming and
+// ends at a rise of more than the tolerance above the lowest reading so far, when
+// no real fall (2 % of the excess, at least 2 ppm) has come for 30 minutes, or
+// within 5 % of the peak's excess (at least 10 ppm) of the outdoor level; the
+// decay ends at the last real fall. One-ppm steps and small bumps therefore do
+// not end it. A decay is kept when it has at least three measurements above the
+// outdoor level, lasts at least 10 minutes and has lost at least a fifth of the
+// peak's excess. Error readings are passed over.
 std::vector<RecordRange> findCo2Decays(const Recording& recording, double outdoorPpm = kDefaultOutdoorCo2Ppm);
 
 }  // namespace dl

@@ -11,8 +11,8 @@
 namespace dl {
 
 struct LimitPreset {
-  std::string name;                             // shown in the limits dialog
-  std::vector<Limit> limits;                    // drawn and evaluated
+  std::string name;                            // shown in the limits dialog
+  std::vector<Limit> limits;                   // drawn and evaluated
   std::vector<AveragingGuideline> guidelines;  // trailing-mean checks (CO)
 };
 

@@ -29,12 +29,12 @@ struct Limit {
 
 struct LimitResult {
   Limit limit;
-  int records = 0;          // records beyond the limit
-  int64_t seconds = 0;      // records × sample interval
-  double percent = 0;       // share of the measurements, 0..100 (0 without measurements)
-  int excursions = 0;       // runs of consecutive records beyond; an error reading ends a run
-  int64_t longestSeconds = 0;           // the longest run, records × sample interval
-  std::vector<RecordRange> runs;        // every run, in time order
+  int records = 0;                // records beyond the limit
+  int64_t seconds = 0;            // records × sample interval
+  double percent = 0;             // share of the measurements, 0..100 (0 without measurements)
+  int excursions = 0;             // runs of consecutive records beyond; an error reading ends a run
+  int64_t longestSeconds = 0;     // the longest run, records × sample interval
+  std::vector<RecordRange> runs;  // every run, in time order
 };
 
 // One limit over `range` (clipped to the recording).

@@ -26,7 +26,7 @@ struct ChannelStatistics {
 };
 
 struct RecordingStatistics {
-  RecordRange range;                      // the records covered
+  RecordRange range;                        // the records covered
   std::vector<ChannelStatistics> channels;  // analysedChannels(model) order
 };
 

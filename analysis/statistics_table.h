@@ -3,6 +3,7 @@
 // these same texts.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,7 +25,11 @@ TextTable statisticsTable(const Recording& recording, const RecordingStatistics&
 // Limit, records, time beyond, share, excursions, longest.
 TextTable limitsTable(const Recording& recording, const std::vector<LimitResult>& results);
 // Guideline (channel, window, value), highest trailing mean, when, exceeded or not.
-TextTable guidelinesTable(const Recording& recording, const std::vector<TrailingMeanResult>& results,
-                          int dateOrder);
+TextTable guidelinesTable(const Recording& recording, const std::vector<TrailingMeanResult>& results, int dateOrder);
+
+// A span of time as the tables show it: "0:00:30", "1:05:00", "2 d 03:00:00".
+std::string durationText(int64_t seconds);
+// A limit for people: "CO2 > 1000 ppm", "Tair < 18.5 °C".
+std::string limitTextForPeople(const Recording& recording, const Limit& limit);
 
 }  // namespace dl

@@ -23,12 +23,19 @@ std::vector<AveragingGuideline> carbonMonoxideGuidelines();
 
 struct TrailingMeanResult {
   AveragingGuideline guideline;
-  // The highest mean of the measurements in a window (t - window, t] ending at a
-  // record, over the windows that fit inside the range, and the record it ends at;
-  // nothing when the range is shorter than the window or holds no measurement.
+  // The highest mean of the measurements in a window, and the record it ends at.
+  // A window ends at a record of the range, at its clock value t, and holds the
+  // measurements of the range whose clock lies in (t - W, t] (W the window's
+  // length); error readings are left out. Only full windows count: those with
+  // t >= t0 + W - interval, t0 the clock of the range's first record and interval
+  // the sample interval, so that at regular intervals a window holds W / interval
+  // records (a 15 min window at 60 s: 15 records, the first one ending at the
+  // range's 15th record). A window without a measurement has no mean. Of equal
+  // highest means the first counts. Nothing when no full window has a mean (the
+  // range is shorter than the window, or holds no measurement).
   std::optional<double> highest;
   int atRecord = -1;
-  bool exceeded = false;
+  bool exceeded = false;  // the highest mean lies above the guideline value
 };
 
 TrailingMeanResult highestTrailingMean(const Recording& recording, RecordRange range,

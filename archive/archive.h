@@ -22,7 +22,7 @@ struct ArchiveLocation {
   Kind kind = Kind::SqliteFile;
   std::string path;  // SqliteFile
   std::string user, host, database;
-  int port = 5432;   // Postgres
+  int port = 5432;  // Postgres
 
   // A path or a URL as the user gives it; nothing, with the reason, for a URL that
   // cannot be used (a password in it is refused rather than kept).
@@ -67,6 +67,14 @@ struct DownloadSummary {
   std::string port;
 };
 
+// Seconds a server that does not answer is waited for before an open gives up.
+constexpr int kArchiveConnectTimeoutSeconds = 5;
+
+// The first and last clock values a history can hold (0 and 0xFFFFFFFF as the
+// clock counts), for a history(), streamHistory() or export of all of it.
+constexpr int32_t kHistoryFirstClock = 0;
+constexpr int32_t kHistoryLastClock = -1;
+
 class Archive {
  public:
   virtual ~Archive() = default;
@@ -88,10 +96,12 @@ class Archive {
   virtual std::optional<Recording> download(int64_t number, std::string* why) = 0;
   // A logger's merged history between two clock values (both included), in time
   // order, described by its latest download (model, ID, unit, sample interval).
+  // Clock values compare as the logger's clock counts, unsigned: kHistoryFirstClock
+  // to kHistoryLastClock is the whole history.
   // A recording holds at most kMaxRecords: a longer stretch gives its first
   // kMaxRecords records.
-  virtual std::optional<Recording> history(const std::string& id, int32_t model, int32_t fromClock,
-                                           int32_t toClock, std::string* why) = 0;
+  virtual std::optional<Recording> history(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
+                                           std::string* why) = 0;
   // The same records without that limit, handed one by one to `sink` in time order
   // (an export of a long history); `description` is set before the first. The
   // description's announcedCount is the number of records that follow.

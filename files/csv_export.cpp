@@ -119,6 +119,61 @@ void appendCsvField(std::string& out, std::string_view field, char delimiter) {
   out.push_back('"');
 }
 
+CsvWriter::CsvWriter(std::string& out, int32_t model, bool celsius, const CsvOptions& options)
+    : out_(out),
+      delimiter_(options.delimiter),
+      decimalSeparator_(options.decimalComma ? ',' : '.'),
+      celsius_(celsius),
+      clock_(kYearMonthDay) {  // timestamps are year first whatever the date order
+  const char delim = delimiter_;
+  appendCsvField(out_, kRecordColumnHead, delim);
+  out_.push_back(delim);
+  appendCsvField(out_, kDateTimeColumnHead, delim);
+  for (int ch = 0; ch < kChannelCount; ++ch) {
+    if (!modelHasChannel(model, ch)) continue;
+    out_.push_back(delim);
+    appendCsvField(out_, channelColumnHead(ch, celsius), delim);
+    channels_[channelCount_++] = ch;
+  }
+  out_.push_back(delim);
+  appendCsvField(out_, "Flags", delim);
+  out_.append("\r\n");
+}
+
+// Numbers, timestamps and E-codes never hold a quote, a line end or any allowed
+// delimiter (the decimal separator differs from it), so they go out unquoted. Each
+// row is put together in place and appended whole.
+void CsvWriter::record(int32_t clock, const ChannelReadings& readings) {
+  const char delim = delimiter_;
+  const char* const separator = flagSeparator(delim);
+  char row[kRowMax];
+  char flags[kFlagsMax];
+  const uint32_t when = static_cast<uint32_t>(clock);
+  char* p = putUnsigned(row, ++written_);
+  *p++ = delim;
+  p = clock_.writeDate(when, p);
+  *p++ = 'T';
+  p = ClockTextWriter::writeTime(when, p);
+  char* f = flags;
+  for (int k = 0; k < channelCount_; ++k) {
+    const int ch = channels_[k];
+    int32_t raw = readings[static_cast<std::size_t>(ch)];
+    *p++ = delim;
+    if (isErrorReading(raw)) {
+      if (f != flags) f = putText(f, separator);
+      f = putErrorCode(putText(putText(f, kChannelName[ch]), " "), raw);
+      continue;
+    }
+    if (celsius_ && followsTemperatureUnit(ch)) raw = fahrenheitReadingToCelsius(raw);
+    p = kReadingDivisor[ch] == 1 ? putInteger(p, raw) : putTenths(p, raw, decimalSeparator_);
+  }
+  *p++ = delim;
+  p = putText(p, std::string_view(flags, static_cast<std::size_t>(f - flags)));
+  *p++ = '\r';
+  *p++ = '\n';
+  out_.append(row, static_cast<std::size_t>(p - row));
+}
+
 bool writeCsv(std::string& out, const Recording& recording, int /*dateOrder*/, const CsvOptions& options,
               std::string* error) {
   const std::string problem = csvOptionsProblem(options);
@@ -126,61 +181,14 @@ bool writeCsv(std::string& out, const Recording& recording, int /*dateOrder*/, c
     if (error) *error = problem;
     return false;
   }
-  const char delim = options.delimiter;
-  const int32_t model = recording.model();
-  const bool celsius = recording.isCelsius();
-
-  appendCsvField(out, kRecordColumnHead, delim);
-  out.push_back(delim);
-  appendCsvField(out, kDateTimeColumnHead, delim);
-  for (int ch = 0; ch < kChannelCount; ++ch) {
-    if (!modelHasChannel(model, ch)) continue;
-    out.push_back(delim);
-    appendCsvField(out, channelColumnHead(ch, celsius), delim);
-  }
-  out.push_back(delim);
-  appendCsvField(out, "Flags", delim);
-  out.append("\r\n");
-
-  // Numbers, timestamps and E-codes never hold a quote, a line end or any allowed
-  // delimiter (the decimal separator differs from it), so they go out unquoted.
-  int channels[kChannelCount];
-  int channelCount = 0;
-  for (int ch = 0; ch < kChannelCount; ++ch)
-    if (modelHasChannel(model, ch)) channels[channelCount++] = ch;
-  const char decimalSeparator = options.decimalComma ? ',' : '.';
-  const char* const separator = flagSeparator(delim);
-  // Timestamps are year first whatever the date order.
-  ClockTextWriter clock(kYearMonthDay);
-  // Each row is put together in place and appended whole.
-  char row[kRowMax];
-  char flags[kFlagsMax];
   out.reserve(out.size() + static_cast<std::size_t>(recording.size()) * 64);
+  CsvWriter writer(out, recording.model(), recording.isCelsius(), options);
+  const int32_t* channels[kChannelCount];
+  for (int ch = 0; ch < kChannelCount; ++ch) channels[ch] = recording.channel(ch);
+  ChannelReadings readings{};
   for (int i = 0; i < recording.size(); ++i) {
-    const uint32_t when = static_cast<uint32_t>(recording.clock(i));
-    char* p = putUnsigned(row, static_cast<uint32_t>(i) + 1);
-    *p++ = delim;
-    p = clock.writeDate(when, p);
-    *p++ = 'T';
-    p = ClockTextWriter::writeTime(when, p);
-    char* f = flags;
-    for (int k = 0; k < channelCount; ++k) {
-      const int ch = channels[k];
-      int32_t raw = recording.reading(ch, i);
-      *p++ = delim;
-      if (isErrorReading(raw)) {
-        if (f != flags) f = putText(f, separator);
-        f = putErrorCode(putText(putText(f, kChannelName[ch]), " "), raw);
-        continue;
-      }
-      if (celsius && followsTemperatureUnit(ch)) raw = fahrenheitReadingToCelsius(raw);
-      p = kReadingDivisor[ch] == 1 ? putInteger(p, raw) : putTenths(p, raw, decimalSeparator);
-    }
-    *p++ = delim;
-    p = putText(p, std::string_view(flags, static_cast<std::size_t>(f - flags)));
-    *p++ = '\r';
-    *p++ = '\n';
-    out.append(row, static_cast<std::size_t>(p - row));
+    for (int ch = 0; ch < kChannelCount; ++ch) readings[static_cast<std::size_t>(ch)] = channels[ch][i];
+    writer.record(recording.clock(i), readings);
   }
   return true;
 }

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -38,6 +39,26 @@ std::string csvOptionsProblem(const CsvOptions& options);
 // csvOptionsProblem refuses.
 bool writeCsv(std::string& out, const Recording& recording, int dateOrder, const CsvOptions& options = {},
               std::string* error = nullptr);
+// Writes the CSV text row by row, for a source that hands out its records one at a
+// time and may hold more than one recording can (an archive's history). The header
+// row comes first. The options must be ones csvOptionsProblem accepts. writeCsv
+// writes through it, so both give the same bytes for the same records.
+class CsvWriter {
+ public:
+  CsvWriter(std::string& out, int32_t model, bool celsius, const CsvOptions& options);
+  void record(int32_t clock, const ChannelReadings& readings);
+
+ private:
+  std::string& out_;
+  char delimiter_;
+  char decimalSeparator_;
+  bool celsius_;
+  int channelCount_ = 0;
+  int channels_[kChannelCount] = {};
+  uint32_t written_ = 0;
+  ClockTextWriter clock_;
+};
+
 // Written atomically, like the data file; false with a one-line reason in *error.
 bool saveCsv(const std::string& path, const Recording& recording, int dateOrder, const CsvOptions& options,
              std::string* error);

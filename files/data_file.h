@@ -19,6 +19,30 @@ constexpr std::size_t kFileValueWordMax = 19;  // a value word
 // Appends the data file text (six header lines and one line per record, CR LF line
 // ends) to `out`. `today` is the date text of line 2 (todayDateText(dateOrder) when saving).
 void writeDataFile(std::string& out, const Recording& recording, int dateOrder, const std::string& today);
+// Writes the data file text record by record, for a source that hands out its
+// records one at a time and may hold more than one recording can (an archive's
+// history). The header lines come first, from the description, whose
+// announcedCount must be the number of records that follow. writeDataFile writes
+// through it, so both give the same bytes for the same records.
+class DataFileWriter {
+ public:
+  DataFileWriter(std::string& out, const LoggerDescription& description, int dateOrder, const std::string& today);
+  void record(int32_t clock, const ChannelReadings& readings);
+  int written() const { return written_; }
+
+ private:
+  void appendClock(uint32_t value);
+
+  std::string& out_;
+  int dateOrder_;
+  bool celsius_;
+  int columnCount_ = 0;
+  int channelOf_[kChannelCount] = {};
+  int written_ = 0;
+  uint32_t day_ = UINT32_MAX;  // the day whose date text date_ holds
+  std::string date_;
+};
+
 // Saves the recording as a data file, atomically (temporary file beside the target,
 // then renamed over it). False with a one-line reason in *error on failure; an
 // existing file is then left untouched.

@@ -18,40 +18,6 @@ void appendTwoDigits(std::string& out, int v) {
   out.push_back(static_cast<char>('0' + v % 10));
 }
 
-// Date and time text of consecutive clock values, as formatClockValue gives them;
-// the date text is made once per day.
-class RecordClockText {
- public:
-  explicit RecordClockText(int dateOrder) : dateOrder_(dateOrder) {}
-  void append(std::string& out, uint32_t value) {
-    if (value > kClockDecodeLimit) {  // the calendar's own rule for values out of range
-      const ClockText t = formatClockValue(value, dateOrder_);
-      appendPadded(out, t.date, 10);
-      out.push_back(' ');
-      appendPadded(out, t.time, 8);
-      return;
-    }
-    const uint32_t day = value / 86400u;
-    if (day != day_) {
-      day_ = day;
-      date_ = formatClockValue(day * 86400u, dateOrder_).date;
-    }
-    const uint32_t sec = value % 86400u;
-    appendPadded(out, date_, 10);
-    out.push_back(' ');
-    appendTwoDigits(out, static_cast<int>(sec / 3600u));
-    out.push_back(':');
-    appendTwoDigits(out, static_cast<int>(sec % 3600u / 60u));
-    out.push_back(':');
-    appendTwoDigits(out, static_cast<int>(sec % 60u));
-  }
-
- private:
-  int dateOrder_;
-  uint32_t day_ = UINT32_MAX;
-  std::string date_;
-};
-
 void appendInt(std::string& out, int64_t value, std::size_t width) {
   char buf[24];
   const auto r = std::to_chars(buf, buf + sizeof buf, value);
@@ -77,36 +43,65 @@ void appendHeader(std::string& out, const LoggerDescription& d, const std::strin
 
 }  // namespace
 
+DataFileWriter::DataFileWriter(std::string& out, const LoggerDescription& description, int dateOrder,
+                               const std::string& today)
+    : out_(out), dateOrder_(dateOrder), celsius_(description.isCelsius()) {
+  appendHeader(out_, description, today);
+  // The value columns: the model's channels, in channel order.
+  for (int ch = 0; ch < kChannelCount; ++ch)
+    if (modelHasChannel(description.model, ch)) channelOf_[columnCount_++] = ch;
+}
+
+void DataFileWriter::record(int32_t clock, const ChannelReadings& readings) {
+  appendInt(out_, ++written_, 5);
+  out_.append("  ");
+  appendClock(static_cast<uint32_t>(clock));
+  out_.push_back(' ');
+  for (int k = 0; k < columnCount_; ++k) {
+    const int ch = channelOf_[k];
+    int32_t reading = readings[static_cast<std::size_t>(ch)];
+    if (celsius_ && followsTemperatureUnit(ch) && reading <= kErrorReadingFrom)
+      reading = fahrenheitReadingToCelsius(reading);
+    appendValueField(out_, reading, kReadingDivisor[ch]);
+  }
+  out_.append("\r\n");
+}
+
+// Date and time text as formatClockValue gives them; record clocks step by the
+// sampling interval, so the date text is made once per day.
+void DataFileWriter::appendClock(uint32_t value) {
+  if (value > kClockDecodeLimit) {  // the calendar's own rule for values out of range
+    const ClockText t = formatClockValue(value, dateOrder_);
+    appendPadded(out_, t.date, 10);
+    out_.push_back(' ');
+    appendPadded(out_, t.time, 8);
+    return;
+  }
+  const uint32_t day = value / 86400u;
+  if (day != day_) {
+    day_ = day;
+    date_ = formatClockValue(day * 86400u, dateOrder_).date;
+  }
+  const uint32_t sec = value % 86400u;
+  appendPadded(out_, date_, 10);
+  out_.push_back(' ');
+  appendTwoDigits(out_, static_cast<int>(sec / 3600u));
+  out_.push_back(':');
+  appendTwoDigits(out_, static_cast<int>(sec % 3600u / 60u));
+  out_.push_back(':');
+  appendTwoDigits(out_, static_cast<int>(sec % 60u));
+}
+
 void writeDataFile(std::string& out, const Recording& recording, int dateOrder, const std::string& today) {
-  const LoggerDescription& d = recording.description();
   const int n = recording.size();
   out.reserve(out.size() + 128 + static_cast<std::size_t>(n) * 72);
-  appendHeader(out, d, today);
-
-  // The value columns: the model's channels, in channel order.
-  const int32_t* columns[kChannelCount];
-  int channelOf[kChannelCount];
-  int columnCount = 0;
-  for (int ch = 0; ch < kChannelCount; ++ch) {
-    if (!modelHasChannel(d.model, ch)) continue;
-    columns[columnCount] = recording.channel(ch);
-    channelOf[columnCount++] = ch;
-  }
-  const bool celsius = recording.isCelsius();
-  RecordClockText clock(dateOrder);
+  DataFileWriter writer(out, recording.description(), dateOrder, today);
+  const int32_t* channels[kChannelCount];
+  for (int ch = 0; ch < kChannelCount; ++ch) channels[ch] = recording.channel(ch);
+  ChannelReadings readings{};
   for (int i = 0; i < n; ++i) {
-    appendInt(out, i + 1, 5);
-    out.append("  ");
-    clock.append(out, static_cast<uint32_t>(recording.clock(i)));
-    out.push_back(' ');
-    for (int k = 0; k < columnCount; ++k) {
-      const int ch = channelOf[k];
-      int32_t reading = columns[k][i];
-      if (celsius && followsTemperatureUnit(ch) && reading <= kErrorReadingFrom)
-        reading = fahrenheitReadingToCelsius(reading);
-      appendValueField(out, reading, kReadingDivisor[ch]);
-    }
-    out.append("\r\n");
+    for (int ch = 0; ch < kChannelCount; ++ch) readings[static_cast<std::size_t>(ch)] = channels[ch][i];
+    writer.record(recording.clock(i), readings);
   }
 }
 

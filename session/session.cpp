@@ -93,6 +93,17 @@ DataFileOutcome Session::openFile(const std::string& path) {
   return read.outcome;
 }
 
+void Session::showRecordingFrom(Recording recording, RecordingSource source, const std::string& name) {
+  recording_ = std::move(recording);
+  unsaved_ = false;
+  source_ = source;
+  sourceName_ = name;
+  view_.showPanelFor(recording_.model());
+  view_.showUnit(recording_.description().unit);
+  view_.showSourceTitled(sourceName_);
+  showWholeRecording(true);
+}
+
 bool Session::saveFile(const std::string& path) {
   std::string error;
   if (!saveDataFile(path, recording_, dateOrder_, &error)) {
@@ -150,6 +161,9 @@ void Session::recordsReceived(const Recording& recording) {
   source_ = RecordingSource::Logger;
   unsaved_ = true;
   showWholeRecording(true);
+  if (keeper_ && keeper_->downloadEnded(recording_, link_ && link_->lastOutcome() == LinkOutcome::DownloadOk,
+                                        link_ ? link_->currentPort() : 0))
+    unsaved_ = false;
 }
 
 void Session::linkMessage(const std::string& text, uint32_t colour) { view_.showStatus(text, colour); }

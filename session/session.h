@@ -11,12 +11,13 @@
 #include "link/link.h"
 #include "link/link_observer.h"
 #include "model/recording.h"
+#include "session/download_keeper.h"
 #include "session/session_view.h"
 
 namespace dl {
 
 // Where the session's recording came from.
-enum class RecordingSource : uint8_t { None, File, Logger };
+enum class RecordingSource : uint8_t { None, File, Logger, Archive };
 
 // Popup and status texts of the session.
 inline constexpr const char* kWarningTitle = "Warning!";
@@ -30,6 +31,8 @@ class Session : public LinkObserver {
   // The link the logger commands go to; set once, before the first such command.
   void setLink(Link& link) { link_ = &link; }
   void setDateOrder(int dateOrder) { dateOrder_ = dateOrder; }
+  // Who keeps each download as it ends (none: downloads live only in the window).
+  void setDownloadKeeper(DownloadKeeper* keeper) { keeper_ = keeper; }
   int dateOrder() const { return dateOrder_; }
 
   const Recording& recording() const { return recording_; }
@@ -63,6 +66,13 @@ class Session : public LinkObserver {
   // Saves the recording (after the caller's replace question). False when the file
   // could not be written, which is reported.
   bool saveFile(const std::string& path);
+  // Shows a recording from elsewhere (the archive) as the current one; `name` says
+  // where it came from, in the file name box and the title. The caller asks the
+  // data-loss question first.
+  void showRecordingFrom(Recording recording, RecordingSource source, const std::string& name);
+  // The recording is kept elsewhere now (stored in the archive): letting it go from
+  // the window loses nothing.
+  void recordingKept() { unsaved_ = false; }
 
   // LinkObserver.
   void conversationStarted(const std::string& text) override;
@@ -84,6 +94,7 @@ class Session : public LinkObserver {
 
   SessionView& view_;
   Link* link_ = nullptr;
+  DownloadKeeper* keeper_ = nullptr;
   int dateOrder_;
   Recording recording_;
   RecordingSource source_ = RecordingSource::None;

@@ -38,6 +38,9 @@ class SessionView {
   virtual void showPanelFor(int32_t model) { (void)model; }
   virtual void showUnit(char unit) { (void)unit; }
   virtual void showSource(bool present, const std::string& name) { (void)present, (void)name; }
+  // A source that is neither a file nor a logger (the archive): `name` says where
+  // the recording came from, in the file name box and as the title.
+  virtual void showSourceTitled(const std::string& name) { showSource(true, name); }
   virtual void showDescription() {}
   virtual void computeChartScaling() {}
   virtual void redrawChart(bool rescale) { (void)rescale; }

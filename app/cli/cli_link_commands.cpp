@@ -22,6 +22,7 @@
 #include "link/link.h"
 #include "link/port_devices.h"
 #include "link/qt_serial_port.h"
+#include "link/serial_device_list.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
 #include "session/session.h"
@@ -149,6 +150,13 @@ int cmdPorts(Context& ctx) {
     if (!available && !run.port.lastOpenError(p).empty()) std::printf("\t%s", run.port.lastOpenError(p).c_str());
     std::printf("\n");
   }
+  // The serial devices present, each with the ports mapped to it, for a COM<n> item.
+  for (const SerialDevice& d : listSerialDevices()) {
+    std::string mapped;
+    for (int p = 1; p <= kPortCount; ++p)
+      if (run.port.deviceName(p) == d.path) mapped += (mapped.empty() ? "COM" : ",COM") + std::to_string(p);
+    std::printf("device\t%s\t%s\n", d.path.c_str(), mapped.empty() ? "not mapped" : mapped.c_str());
+  }
   std::fflush(stdout);
   return any ? kExitOk : kExitFailure;
 }
@@ -170,6 +178,7 @@ int cmdInfo(Context& ctx) {
 int cmdDownload(Context& ctx) {
   if (int r = noArguments(ctx)) return r;
   if (ctx.options.output.empty()) return usageError("download needs -o FILE (or -o -)");
+  if (int r = checkArchiveOption(ctx)) return r;
   choosePort(ctx);
   LinkRun run(ctx);
   if (ctx.options.autoPort && !connect(run)) return kExitFailure;
@@ -200,6 +209,11 @@ int cmdDownload(Context& ctx) {
       std::fprintf(stderr, "datalogger-cli: %d of %d records written to %s; %s was left as it was\n", rec.size(),
                    static_cast<int>(rec.description().announcedCount), path.c_str(), ctx.options.output.c_str());
   }
+  // Stored once the file is written, so that an archive that fails loses nothing;
+  // the exit status then says the store failed.
+  const int used = run.link.currentPort();
+  const std::string port = "COM" + std::to_string(used) + " " + run.port.deviceName(used);
+  if (!storeDownload(ctx, rec, outcome == LinkOutcome::DownloadOk, port)) return kExitFailure;
   return outcome == LinkOutcome::DownloadOk ? kExitOk : kExitFailure;
 }
 

@@ -13,7 +13,9 @@
 #include "app/cli/cli_options.h"
 #include "app/cli/full_tool.h"
 #include "app/cli/program_file.h"
+#include "datalogger_version.h"
 #include "files/settings.h"
+#include "files/settings_location.h"
 #include "model/logger_clock.h"
 
 namespace dl::cli {
@@ -29,18 +31,49 @@ const char* kUsage =
     "                         separated by tabs (error readings as E-codes)\n"
     "  export FILE -o OUT     write the records of a data file as CSV (\"-o -\": stdout),\n"
     "                         or as an Excel workbook when OUT ends in .xlsx\n"
-    "  ports                  probe COM1..COM16: port, device, available or unavailable\n"
+    "  stats FILE [--from ISO] [--to ISO] [--limit CH>V | --limit CH<V]...\n"
+    "        [--decay FROM TO] [--outdoor PPM] [--json]\n"
+    "                         statistics of each channel (ISO: YYYY-MM-DDTHH:MM:SS,\n"
+    "                         inclusive), time beyond each limit (CH: Tair RH DP WBT\n"
+    "                         CO CO2 Vel), the air change rate of a CO2 decay from\n"
+    "                         FROM to TO (outdoor level default 420 ppm); a table,\n"
+    "                         or with --json one JSON object\n"
+    "  report FILE -o OUT.pdf [--from ISO] [--to ISO] [--limit CH>V | --limit CH<V]...\n"
+    "        [--title TEXT] [--table]\n"
+    "                         a PDF report: the description, the chart with the\n"
+    "                         limits, the statistics and limits tables, and with\n"
+    "                         --table every record; needs no display\n"
+    "  ports                  probe COM1..COM16: port, device, available or unavailable;\n"
+    "                         then the serial devices present (ttyUSB, ttyACM,\n"
+    "                         serial/by-id) with the ports mapped to them\n"
     "  info                   connect to the logger and print its description, model,\n"
     "                         version and temperature unit\n"
     "  download -o FILE       connect, download every record and write a data file\n"
     "                         (\"-o -\": stdout); a short download is still written,\n"
-    "                         beside FILE as FILE.partial.<ext> when FILE exists\n"
+    "                         beside FILE as FILE.partial.<ext> when FILE exists;\n"
+    "                         then stored in the archive (unless --no-archive)\n"
     "  set-id ID              write a new ID (up to 10 characters) into the logger\n"
     "  sync-clock             set the logger's clock to this computer's clock\n"
+    "  archive list [--downloads [--logger ID]]\n"
+    "                         the archive's loggers, one line each: ID, model, records,\n"
+    "                         first and last time, downloads; with --downloads its\n"
+    "                         downloads: number, PC time, ID, model, records, new,\n"
+    "                         replaced, complete or cut short (tab-separated)\n"
+    "  archive import FILE... store data files in the archive, merged like downloads\n"
+    "  archive export --logger ID [--model M] [--from ISO] [--to ISO] -o OUT\n"
+    "                         write the logger's history (ISO: YYYY-MM-DD[THH:MM[:SS]];\n"
+    "                         a date alone for --to takes in that whole day) as a data\n"
+    "                         file, or as CSV when OUT ends in .csv\n"
+    "  archive export --download N -o OUT\n"
+    "                         write one download as it came\n"
+    "  archive delete --download N\n"
+    "                         delete a download, without asking; the history keeps\n"
+    "                         what the other downloads hold\n"
     "\n"
     "Options:\n"
-    "  --settings FILE        settings file (default: local.ini beside the program;\n"
-    "                         a missing file is not an error, and it is never written)\n"
+    "  --settings FILE        settings file (default: ~/.config/datalogger/local.ini,\n"
+    "                         else local.ini beside the program; a missing file is\n"
+    "                         not an error, and it is never written)\n"
     "  --date-order ORDER     date order of dates read and written, overriding the settings\n"
     "  --delimiter CHAR       CSV field delimiter: , (default) ; | or tab\n"
     "  --decimal-comma        CSV numbers with a decimal comma (and ; as the delimiter\n"
@@ -49,9 +82,15 @@ const char* kUsage =
     "                         on Linux COM<n> = <device> in [COMPort] maps a port\n"
     "  --device PATH          open this serial device directly\n"
     "  --auto                 search every port for the logger\n"
+    "  --archive PATH|URL     the archive: an SQLite file, or postgresql://[user@]host[:port]/db\n"
+    "                         (the password from PGPASSWORD or ~/.pgpass); default: the\n"
+    "                         window's choice, else ~/.local/share/datalogger/archive.sqlite\n"
+    "  --no-archive           do not store the download in the archive\n"
     "  -h, --help             show this help\n"
+    "  --version              show the program's name and version\n"
     "\n"
-    "Exit status: 0 success, 1 a failed file or logger operation, 2 a usage error.\n";
+    "Exit status: 0 success, 1 a failed file, logger or archive operation (a download\n"
+    "that was written but could not be stored included), 2 a usage error.\n";
 
 bool parseDateOrder(const std::string& text, int& out) {
   if (text == "Y-M-D")
@@ -91,7 +130,10 @@ bool parsePort(const std::string& text, int& out) {
 #ifdef DATALOGGER_CLI_FULL
 // The commands that open a data file need no event loop; the Qt application is
 // made only for those that talk to a logger, which saves its start-up on the others.
-bool talksToLogger(const std::string& command) { return command != "show" && command != "export"; }
+bool talksToLogger(const std::string& command) {
+  // A report makes the GUI application its chart needs itself.
+  return command != "show" && command != "export" && command != "stats" && command != "report";
+}
 #endif
 
 // Commands that parse options of their own: after the command's name, an option
@@ -103,8 +145,10 @@ bool commandTakesOptions(const std::string& command) {
   return false;
 }
 
-// "local.ini" in the folder of the program's own file.
-std::string defaultSettingsPath(const char* argv0) { return programFolder(argv0) + "local.ini"; }
+// The user's local.ini, else the one in the folder of the program's own file.
+std::string defaultSettingsPath(const char* argv0) {
+  return chooseSettingsPath({}, programFolder(argv0), currentSettingsEnvironment());
+}
 
 }  // namespace
 
@@ -129,6 +173,9 @@ int run(int argc, char** argv) {
     if (a == "-h" || a == "--help") {
       std::fputs(kUsage, stdout);
       return kExitOk;
+    } else if (a == "--version") {
+      std::fputs("datalogger-cli " DATALOGGER_VERSION "\n", stdout);
+      return kExitOk;
     } else if (a == "--settings") {
       if (!value(o.settingsFile)) return usageError("--settings needs a file");
     } else if (a == "--date-order") {
@@ -152,6 +199,10 @@ int run(int argc, char** argv) {
       delimiterGiven = true;
     } else if (a == "--decimal-comma") {
       o.csv.decimalComma = true;
+    } else if (a == "--archive") {
+      if (!value(o.archive) || o.archive.empty()) return usageError("--archive needs a file or a postgresql:// URL");
+    } else if (a == "--no-archive") {
+      o.noArchive = true;
     } else if (a == "-o") {
       if (!value(o.output) || o.output.empty()) return usageError("-o needs a file (or -)");
     } else if (a.size() > 1 && a[0] == '-' && a != "-" && !commandTakesOptions(o.command)) {
@@ -170,14 +221,20 @@ int run(int argc, char** argv) {
 
 #ifdef DATALOGGER_CLI_FULL
   static const std::map<std::string, int (*)(Context&)> commands = {
-      {"show", cmdShow},         {"export", cmdExport}, {"ports", cmdPorts},          {"info", cmdInfo},
+      {"show", cmdShow},         {"export", cmdExport}, {"stats", cmdStats},          {"ports", cmdPorts},
+      {"info", cmdInfo},
       {"download", cmdDownload}, {"set-id", cmdSetId},  {"sync-clock", cmdSyncClock},
+      {"archive", cmdArchive},
+#ifdef DATALOGGER_CLI_REPORT
+      {"report", cmdReport},
+#endif
   };
 #else
   constexpr auto full = [](Context& c) { return runFullTool(c); };
   static const std::map<std::string, int (*)(Context&)> commands = {
-      {"show", cmdShow},  {"export", cmdExport}, {"ports", full},      {"info", full},
-      {"download", full}, {"set-id", full},      {"sync-clock", full},
+      {"show", cmdShow},  {"export", cmdExport}, {"stats", cmdStats},  {"ports", full},      {"info", full},
+      {"download", full}, {"set-id", full},      {"sync-clock", full}, {"report", full},
+      {"archive", full},
   };
 #endif
   auto it = commands.find(o.command);

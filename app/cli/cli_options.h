@@ -22,6 +22,8 @@ struct Options {
   bool autoPort = false;       // --auto
   std::string output;          // -o OUT ("-" is stdout)
   CsvOptions csv;              // --delimiter CHAR, --decimal-comma
+  std::string archive;         // --archive PATH|URL; empty: the user's preference, else the default
+  bool noArchive = false;      // --no-archive: a download is not stored
   std::string command;
   std::vector<std::string> args;  // the command's own arguments
 };
@@ -36,12 +38,24 @@ struct Context {
 
 int cmdShow(Context& ctx);
 int cmdExport(Context& ctx);
+// stats FILE [--from ISO] [--to ISO] [--limit CH>V]... [--decay FROM TO] [--outdoor PPM] [--json]
+int cmdStats(Context& ctx);
+// report FILE -o OUT.pdf [--from ISO] [--to ISO] [--limit CH>V]... [--title TEXT] [--table]:
+// in datalogger-cli-full, built with the widgets.
+int cmdReport(Context& ctx);
 // The commands that talk to a logger: in datalogger-cli-full only (see full_tool.h).
 int cmdPorts(Context& ctx);
 int cmdInfo(Context& ctx);
 int cmdDownload(Context& ctx);
 int cmdSetId(Context& ctx);
 int cmdSyncClock(Context& ctx);
+// archive list|import|export|delete: in datalogger-cli-full (Qt SQL).
+int cmdArchive(Context& ctx);
+// Stores a download in the archive (unless --no-archive) and says so on stderr;
+// false, with the reason on stderr, when it could not be stored.
+bool storeDownload(const Context& ctx, const Recording& recording, bool complete, const std::string& port);
+// kExitUsage, said, when --archive names nothing usable; else kExitOk.
+int checkArchiveOption(const Context& ctx);
 
 // Writes all of `text` to standard output; false, with the reason on stderr, when
 // it cannot (a closed pipe, a full disk).

@@ -4,12 +4,17 @@
 
 #include <QAction>
 
+#include "app/gui/analysis_controller.h"
+#include "app/gui/device_mapping.h"
 #include "app/gui/file_commands.h"
+#include "app/gui/overlay_commands.h"
 #include "app/gui/port_permission_hint.h"
+#include "app/gui/report_command.h"
 #include "app/gui/window_session_view.h"
 #include "link/link.h"
 #include "link/port_devices.h"
 #include "link/qt_serial_port.h"
+#include "files/port_device_write_back.h"
 #include "session/session.h"
 #include "views/widgets/logger_settings_dialog.h"
 #include "views/widgets/main_window.h"
@@ -24,7 +29,7 @@ const char* kStopDownloadQuestion = "A download is under way. Stop it and quit?"
 
 QString dataFileArgument(const QStringList& args) {
   for (qsizetype i = 1; i < args.size(); ++i) {
-    if (args[i] == QLatin1String("--settings")) {
+    if (args[i] == QLatin1String("--settings") || args[i] == QLatin1String("--archive")) {
       ++i;
       continue;
     }
@@ -37,12 +42,18 @@ QString dataFileArgument(const QStringList& args) {
 DataloggerApp::DataloggerApp(const std::string& settingsPath, Dialogs& dialogs)
     : settingsPath_(settingsPath), dialogs_(dialogs) {
   window_ = std::make_unique<MainWindow>(dialogs_);
+  analysis_ = std::make_unique<AnalysisController>(*window_);
   view_ = std::make_unique<WindowSessionView>(*window_);
   session_ = std::make_unique<Session>(*view_, settings_.dateOrder);
+  archive_ = std::make_unique<ArchiveController>(*window_, *session_, dialogs_, settings_, [this](int port) {
+    return "COM" + std::to_string(port) + (port_ ? " " + port_->deviceName(port) : std::string());
+  });
+  session_->setDownloadKeeper(archive_.get());
   timer_.setInterval(100);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &DataloggerApp::tick);
   wireWindow();
+  overlays_ = new OverlayCommands(*window_, dialogs_, [this] { return settings_.dateOrder; });
 }
 
 DataloggerApp::~DataloggerApp() {
@@ -75,6 +86,13 @@ void DataloggerApp::wireWindow() {
     FileCommandContext c = fileContext();
     printCommand(c);
   });
+  // File > Report: the limits switched on that apply to the recording shown.
+  if (QAction* report = addReportAction(w)) {
+    connect(report, &QAction::triggered, this, [this] {
+      FileCommandContext c = fileContext();
+      reportCommand(c, applicableTo(analysis_->limits(), session_->recording()).limits);
+    });
+  }
   connect(&w, &MainWindow::exportCsvRequested, this, [this] {
     FileCommandContext c = fileContext();
     exportCsvCommand(c);
@@ -97,6 +115,12 @@ void DataloggerApp::wireWindow() {
     link_->choosePort(port);
     afterPortProbe();
   });
+  connect(&w, &MainWindow::portMenuOpening, this, [this] {
+    const FoundDevices found = foundSerialDevices(devFolder_);
+    window_->setFoundDevices(found.paths, found.notes);
+  });
+  connect(&w, &MainWindow::portDeviceMapRequested, this,
+          [this](int port, const QString& device) { mapDevice(port, device.toStdString()); });
   connect(&w, &MainWindow::connectRequested, this, [this] { session_->connectLogger(); });
   connect(&w, &MainWindow::downloadRequested, this, [this] { session_->downloadLogger(); });
   connect(&w, &MainWindow::quitDownloadRequested, this, withLink([](Link& l) { l.quitDownload(); }));
@@ -118,6 +142,7 @@ void DataloggerApp::showSettingsProblems(const std::vector<std::string>& problem
 
 void DataloggerApp::startUp() {
   const SettingsFileResult read = readSettingsFile(settingsPath_, settings_);
+  settingsFileRead_ = read.fileRead;
   showSettingsProblems(read.problems);
   // A file that is there but cannot be used is said on the status line (again
   // after the first port probe, whose own texts would hide it); the defaults apply.
@@ -130,9 +155,7 @@ void DataloggerApp::startUp() {
   window_->startUpViews();
   if (!isPortNumber(settings_.portNumber)) settings_.portNumber = kFallbackPort;
 
-  PortDevices devices;
-  for (int p = 1; p <= kPortCount; ++p) devices[p] = settings_.portDevices[p];
-  port_ = std::make_unique<QtSerialPort>(devices);
+  port_ = std::make_unique<QtSerialPort>(portDevicesOf(settings_));
   link_ = std::make_unique<Link>(*port_, *session_, settings_.portNumber);
   session_->setLink(*link_);
 
@@ -224,7 +247,15 @@ void DataloggerApp::shutDown() {
     // The port the search found is the one remembered.
     if (isPortNumber(link_->currentPort())) settings_.portNumber = link_->currentPort();
   }
-  showSettingsProblems(writeBackSettingsFile(settingsPath_, settings_).problems);
+  showSettingsProblems(writeBackSettingsAndDevicesFile(settingsPath_, settings_).problems);
+}
+
+void DataloggerApp::mapDevice(int port, const std::string& device) {
+  const std::string note = mapPortDevice(settings_, port, device, settingsPath_, settingsFileRead_);
+  if (note.empty() || !port_) return;
+  port_->setDevices(portDevicesOf(settings_));
+  window_->setPortDevice(port, QString::fromStdString(port_->deviceName(port)));
+  window_->showStatus(note, settingsFileRead_ ? kColourBlue : kColourRed);
 }
 
 void DataloggerApp::tick() {

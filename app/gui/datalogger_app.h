@@ -10,13 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "app/gui/archive_controller.h"
 #include "files/settings.h"
 
 namespace dl {
 
+class AnalysisController;
 class Dialogs;
 class Link;
 class MainWindow;
+class OverlayCommands;
 class QtSerialPort;
 class Session;
 class WindowSessionView;
@@ -30,7 +33,7 @@ class DataloggerApp : public QObject {
   Q_OBJECT
 
  public:
-  // `settingsPath`: the settings file (local.ini beside the program unless chosen).
+  // `settingsPath`: the settings file (see files/settings_location.h).
   DataloggerApp(const std::string& settingsPath, Dialogs& dialogs);
   ~DataloggerApp() override;
 
@@ -60,10 +63,24 @@ class DataloggerApp : public QObject {
   // One timer tick: the link, then the cursor readout.
   void tick();
 
+  // Port > Map Serial Device: port 1..16 opens `device` from now on, and the
+  // settings file keeps it at exit. The menu's list of devices is looked for in
+  // devFolder() each time the Port menu opens.
+  void mapDevice(int port, const std::string& device);
+  void setDevFolder(const std::string& folder) { devFolder_ = folder; }
+
+  // This run's archive (--archive, --no-archive); until told, downloads are not stored.
+  void useArchive(const ArchiveChoice& choice) { archive_->choose(choice); }
+  ArchiveController& archive() { return *archive_; }
+  // The statistics panel, the limits and the decay mode.
+  AnalysisController& analysis() { return *analysis_; }
+
   const Settings& settings() const { return settings_; }
   const std::string& settingsPath() const { return settingsPath_; }
   MainWindow& window() { return *window_; }
   Session& session() { return *session_; }
+  // The recordings drawn over the current one (File > Add to chart).
+  OverlayCommands& overlays() { return *overlays_; }
   Link& link() { return *link_; }
   QtSerialPort& port() { return *port_; }
   QTimer& timer() { return timer_; }
@@ -83,8 +100,11 @@ class DataloggerApp : public QObject {
   Settings settings_;
   Dialogs& dialogs_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<AnalysisController> analysis_;  // goes before the window it adds to
   std::unique_ptr<WindowSessionView> view_;
+  OverlayCommands* overlays_ = nullptr;  // owned by the window
   std::unique_ptr<Session> session_;
+  std::unique_ptr<ArchiveController> archive_;
   std::unique_ptr<QtSerialPort> port_;
   std::unique_ptr<Link> link_;
   QTimer timer_;
@@ -92,6 +112,8 @@ class DataloggerApp : public QObject {
   bool quitGranted_ = false;
   bool quitWhenDownloadEnds_ = false;
   bool permissionHintShown_ = false;
+  bool settingsFileRead_ = false;
+  std::string devFolder_ = "/dev";
   std::string settingsNote_;  // why the settings file was not used, until shown after the first probe
 };
 

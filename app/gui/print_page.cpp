@@ -1,6 +1,5 @@
 #include "app/gui/print_page.h"
 
-#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPrinter>
@@ -8,8 +7,13 @@
 #include <cmath>
 #include <string>
 
+#include "analysis/statistics.h"
+#include "analysis/statistics_table.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
+#include "report/page_fonts.h"
+#include "report/page_sections.h"
+#include "report/records_in_view.h"
 #include "views/file_description.h"
 #include "views/widgets/chart_view.h"
 
@@ -20,10 +24,8 @@ namespace {
 // same resolution so that they keep their proportions (the output is vectors, so
 // nothing is lost in sharpness).
 constexpr int kPageDpi = 96;
-// Space between the texts and the chart, and the chart's tallest shape on a
-// portrait page (height over width).
+// Space between the title and the chart of an image.
 constexpr double kGap = 8;
-constexpr double kChartMaxAspect = 0.75;
 
 QString modelText(int32_t model) {
   if (isValidModel(model)) return QString::fromLatin1(kModelName[modelIndex(model)]);
@@ -40,12 +42,10 @@ bool clocksInView(const Recording& r, bool timeMode, AxisRange visible, uint32_t
   const int n = r.size();
   if (n == 0 || !(visible.lower <= visible.upper)) return false;
   if (!timeMode) {
-    // Record numbers 1..n.
-    const double first = std::max(1.0, std::ceil(visible.lower));
-    const double last = std::min(static_cast<double>(n), std::floor(visible.upper));
-    if (first > last) return false;
-    from = static_cast<uint32_t>(r.clock(static_cast<int>(first) - 1));
-    to = static_cast<uint32_t>(r.clock(static_cast<int>(last) - 1));
+    const RecordRange records = recordsInView(r, false, visible);
+    if (records.empty()) return false;
+    from = static_cast<uint32_t>(r.clock(records.first));
+    to = static_cast<uint32_t>(r.clock(records.last));
     return true;
   }
   const double first = static_cast<uint32_t>(r.clock(0));
@@ -56,27 +56,6 @@ bool clocksInView(const Recording& r, bool timeMode, AxisRange visible, uint32_t
   from = static_cast<uint32_t>(std::llround(lo));
   to = static_cast<uint32_t>(std::llround(hi));
   return true;
-}
-
-QFont titleFont() {
-  QFont f = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  f.setPointSizeF(11);
-  f.setBold(true);
-  return f;
-}
-
-// The description is laid out in columns with spaces.
-QFont descriptionFont() {
-  QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-  f.setPointSizeF(9);
-  return f;
-}
-
-// Draws the chart with its top left corner at the painter's origin.
-void drawChart(QCPPainter& painter, ChartView& chart, int width, int height) {
-  chart.toPainter(&painter, width, height);
-  // Drawing at another size moved the chart's layout; the screen gets it back.
-  chart.replot(QCustomPlot::rpQueuedReplot);
 }
 
 }  // namespace
@@ -96,35 +75,17 @@ QString chartTitleLine(const Recording& recording, const ChartView& chart, int d
 }
 
 PrintPageText printPageText(const Recording& recording, const ChartView& chart, int dateOrder) {
-  return {chartTitleLine(recording, chart, dateOrder),
-          QString::fromStdString(fileDescriptionText(recording, dateOrder)).split(QLatin1Char('\n'))};
+  PrintPageText text;
+  text.title = chartTitleLine(recording, chart, dateOrder);
+  text.description = QString::fromStdString(fileDescriptionText(recording, dateOrder)).split(QLatin1Char('\n'));
+  const QCPRange x = chart.xAxis->range();
+  const RecordRange shown = recordsInView(recording, chart.timeMode(), {x.lower, x.upper});
+  if (!shown.empty()) text.statistics = statisticsTable(recording, computeStatistics(recording, shown), dateOrder);
+  return text;
 }
 
 void paintPrintPage(QCPPainter& painter, const QRectF& page, const PrintPageText& text, ChartView& chart) {
-  double y = page.top();
-  painter.setPen(Qt::black);
-  const QFont title = titleFont();
-  painter.setFont(title);
-  const QFontMetricsF titleMetrics(title, painter.device());
-  painter.drawText(QPointF(page.left(), y + titleMetrics.ascent()), text.title);
-  y += titleMetrics.height() + kGap;
-
-  const QFont description = descriptionFont();
-  painter.setFont(description);
-  const QFontMetricsF lineMetrics(description, painter.device());
-  for (const QString& line : text.description) {
-    painter.drawText(QPointF(page.left(), y + lineMetrics.ascent()), line);
-    y += lineMetrics.lineSpacing();
-  }
-  y += kGap;
-
-  const double width = page.width();
-  const double height = std::min(page.bottom() - y, width * kChartMaxAspect);
-  if (width < 1 || height < 1) return;  // no room left for a chart
-  painter.save();
-  painter.translate(page.left(), y);
-  drawChart(painter, chart, static_cast<int>(width), static_cast<int>(height));
-  painter.restore();
+  paintChartPage(painter, page, text, chart);
 }
 
 bool printChartPage(QPrinter& printer, const PrintPageText& text, ChartView& chart) {
@@ -141,7 +102,7 @@ bool printChartPage(QPrinter& printer, const PrintPageText& text, ChartView& cha
 bool saveChartImage(const QString& path, const QString& title, ChartView& chart) {
   const int width = chart.width();
   const int chartHeight = chart.height();
-  const QFont font = titleFont();
+  const QFont font = pageTitleFont();
   const bool pdf = path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
 
   QPrinter printer(QPrinter::ScreenResolution);
@@ -174,8 +135,7 @@ bool saveChartImage(const QString& path, const QString& title, ChartView& chart)
   painter.setPen(Qt::black);
   painter.setFont(font);
   painter.drawText(QRectF(0, 0, width, titleHeight), Qt::AlignCenter, title);
-  painter.translate(0, titleHeight);
-  drawChart(painter, chart, width, chartHeight);
+  paintChart(painter, chart, QRectF(0, titleHeight, width, chartHeight));
   if (!painter.end()) return false;
   return pdf || image.save(path, "PNG");
 }

@@ -1,12 +1,14 @@
 // The chart on paper and in exported images: a title line naming the logger, its
 // model and the time span in view, and for a printed page the recording's
-// description under it; the chart itself is drawn as vector graphics.
+// description under it and the statistics of what the chart shows under the chart;
+// the chart itself is drawn as vector graphics.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 
 #include "model/recording.h"
+#include "report/chart_page.h"
 #include "views/axis_scaling.h"
 
 class QCPPainter;
@@ -17,11 +19,8 @@ namespace dl {
 
 class ChartView;
 
-// What a printed page says above the chart.
-struct PrintPageText {
-  QString title;
-  QStringList description;  // one line each
-};
+// What a printed page says around the chart.
+using PrintPageText = ChartPageText;
 
 // "ID: <id>   Model: <model>   <start date time> to <end date time>": the visible x
 // range (clock values in time mode, record numbers otherwise) clipped to the
@@ -29,10 +28,11 @@ struct PrintPageText {
 QString chartTitleLine(const Recording& recording, bool timeMode, AxisRange visible, int dateOrder);
 // The same for what the chart shows now.
 QString chartTitleLine(const Recording& recording, const ChartView& chart, int dateOrder);
+// The title line, the description, and the statistics of the records in view.
 PrintPageText printPageText(const Recording& recording, const ChartView& chart, int dateOrder);
 
 // Paints the page into `page` (painter coordinates): the title, the description,
-// then the chart across the whole width.
+// the chart across the whole width, the statistics under it.
 void paintPrintPage(QCPPainter& painter, const QRectF& page, const PrintPageText& text, ChartView& chart);
 // Prints one page on the printer; false when it could not be printed.
 bool printChartPage(QPrinter& printer, const PrintPageText& text, ChartView& chart);

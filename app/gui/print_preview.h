@@ -1,5 +1,6 @@
 // The print preview: the page as it will print, where the user picks portrait or
-// landscape and the printer, and prints from.
+// landscape and the printer, and prints from. The preview is one of the dialogs the
+// window asks through (Dialogs::printPreview), so the tests answer it from a script.
 #pragma once
 
 #include <functional>
@@ -16,16 +17,15 @@ class Dialogs;
 // Paints the page on the printer; false when it could not.
 using PagePainter = std::function<bool(QPrinter&)>;
 
-// The preview dialog over `printer`, painting the page with `paint` whenever the
+// The Qt preview dialog over `printer`, painting the page with `paint` whenever the
 // preview or the printer needs it; `failed` is set when a painting fails.
 std::unique_ptr<QPrintPreviewDialog> makePrintPreview(QWidget* parent, QPrinter& printer, PagePainter paint,
                                                       bool& failed);
 
 enum class PrintOutcome { Cancelled, Printed, Failed };
 
-// Shows the preview and prints when the user says so. Dialogs that answer from a
-// script have no preview: their print dialog chooses the printer and the page is
-// printed straight away.
+// Shows the dialogs' preview and prints when the user says so; Failed when any
+// painting of the page failed.
 PrintOutcome previewAndPrint(Dialogs& dialogs, QWidget* parent, QPrinter& printer, const PagePainter& paint);
 
 }  // namespace dl

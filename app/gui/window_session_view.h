@@ -27,6 +27,7 @@ class WindowSessionView : public SessionView {
   void showPanelFor(int32_t model) override { w_.showPanelFor(model); }
   void showUnit(char unit) override { w_.showUnit(unit); }
   void showSource(bool present, const std::string& name) override { w_.showSource(present, name); }
+  void showSourceTitled(const std::string& name) override { w_.showSource(true, name, true); }
   void showDescription() override { w_.showDescription(); }
   void computeChartScaling() override { w_.computeChartScaling(); }
   void redrawChart(bool rescale) override { w_.redrawChart(rescale); }

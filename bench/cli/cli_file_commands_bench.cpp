@@ -1,7 +1,7 @@
 // datalogger-cli show and export of a full data file (32000 model-97 records, some
 // error readings), each timed as a whole process from spawn to exit, against
 // awk '{s+=$4} END{print s}' reading the same file. Target: show and both exports
-// within 1.5 x awk. The counters are medians of wall times over the iterations
+// within 1.5 x awk; stats (JSON, two limits) within 2 x awk. The counters are medians of wall times over the iterations
 // (awk_ms, show_ms, export_stdout_ms, export_file_ms) and their ratios to awk.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -133,6 +133,8 @@ void BM_FileCommandsAgainstAwk(benchmark::State& state) {
       {"show_ms", {cli, "--settings", settings, "show", data}, {}},
       {"export_stdout_ms", {cli, "--settings", settings, "export", data, "-o", "-"}, {}},
       {"export_file_ms", {cli, "--settings", settings, "export", data, "-o", csv}, {}},
+      {"stats_ms", {cli, "--settings", settings, "stats", data, "--json", "--limit", "CO2>1000", "--limit", "Tair<20"},
+       {}},
   };
   // Interleaved, so that a slow spell of the machine falls on every command alike.
   for (auto _ : state) {
@@ -150,6 +152,7 @@ void BM_FileCommandsAgainstAwk(benchmark::State& state) {
   state.counters["show_over_awk"] = median(commands[1].seconds) / awk;
   state.counters["export_stdout_over_awk"] = median(commands[2].seconds) / awk;
   state.counters["export_file_over_awk"] = median(commands[3].seconds) / awk;
+  state.counters["stats_over_awk"] = median(commands[4].seconds) / awk;
 }
 BENCHMARK(BM_FileCommandsAgainstAwk)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

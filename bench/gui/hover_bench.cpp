@@ -67,6 +67,17 @@ void BM_HoverMove32000(benchmark::State& state) {
 }
 BENCHMARK(BM_HoverMove32000)->Unit(benchmark::kMicrosecond);
 
+// The same with a second 32000-record recording read at each record as well.
+void BM_HoverMoveWithOverlay32000(benchmark::State& state) {
+  Chart chart;
+  const dl::Recording second = dl::bench::chartRecording();
+  chart.readout.setOverlays({{&second, 30.0, {kCurves, kCurves + 7}, "RUN-2"}});
+  int step = 0;
+  for (auto _ : state) chart.moveOn(step);
+  state.counters["lines"] = chart.readout.box()->text().count('\n') + 1;
+}
+BENCHMARK(BM_HoverMoveWithOverlay32000)->Unit(benchmark::kMicrosecond);
+
 void BM_HoverMoveAndRepaint32000(benchmark::State& state) {
   Chart chart;
   int step = 0;

@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -208,6 +209,34 @@ TEST_F(CliFilesTest, StandardOutputThatCannotBeWrittenFails) {
     EXPECT_EQ(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, 1) << command;
     EXPECT_NE(readText(dir.file("stderr")).find("cannot write to standard output"), std::string::npos) << command;
   }
+}
+
+// Without --settings: the user's local.ini, else the one beside the program. The
+// tool runs from a folder of its own here, so that the file beside it is the test's.
+TEST_F(CliFilesTest, TheSettingsAreLookedForInTheUsersFolderThenBesideTheProgram) {
+  const std::string bin = dir.file("bin");
+  const std::string config = dir.file("config");
+  std::filesystem::create_directories(bin);
+  std::filesystem::create_directories(config + "/datalogger");
+  std::filesystem::copy_file(DL_CLI, bin + "/datalogger-cli");
+  writeText(dir.file("a.txt"),
+            "   #96\r\nDate: x\r\nID= A\r\nSample_Rate= 00:00:01\r\nTotal_Records= 1\r\nUnit: F\r\n"
+            "    1  2024-03-14 09:00:00   70.5      3  E04 \r\n");
+  // The date of the record as each settings file's date order shows it.
+  const auto shownDate = [&](const std::string& options) {
+    const std::string cmd = "XDG_CONFIG_HOME=" + shellQuoted(config) + " HOME=" + shellQuoted(dir.file("home")) + " " +
+                            shellQuoted(bin + "/datalogger-cli") + options + " show " + shellQuoted(dir.file("a.txt")) +
+                            " >" + shellQuoted(dir.file("stdout")) + " 2>/dev/null";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << cmd;
+    const std::string out = readText(dir.file("stdout"));
+    return out.size() > 12 ? out.substr(2, 10) : out;
+  };
+  EXPECT_EQ(shownDate(""), "03-14-2024");  // no file anywhere: the default order
+  writeText(bin + "/local.ini", "[General]\nDate Format = D-M-Y\n");
+  EXPECT_EQ(shownDate(""), "14-03-2024");
+  writeText(config + "/datalogger/local.ini", "[General]\nDate Format = Y-M-D\n");
+  EXPECT_EQ(shownDate(""), "2024-03-14");
+  EXPECT_EQ(shownDate(" --settings " + shellQuoted(bin + "/local.ini")), "14-03-2024");
 }
 
 }  // namespace

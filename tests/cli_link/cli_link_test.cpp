@@ -54,6 +54,8 @@ class CliLink : public ::testing::Test {
     QProcess p;
     args.prepend(QString::fromStdString(ini));
     args.prepend("--settings");
+    // Downloads are stored in the archive by the archive's own tests, not in the user's.
+    args.prepend("--no-archive");
     p.start(QStringLiteral(DATALOGGER_CLI_PATH), args);
     p.closeWriteChannel();
     CliRun r;
@@ -85,12 +87,20 @@ std::vector<std::string> lines(const std::string& text) {
 
 bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
 
+// The lines of `ports` about COM1..COM16, without those about the devices present.
+std::vector<std::string> portLines(const std::string& text) {
+  std::vector<std::string> v;
+  for (const std::string& l : lines(text))
+    if (l.rfind("COM", 0) == 0) v.push_back(l);
+  return v;
+}
+
 TEST_F(CliLink, PortsListsEveryPortWithItsDeviceAndWhy) {
   SimProcess sim({});
   writeSettings(4, {{4, sim.device()}});
   CliRun r = cli({"ports"});
   ASSERT_EQ(r.exitCode, 0) << r.err;
-  auto l = lines(r.out);
+  auto l = portLines(r.out);
   ASSERT_EQ(l.size(), 16u);
   EXPECT_EQ(l[3], "COM4\t" + sim.device() + "\tavailable");
   EXPECT_EQ(l[0], "COM1\t/nonexistent/dl-cli-port-1\tunavailable\tno such device");
@@ -102,7 +112,7 @@ TEST_F(CliLink, PortsWithNoUsablePortFails) {
   writeSettings(4, {});
   CliRun r = cli({"ports"});
   EXPECT_EQ(r.exitCode, 1);
-  EXPECT_EQ(lines(r.out).size(), 16u);
+  EXPECT_EQ(portLines(r.out).size(), 16u);
   EXPECT_TRUE(contains(r.err, "Invalid port number!"));
 }
 

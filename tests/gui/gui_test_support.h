@@ -33,7 +33,8 @@ class ScriptedDialogs : public Dialogs {
   std::deque<QString> savePaths;  // save dialog choices; cancelled when none left
   std::vector<QString> fileDialogTitles;
   std::vector<QString> fileDialogDirectories;
-  QString printTo;  // the print dialog prints to this PDF; cancelled when empty
+  QString printTo;   // the print dialog prints to this PDF; cancelled when empty
+  int previews = 0;  // print previews asked for
   bool axisAnswered = false;
   double axisLower = 0, axisUpper = 0;
 
@@ -57,6 +58,13 @@ class ScriptedDialogs : public Dialogs {
     if (printTo.isEmpty()) return false;
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(printTo);
+    return true;
+  }
+  // The preview answered as the print dialog is: printed to printTo, or cancelled.
+  bool printPreview(QWidget* parent, QPrinter& printer, const PagePaint& paint) override {
+    ++previews;
+    if (!print(parent, printer)) return false;
+    paint(printer);
     return true;
   }
   bool axisRange(QWidget*, const QString&, double& lower, double& upper) override {

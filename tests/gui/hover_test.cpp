@@ -197,6 +197,23 @@ TEST_F(HoverTest, TheBoxStaysInsideThePlotArea) {
   }
 }
 
+TEST_F(HoverTest, ABoxTooHighForEitherSideIsSeenWholeAllTheSame) {
+  // Another recording read as well makes the box seven lines high; the plot is lower.
+  const Recording other = recording;
+  readout.setOverlays({{&other, 0, {AirTemp, Humidity}, "RUN-2"}});
+  plot.resize(640, 150);
+  plot.replot();
+  const QRect area = plot.axisRect()->rect();
+  for (const double y : {area.top() + 2.0, area.center().y() + 0.0, area.bottom() - 2.0}) {
+    move(QPointF(area.center().x(), y));
+    ASSERT_TRUE(readout.isShown());
+    ASSERT_EQ(readout.box()->text().count('\n'), 6);
+    const QRectF box(readout.box()->topLeft->pixelPosition(), readout.box()->bottomRight->pixelPosition());
+    ASSERT_GT(box.height(), area.height() / 2.0);
+    EXPECT_TRUE(QRectF(plot.rect()).contains(box)) << "pointer at " << y << ": " << box.top() << ".." << box.bottom();
+  }
+}
+
 TEST_F(HoverTest, AMoveRedrawsItsOwnLayerNotThePlot) {
   PaintCounter paints;
   plot.installEventFilter(&paints);

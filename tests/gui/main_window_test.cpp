@@ -3,8 +3,12 @@
 // what its owner tells it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <vector>
@@ -384,6 +388,89 @@ TEST_F(WindowTest, StatusPortLineAndPopupsShowWhatTheOwnerSays) {
   EXPECT_FALSE(w.askYesNo("Warning!", "Sure?"));
   EXPECT_TRUE(w.askYesNo("Warning!", "Sure?"));
   EXPECT_EQ(dialogs.questions.size(), 2u);
+}
+
+TEST_F(WindowTest, TheDescriptionShowsItsFourLinesWholeAtTheLongest) {
+  auto* box = w.findChild<QPlainTextEdit*>(QStringLiteral("descriptionBox"));
+  ASSERT_NE(box, nullptr);
+  // The longest lines: an ID of eleven characters, and every record, or all but one
+  // of those announced (a download that ended short).
+  for (const int held : {32000, 31999}) {
+    LoggerDescription d = describe(97);
+    d.id = "GREENHOUSE1";
+    d.announcedCount = 32000;
+    recording = recordingOf(d, Rows(static_cast<std::size_t>(held), {700, 456, 400, 500, 0, 5, 850}), kFirstClock, 60);
+    w.setRecording(recording);
+    w.showSource(true, "day.txt");
+    w.showDescription();
+    QApplication::processEvents();
+    ASSERT_EQ(box->toPlainText().count('\n'), 3);
+    EXPECT_TRUE(box->toPlainText().contains(held == 32000 ? "Records: 32000" : "Records: 31999 of 32000"));
+    // Nothing to scroll either way: every line fits whole.
+    EXPECT_EQ(box->horizontalScrollBar()->maximum(), 0) << held;
+    EXPECT_EQ(box->verticalScrollBar()->maximum(), 0) << held;
+    EXPECT_FALSE(box->horizontalScrollBar()->isVisible()) << held;
+  }
+}
+
+TEST_F(WindowTest, TheSideColumnScrollsInALowWindowAndEveryControlIsReached) {
+  // The window fits a 1280 x 720 screen with room for a title bar and a task bar.
+  EXPECT_LE(w.minimumSizeHint().width(), 1280);
+  EXPECT_LE(w.minimumSizeHint().height(), 640);
+
+  auto* scroll = w.findChild<QScrollArea*>(QStringLiteral("sideScroll"));
+  ASSERT_NE(scroll, nullptr);
+  w.resize(1280, 420);
+  QApplication::processEvents();
+  EXPECT_TRUE(scroll->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+  // Nothing cut sideways, the bar there or not.
+  EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+  for (const char* name :
+       {"connectButton", "switchTair", "switchVel", "xAxisSwitch", "clearButton", "descriptionBox"}) {
+    QWidget* control = w.control(name);
+    ASSERT_NE(control, nullptr) << name;
+    EXPECT_GE(scroll->viewport()->width(), control->mapTo(scroll->widget(), QPoint(control->width(), 0)).x()) << name;
+    // Scrolled to, the whole control is in view.
+    const QPoint centre = control->mapTo(scroll->widget(), control->rect().center());
+    scroll->ensureVisible(centre.x(), centre.y(), control->width() / 2, control->height() / 2 + 1);
+    const QRect shown(control->mapTo(scroll->viewport(), QPoint(0, 0)), control->size());
+    EXPECT_TRUE(scroll->viewport()->rect().contains(shown)) << name;
+  }
+  w.resize(1280, 800);
+  QApplication::processEvents();
+  EXPECT_FALSE(scroll->verticalScrollBar()->isVisible());
+}
+
+TEST_F(WindowTest, TabRunsThroughTheChartTableAndPanelAndTheChartShowsItsFocus) {
+  fill(99, 'C', kTwoRecords);  // every switch usable, and a source to describe
+  w.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  chart.setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(chart.hasFocus());
+  const QStringList expected = {"table",          "connectButton", "downloadButton", "switchTair",  "switchRH",
+                                "switchDP",       "switchWBT",     "switchCO",       "switchCO2",   "switchVel",
+                                "xAxisSwitch",    "cursorSwitch",  "redrawButton",   "clearButton", "fileNameEdit",
+                                "descriptionBox", "chart"};
+  QStringList visited;
+  for (int k = 0; k < expected.size(); ++k) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    visited << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString());
+  }
+  EXPECT_EQ(visited.join(' ').toStdString(), expected.join(' ').toStdString());
+
+  // The chart's frame in the highlight colour, there with the focus only.
+  const QColor highlight = chart.palette().color(QPalette::Highlight);
+  const auto framed = [&] {
+    const QImage image = chart.grab().toImage();
+    const int mid = image.width() / 2;
+    return image.pixelColor(mid, 0) == highlight && image.pixelColor(0, image.height() / 2) == highlight &&
+           image.pixelColor(mid, image.height() - 1) == highlight;
+  };
+  ASSERT_TRUE(chart.hasFocus());
+  EXPECT_TRUE(framed());
+  w.table()->setFocus(Qt::TabFocusReason);
+  EXPECT_FALSE(framed());
 }
 
 }  // namespace

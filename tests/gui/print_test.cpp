@@ -171,7 +171,31 @@ TEST_F(PrintTest, PrinterThatCannotBeWrittenIsReported) {
   EXPECT_FALSE(printTo(path("no-such-folder/page.pdf"), QPageLayout::Landscape));
 }
 
-TEST_F(PrintTest, ScriptedPrintPrintsStraightAwayAndCancelPrintsNothing) {
+TEST_F(PrintTest, PageShowsTheStatisticsOfTheRecordsInView) {
+  Rows rows;
+  for (int i = 0; i < 100; ++i) rows.push_back({700 + i, 450, 500, 550, 0, 1, 800 + i});
+  LoggerDescription d = describe(97, 'F', 60);
+  d.id = "GREENHOUSE";
+  show(recordingOf(d, rows, kFirstClock, 60));
+  // Records 21..40 in view.
+  const double t0 = static_cast<uint32_t>(kFirstClock);
+  chart().xAxis->setRange(t0 + 20 * 60 - 10, t0 + 39 * 60 + 10);
+  for (const auto orientation : {QPageLayout::Landscape, QPageLayout::Portrait}) {
+    const QString file = path("statistics.pdf");
+    ASSERT_TRUE(printTo(file, orientation));
+    const QString pdf = pdfText(file);
+    EXPECT_TRUE(pdf.contains(
+        QRegularExpression(QStringLiteral("Tair °F 20 0 72.0 2024-03-19 08:20:00 73.9 2024-03-19 08:39:00 72.95 "))))
+        << orientation << "\n"
+        << pdf.toStdString();
+    EXPECT_TRUE(pdf.contains(QRegularExpression(QStringLiteral("CO2 ppm 20 0 820 \\S+ \\S+ 839 "))))
+        << orientation << "\n"
+        << pdf.toStdString();
+    EXPECT_TRUE(pdfInfo(file).contains(QRegularExpression(QStringLiteral("Pages: +1\n"))));
+  }
+}
+
+TEST_F(PrintTest, ThePreviewIsAskedOfTheDialogsAndCancelPrintsNothing) {
   show(loggerRecording(10));
   int painted = 0;
   const PagePainter paint = [&](QPrinter& p) {
@@ -180,9 +204,11 @@ TEST_F(PrintTest, ScriptedPrintPrintsStraightAwayAndCancelPrintsNothing) {
   };
   QPrinter printer;
   EXPECT_EQ(previewAndPrint(dialogs, &w, printer, paint), PrintOutcome::Cancelled);
+  EXPECT_EQ(dialogs.previews, 1);
   EXPECT_EQ(painted, 0);
   dialogs.printTo = path("scripted.pdf");
   EXPECT_EQ(previewAndPrint(dialogs, &w, printer, paint), PrintOutcome::Printed);
+  EXPECT_EQ(dialogs.previews, 2);
   EXPECT_EQ(painted, 1);
   EXPECT_TRUE(pdfText(dialogs.printTo).contains("Records: 10"));
   dialogs.printTo = path("no-such-folder/scripted.pdf");

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QWheelEvent>
@@ -579,7 +582,6 @@ TEST_F(ProgramTest, QuitDuringDownloadKeepsTheRecordsReceived) {
   ASSERT_TRUE(waitFor([&] { return app->link().recordsSoFar().size() >= 100; }, 5000));
   EXPECT_TRUE(w().progressPopup()->progressShown());
   EXPECT_TRUE(w().progressPopup()->isVisible());
-  EXPECT_TRUE(w().progressPopup()->isModal());
   EXPECT_EQ(w().progressPopup()->announced(), 400);
   auto* quit = w().progressPopup()->findChild<QPushButton*>("quitButton");
   ASSERT_NE(quit, nullptr);
@@ -636,6 +638,56 @@ TEST_F(ProgramTest, ClosingDuringADownloadAsksToStopItAndQuit) {
   EXPECT_EQ(dialogs.messages.size(), messages);
   // The one question asked was the stop question, not the data-loss one as well.
   EXPECT_EQ(asked(), "A download is under way. Stop it and quit?");
+}
+
+TEST_F(ProgramTest, BehindTheProgressPopupTheWindowTakesNoCommandsButItsCloseButtonAsks) {
+  start({"--model", "97", "--records", "400", "--pace"});
+  connected();
+  click("downloadButton");
+  ASSERT_TRUE(waitFor([&] { return app->link().recordsSoFar().size() >= 50; }, 5000));
+  ASSERT_TRUE(w().progressPopup()->isVisible());
+  // No modal window: Qt would drop the close button's event of the window it blocks
+  // before the window ever saw it.
+  EXPECT_EQ(QGuiApplication::modalWindow(), nullptr);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+  // Clicks, keys and the wheel meant for the window do nothing.
+  QSignalSpy clear(&w(), &MainWindow::clearRequested);
+  QSignalSpy download(&w(), &MainWindow::downloadRequested);
+  QSignalSpy open(&w(), &MainWindow::openRequested);
+  click("clearButton");
+  click("downloadButton");
+  QTest::keyClick(&w(), Qt::Key_O, Qt::ControlModifier);
+  QTest::keyClick(&chart(), Qt::Key_Plus);
+  const QCPRange x = chart().xAxis->range();
+  const QPointF centre = chart().axisRect()->rect().center();
+  QWheelEvent wheel(centre, chart().mapToGlobal(centre), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&chart(), &wheel);
+  EXPECT_EQ(clear.count(), 0);
+  EXPECT_EQ(download.count(), 0);
+  EXPECT_EQ(open.count(), 0);
+  EXPECT_EQ(chart().xAxis->range(), x);
+  EXPECT_TRUE(dialogs.fileDialogTitles.empty());
+
+  // Ctrl+Q, from either window, asks the stop question; so does the close button.
+  dialogs.answers = {false, false};
+  QTest::keyClick(&w(), Qt::Key_Q, Qt::ControlModifier);
+  ASSERT_EQ(dialogs.questions.size(), 1u);
+  EXPECT_EQ(dialogs.questions.back().text, "A download is under way. Stop it and quit?");
+  QCloseEvent closing;
+  QApplication::sendEvent(w().windowHandle(), &closing);
+  ASSERT_EQ(dialogs.questions.size(), 2u);
+  EXPECT_EQ(dialogs.questions.back().text, "A download is under way. Stop it and quit?");
+  EXPECT_FALSE(app->quitGranted());
+  EXPECT_EQ(app->link().state().phase, LinkPhase::Download);
+
+  // The popup's own Quit still works, and once it is gone the window takes commands again.
+  QTest::mouseClick(w().progressPopup()->findChild<QPushButton*>("quitButton"), Qt::LeftButton);
+  ASSERT_TRUE(waitIdle(15000));
+  dialogs.answers = {false};  // the data-loss question of Clear
+  click("clearButton");
+  EXPECT_EQ(clear.count(), 1);
 }
 
 TEST_F(ProgramTest, SilentLoggerCannotBeConnected) {

@@ -1,14 +1,20 @@
 // Screenshots for a person to look at: the program against the simulated logger
-// after a download, and with a cursor readout. Not a test: `make screenshots`
+// after a download, with a cursor readout, and with a second run laid over the
+// first (aligned, the hover readout showing both). Not a test: `make screenshots`
 // writes them into the folder given (build/screenshots), at the window size given
 // (default 1300x850) and with the names prefixed by the prefix given; the screen
 // scale comes from QT_SCALE_FACTOR.
+#include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QMouseEvent>
 #include <QTest>
 #include <cstdio>
 
 #include "app/gui/datalogger_app.h"
+#include "app/gui/overlay_commands.h"
+#include "files/data_file.h"
+#include "model/logger_clock.h"
 #include "gui_test_support.h"
 #include "link/link.h"
 #include "session/session.h"
@@ -60,6 +66,30 @@ int main(int argc, char** argv) {
   QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, chart.pointPixel(dl::AirTemp, 100).toPoint());
   dl::test::waitFor([&] { return chart.readout() != nullptr; }, 2000);
   ok = app.window().grab().save(QDir(out).filePath(prefix + "cursor_readout.png")) && ok;
+
+  // Another run to compare: the same logger a day later, a degree warmer and
+  // a little more humid, laid over the first with the starts aligned.
+  dl::RecordingBuilder second(rec.description());
+  second.description().id = "RUN-2";
+  for (int i = 0; i < rec.size(); ++i) {
+    dl::ChannelReadings r{};
+    for (int ch = 0; ch < dl::kChannelCount; ++ch) {
+      const int32_t v = rec.reading(ch, (i + 40) % rec.size());
+      r[static_cast<std::size_t>(ch)] = dl::isErrorReading(v) || v == 0 ? v : v + 18;
+    }
+    second.append(static_cast<int32_t>(static_cast<uint32_t>(rec.clock(i)) + 86400u), r);
+  }
+  const QString runFile = QDir(out).filePath("run2.txt");
+  std::string error;
+  ok = dl::saveDataFile(runFile.toStdString(), second.finish(), dl::kYearMonthDay, &error) && ok;
+  ok = app.overlays().addFile(runFile) && ok;
+  if (QAction* align = app.window().action("actionAlignStarts")) align->trigger();
+  chart.fullView();
+  chart.replot();
+  const QPointF over(chart.axisRect()->rect().center().x() * 0.8, chart.axisRect()->rect().center().y());
+  QMouseEvent move(QEvent::MouseMove, over, chart.mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(&chart, &move);
+  ok = app.window().grab().save(QDir(out).filePath(prefix + "with_overlay.png")) && ok;
   std::printf("screenshots in %s\n", qPrintable(out));
   return ok ? 0 : 1;
 }

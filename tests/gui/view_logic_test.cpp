@@ -1,6 +1,6 @@
 // The window's plain logic: axis ranges and maps, mapped readings, axis following,
 // the x-axis conversion, the zoom history, the panel layout, curve points and markers, and the
-// cursor readout text.
+// cursor readout text, and the overlays' shifts and records.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,7 @@
 #include "views/axis_scaling.h"
 #include "views/panel_layout.h"
 #include "views/widgets/chart_curve.h"
+#include "views/widgets/chart_overlays.h"
 #include "views/widgets/cursor_readout_text.h"
 #include "views/widgets/zoom_history.h"
 
@@ -569,6 +570,72 @@ TEST(CursorReadout, NothingOutsideTheRecordsOrChannels) {
   EXPECT_EQ(cursorReadoutText(s, -1, 0, kYearMonthDay), "");
   EXPECT_EQ(cursorReadoutText(s, kChannelCount, 0, kYearMonthDay), "");
   EXPECT_EQ(cursorReadoutText(Recording{}, AirTemp, 0, kYearMonthDay), "");
+}
+
+// ---- overlays ----
+
+TEST(ChannelCurve, AnotherRecordingsUnitIsTheOneAskedFor) {
+  // 212.0 F is 100.0 C; humidity is no temperature.
+  const Recording f = recordingOf(describe(99, 'F'), {{2120, 500}});
+  AxisScaling s;
+  ChannelCurve c;
+  buildChannelCurve(f, s, AirTemp, true, c, true);
+  EXPECT_DOUBLE_EQ(c.y[0], 100.0);
+  buildChannelCurve(f, s, AirTemp, true, c, false);
+  EXPECT_DOUBLE_EQ(c.y[0], 212.0);
+  buildChannelCurve(f, s, Humidity, true, c, true);
+  EXPECT_DOUBLE_EQ(c.y[0], 50.0);
+}
+
+TEST(ChartOverlays, LineStylesInTurnAndShiftsOnlyWhenAligningInTimeMode) {
+  const Recording current = recordingOf(describe(97), {{700}, {701}}, 5000, 60);
+  ChartOverlays list;
+  for (int k = 0; k < 5; ++k) list.add(recordingOf(describe(97), {{600}}, 2000 + k, 60), "run.txt");
+  EXPECT_EQ(list.at(0).line, OverlayLine::Dashed);
+  EXPECT_EQ(list.at(1).line, OverlayLine::Dotted);
+  EXPECT_EQ(list.at(4).line, OverlayLine::Dashed);  // round again
+  list.remove(1);
+  list.remove(7);  // not there: nothing happens
+  EXPECT_EQ(list.size(), 4);
+  EXPECT_EQ(list.at(1).line, OverlayLine::DashDot);  // a removal changes no other's style
+
+  EXPECT_EQ(list.xShift(0, current, true), 0);
+  list.setAlignStarts(true);
+  EXPECT_EQ(list.xShift(0, current, true), 3000);
+  EXPECT_EQ(list.xShift(1, current, true), 2998);
+  EXPECT_EQ(list.xShift(0, current, false), 0);     // record numbers are never shifted
+  EXPECT_EQ(list.xShift(0, Recording(), true), 0);  // nothing to align with
+  // Clock values are unsigned: a start past 2^31 still shifts by the difference.
+  const Recording late = recordingOf(describe(97), {{700}}, static_cast<int32_t>(0x80000010u), 60);
+  EXPECT_EQ(list.xShift(0, late, true), double(0x80000010u) - 2000.0);
+}
+
+TEST(ChartOverlays, ARecordOnlyWithinHalfAnIntervalOfItsRecords) {
+  const Recording overlay = recordingOf(describe(97, 'C', 60), {{1}, {2}, {3}}, 1000, 60);
+  const struct {
+    double x;
+    bool timeMode;
+    double shift;
+    int record;
+  } cases[] = {
+      {969, true, 0, -1},  {970, true, 0, 0},    {1029, true, 0, 0},  {1031, true, 0, 1},  {1150, true, 0, 2},
+      {1151, true, 0, -1}, {1100, true, 100, 0}, {2000, true, 0, -1}, {0.4, false, 0, -1}, {0.6, false, 0, 0},
+      {2.4, false, 0, 1},  {3.5, false, 0, 2},   {3.6, false, 0, -1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(overlayRecordAt(overlay, c.x, c.timeMode, c.shift), c.record) << c.x;
+  EXPECT_EQ(overlayRecordAt(Recording(), 1000, true, 0), -1);
+}
+
+TEST(ChartOverlays, LabelIsTheIdAndTheFirstRecordsDateAndTime) {
+  LoggerDescription d = describe(97);
+  d.id = "  ROOM-7 ";
+  const int32_t start = static_cast<int32_t>((dayNumber(2024, 3, 10) - 1) * 86400u + 8 * 3600u);
+  const Recording r = recordingOf(d, {{1}}, start);
+  EXPECT_EQ(overlayLabel(r, kYearMonthDay), "ROOM-7 from 2024-03-10 08:00:00");
+  EXPECT_EQ(overlayLabel(r, kDayMonthYear), "ROOM-7 from 10-03-2024 08:00:00");
+  d.id = "   ";
+  EXPECT_EQ(overlayLabel(recordingOf(d, {{1}}, start), kYearMonthDay), "from 2024-03-10 08:00:00");
+  EXPECT_EQ(overlayLabel(Recording(), kYearMonthDay), "---------");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // program without a logger at hand.
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 #ifdef __linux__
@@ -9,6 +10,7 @@
 #include <unistd.h>
 #endif
 
+#include "datalogger_version.h"
 #include "tools/logger-sim/sim_data.h"
 #include "tools/logger-sim/sim_server.h"
 
@@ -20,6 +22,11 @@ int main(int argc, char** argv) {
   prctl(PR_SET_PDEATHSIG, SIGTERM);
   if (getppid() != parent) return 0;
 #endif
+  // Alone, --version is the program's; with a value it is the logger's (see the usage).
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::fputs("logger-sim " DATALOGGER_VERSION "\n", stdout);
+    return 0;
+  }
   dl::SimConfig cfg;
   std::string error;
   if (!dl::parseSimArgs(argc, argv, cfg, error)) {

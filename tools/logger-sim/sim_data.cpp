@@ -190,7 +190,10 @@ std::string simUsage() {
          "                  [--bad-checksum-block K] [--drop-block K] [--silent]\n"
          "                  [--stray-bytes N] [--unplug-after K] [--reply-delay MS]\n"
          "                  [--error-spacing K]\n"
-         "Serves a simulated logger on a pseudo-terminal and prints its device path.\n";
+         "       logger-sim --version\n"
+         "Serves a simulated logger on a pseudo-terminal and prints its device path.\n"
+         "--version TEXT sets the logger's version reply; --version alone prints this\n"
+         "program's version.\n";
 }
 
 bool parseSimArgs(int argc, const char* const* argv, SimConfig& cfg, std::string& error) {

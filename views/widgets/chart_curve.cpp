@@ -8,10 +8,15 @@ namespace dl {
 
 void buildChannelCurve(const Recording& recording, const AxisScaling& scaling, int channel, bool timeMode,
                        ChannelCurve& out) {
+  buildChannelCurve(recording, scaling, channel, timeMode, out, recording.isCelsius());
+}
+
+void buildChannelCurve(const Recording& recording, const AxisScaling& scaling, int channel, bool timeMode,
+                       ChannelCurve& out, bool celsius) {
   const int n = recording.size();
   const int32_t* raw = recording.channel(channel);
   const double divisor = kCurveDivisor[channel];
-  const bool convert = recording.isCelsius() && (channel == AirTemp || channel == DewPoint || channel == WetBulb);
+  const bool convert = celsius && (channel == AirTemp || channel == DewPoint || channel == WetBulb);
 
   out.x.resize(n);
   out.y.resize(n);

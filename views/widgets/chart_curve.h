@@ -47,5 +47,9 @@ inline constexpr int32_t kCurveDivisor[kChannelCount] = {10, 10, 10, 10, 10, 100
 // divided by the channel's curve divisor.
 void buildChannelCurve(const Recording& recording, const AxisScaling& scaling, int channel, bool timeMode,
                        ChannelCurve& out);
+// The same in the temperature unit asked for (Celsius or Fahrenheit), whatever the
+// recording's own: a recording drawn over another is drawn in that one's unit.
+void buildChannelCurve(const Recording& recording, const AxisScaling& scaling, int channel, bool timeMode,
+                       ChannelCurve& out, bool celsius);
 
 }  // namespace dl

@@ -113,13 +113,15 @@ LegendStrip* addStrip(QCustomPlot& plot) {
 ChartLegendItem::ChartLegendItem(QCPLegend* legend, const LegendEntry& entry)
     : QCPAbstractLegendItem(legend),
       colour_(QColor::fromRgb(static_cast<QRgb>(entry.colour & 0xFFFFFFu))),
+      line_(entry.line),
       text_(entryText(entry)) {
   setSelectable(false);
 }
 
 void ChartLegendItem::draw(QCPPainter* painter) {
   const QRect r = mRect.marginsRemoved(kItemPadding);
-  painter->setPen(QPen(colour_, 3));
+  // A dashed line needs to be thinner than a solid one to show its gaps.
+  painter->setPen(QPen(colour_, line_ == Qt::SolidLine ? 3 : 2, line_, Qt::FlatCap));
   const int midY = r.center().y();
   painter->drawLine(QLine(r.left(), midY, r.left() + kSwatchWidth, midY));
   painter->setFont(mFont);

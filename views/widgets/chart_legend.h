@@ -12,9 +12,10 @@
 namespace dl {
 
 struct LegendEntry {
-  uint32_t colour = 0;  // 0xRRGGBB, the curve's
-  std::string name;     // such as "Air Temp."
-  std::string unit;     // such as "°C"; empty for none
+  uint32_t colour = 0;                // 0xRRGGBB, the curve's
+  std::string name;                   // such as "Air Temp."
+  std::string unit;                   // such as "°C"; empty for none
+  Qt::PenStyle line = Qt::SolidLine;  // the curve's line: solid, or an overlay's dashes
 };
 
 // One entry of the strip: a short line in the curve's colour, then "name (unit)".
@@ -23,6 +24,7 @@ class ChartLegendItem : public QCPAbstractLegendItem {
   ChartLegendItem(QCPLegend* legend, const LegendEntry& entry);
 
   QColor colour() const { return colour_; }
+  Qt::PenStyle line() const { return line_; }
   const QString& text() const { return text_; }
   QSize minimumOuterSizeHint() const override;
 
@@ -31,6 +33,7 @@ class ChartLegendItem : public QCPAbstractLegendItem {
 
  private:
   QColor colour_;
+  Qt::PenStyle line_;
   QString text_;
 };
 

@@ -7,6 +7,7 @@
 
 #include "views/widgets/clock_axis_ticker.h"
 #include "views/widgets/cursor_readout_text.h"
+#include "views/widgets/overlay_views.h"
 
 namespace dl {
 namespace {
@@ -59,6 +60,13 @@ class ZoomBand : public QCPSelectionRect {
 
 AxisRange fromQcp(const QCPRange& r) { return {r.lower, r.upper}; }
 
+// An overlay's curves: the channel's colour in the overlay's line style.
+QPen overlayPen(const QColor& colour, OverlayLine line) {
+  QPen pen(colour, 1, overlayPenStyle(line));
+  pen.setCosmetic(true);
+  return pen;
+}
+
 }  // namespace
 
 ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
@@ -105,7 +113,7 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
 
   setNoAntialiasingOnDrag(true);
   setPlottingHint(QCP::phCacheLabels, true);
-  setFocusPolicy(Qt::ClickFocus);
+  setFocusPolicy(Qt::StrongFocus);  // Tab reaches it too: its keys zoom and pan
   auto* band = new ZoomBand(this);
   setSelectionRect(band);
   band->setLayer(QStringLiteral("overlay"));
@@ -163,22 +171,23 @@ void ChartView::redrawCurves(bool rescale, bool timeMode, const ChannelSwitches&
   if (!recording_ || !scaling_) return;
   // A mark belongs to the records it was put on.
   if (rescale && recordMark_) recordMark_->setVisible(false);
+  timeMode_ = timeMode;  // the full x range depends on it
   if (rescale) {
     const AxisScaling& s = *scaling_;
-    setRangeQuietly(xAxis, chartXRange(*recording_, timeMode));
+    setRangeQuietly(xAxis, fullXRange());
     setRangeQuietly(yAxis, temperatureAxisRange(s, recording_->description().unit));
     setRangeQuietly(yAxis2, {s.rangeMin[kRangeHumidity], s.rangeMax[kRangeHumidity]});
     setRangeQuietly(gasAxis_, {s.rangeMin[kRangeGas], s.rangeMax[kRangeGas]});
     setRangeQuietly(velocityAxis_, {s.rangeMin[kRangeVelocity], s.rangeMax[kRangeVelocity]});
   }
   setTimeTicker(timeMode);
-  timeMode_ = timeMode;
   clearPlots();
   if (!recording_->empty()) {
     for (int ch : kSwitchedChannels) {
       if (on[ch]) drawChannel(ch);
     }
   }
+  drawOverlays(on);
   syncGasAxis(false);
   syncVelocityAxis(false);
   refreshAxisDateLabel(true);
@@ -188,7 +197,7 @@ void ChartView::redrawCurves(bool rescale, bool timeMode, const ChannelSwitches&
 
 void ChartView::fullView() {
   if (!recording_ || !scaling_) return;
-  setRangeQuietly(xAxis, chartXRange(*recording_, timeMode_));
+  setRangeQuietly(xAxis, fullXRange());
   const AxisScaling& s = *scaling_;
   setRangeQuietly(yAxis, temperatureAxisRange(s, recording_->description().unit));
   setRangeQuietly(yAxis2, {s.rangeMin[kRangeHumidity], s.rangeMax[kRangeHumidity]});
@@ -258,7 +267,7 @@ void ChartView::panBy(Qt::Orientation orientation, double fraction) {
 void ChartView::keepPanWithinData(const QCPRange& from) {
   if (!recording_) return;
   const double shift = xAxis->range().lower - from.lower;
-  const double allowed = clampedPan(fromQcp(from), chartXRange(*recording_, timeMode_), shift);
+  const double allowed = clampedPan(fromQcp(from), fullXRange(), shift);
   if (allowed != shift) xAxis->setRange(from.lower + allowed, from.upper + allowed);
 }
 
@@ -282,6 +291,8 @@ void ChartView::clearPlots() {
     label = nullptr;
   }
   clearGraphs();
+  overlayCurves_.clear();
+  overlayShifts_.clear();
   curves_.fill(nullptr);
   markerGraphs_.fill(nullptr);
   for (auto& p : pointRecord_) p.clear();
@@ -348,6 +359,72 @@ void ChartView::drawChannel(int channel) {
   label->setPadding(QMargins(6, 0, 0, 2));
   label->setSelectable(false);
   labels_[channel] = label;
+}
+
+AxisRange ChartView::fullXRange() const {
+  if (!recording_) return {1, 1000};
+  const bool hasCurrent = !recording_->empty();
+  AxisRange range = chartXRange(*recording_, timeMode_);
+  if (!overlays_) return range;
+  bool any = hasCurrent;
+  for (int i = 0; i < overlays_->size(); ++i) {
+    const ChartOverlay& o = overlays_->at(i);
+    if (!o.shown || o.recording.empty()) continue;
+    AxisRange r = chartXRange(o.recording, timeMode_);
+    const double shift = overlays_->xShift(i, *recording_, timeMode_);
+    r = {r.lower + shift, r.upper + shift};
+    range = any ? AxisRange{std::min(range.lower, r.lower), std::max(range.upper, r.upper)} : r;
+    any = true;
+  }
+  return range;
+}
+
+QCPGraph* ChartView::overlayCurve(int overlay, int channel) const {
+  if (overlay < 0 || overlay >= static_cast<int>(overlayCurves_.size()) || channel < 0 || channel >= kChannelCount)
+    return nullptr;
+  return overlayCurves_[static_cast<std::size_t>(overlay)][static_cast<std::size_t>(channel)];
+}
+
+double ChartView::overlayShift(int overlay) const {
+  if (overlay < 0 || overlay >= static_cast<int>(overlayShifts_.size())) return 0;
+  return overlayShifts_[static_cast<std::size_t>(overlay)];
+}
+
+void ChartView::drawOverlays(const ChannelSwitches& on) {
+  if (!overlays_) return;
+  overlayCurves_.assign(static_cast<std::size_t>(overlays_->size()), {});
+  overlayShifts_.assign(static_cast<std::size_t>(overlays_->size()), 0.0);
+  for (int i = 0; i < overlays_->size(); ++i) {
+    const ChartOverlay& o = overlays_->at(i);
+    if (!o.shown || o.recording.empty()) continue;
+    const double shift = overlays_->xShift(i, *recording_, timeMode_);
+    overlayShifts_[static_cast<std::size_t>(i)] = shift;
+    // The channels switched on that the overlay's logger has.
+    const PanelLayout layout = panelLayoutFor(o.recording.model());
+    for (int ch : kSwitchedChannels) {
+      if (on[ch] && layout.switchOn[ch]) drawOverlayChannel(i, ch, shift);
+    }
+  }
+}
+
+void ChartView::drawOverlayChannel(int overlay, int channel, double shift) {
+  const ChartOverlay& o = overlays_->at(overlay);
+  // Drawn against the current recording's axes, so in its temperature unit.
+  buildChannelCurve(o.recording, *scaling_, channel, timeMode_, scratch_, recording_->isCelsius());
+  const int n = static_cast<int>(scratch_.x.size());
+  if (n == 0) return;
+  QVector<QCPGraphData> points(n);
+  for (int i = 0; i < n; ++i) points[i] = QCPGraphData(scratch_.x[i] + shift, scratch_.y[i]);
+  const bool sorted = std::is_sorted(scratch_.x.begin(), scratch_.x.end());
+  const QColor colour = rgb(kChannelColour[channel]);
+  QCPGraph* g = addGraph(xAxis, channelOnRightAxis(channel) ? yAxis2 : yAxis);
+  g->setName(QString::fromLatin1(kCurveLabel[channel]));
+  g->setPen(overlayPen(colour, o.line));
+  g->setLineStyle(QCPGraph::lsLine);
+  if (n == 1) g->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssCircle, colour, 7));
+  g->setSelectable(QCP::stNone);
+  g->data()->set(points, sorted);
+  overlayCurves_[static_cast<std::size_t>(overlay)][static_cast<std::size_t>(channel)] = g;
 }
 
 void ChartView::syncGasAxis(bool chartFollows) {
@@ -727,6 +804,25 @@ void ChartView::resizeEvent(QResizeEvent* event) {
   QCustomPlot::resizeEvent(event);
   syncGasAxis(true);
   syncVelocityAxis(false);
+}
+
+void ChartView::paintEvent(QPaintEvent* event) {
+  QCustomPlot::paintEvent(event);
+  if (!hasFocus()) return;
+  QPainter painter(this);
+  painter.setPen(QPen(palette().color(QPalette::Highlight), 1));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void ChartView::focusInEvent(QFocusEvent* event) {
+  QCustomPlot::focusInEvent(event);
+  update();
+}
+
+void ChartView::focusOutEvent(QFocusEvent* event) {
+  QCustomPlot::focusOutEvent(event);
+  update();
 }
 
 }  // namespace dl

@@ -1,7 +1,9 @@
 // The chart: one curve per switched-on channel against the temperature (left) and
 // humidity (right) axes, the gas and velocity scales as two further right axes kept
 // in step with the right axis, error markers, curve labels, the zoom styles with
-// their Back and Forward, the chart's keys and the click-armed cursor readout.
+// their Back and Forward, the chart's keys and the click-armed cursor readout; and
+// further recordings drawn over the current one to compare runs (see
+// chart_overlays.h), which only the hover readout reads.
 #pragma once
 
 #include <qcustomplot.h>
@@ -15,6 +17,7 @@
 #include "views/axis_scaling.h"
 #include "views/panel_layout.h"
 #include "views/widgets/chart_curve.h"
+#include "views/widgets/chart_overlays.h"
 #include "views/widgets/zoom_history.h"
 
 namespace dl {
@@ -34,6 +37,10 @@ class ChartView : public QCustomPlot {
   void bind(const Recording& recording, const AxisScaling& scaling, std::function<int()> dateOrder);
   // The recording drawn from now on; nothing is redrawn until told.
   void setRecording(const Recording& recording) { recording_ = &recording; }
+  // Recordings drawn over the current one (the caller's, kept alive or replaced);
+  // null for none. Nothing is redrawn until told.
+  void setOverlays(const ChartOverlays* overlays) { overlays_ = overlays; }
+  const ChartOverlays* overlays() const { return overlays_; }
 
   // Redraws the curves of the switched-on channels. With rescale, first sets the x
   // range and every y range from the last computed scaling, and starts the zoom
@@ -42,6 +49,9 @@ class ChartView : public QCustomPlot {
   // Puts the axes back to the full view of the last drawing, without redrawing:
   // a step of the zoom history.
   void fullView();
+  // The x range of the full view: the current recording's, widened to take in the
+  // overlays shown (as they are shifted).
+  AxisRange fullXRange() const;
 
   // Zoom history: every change of the visible ranges by a zoom, the wheel, a drag,
   // Full view or a typed range is a step (a burst of wheel steps or one drag is one
@@ -86,6 +96,11 @@ class ChartView : public QCustomPlot {
   QCPGraph* curve(int channel) const { return curves_[channel]; }
   QCPGraph* markers(int channel) const { return markerGraphs_[channel]; }
   QCPItemText* curveLabel(int channel) const { return labels_[channel]; }
+  // A channel's curve of overlay `overlay` (its index in the overlays); null when
+  // that overlay or channel was not drawn at the last redraw.
+  QCPGraph* overlayCurve(int overlay, int channel) const;
+  // What was added to the x values of an overlay's curves at the last redraw.
+  double overlayShift(int overlay) const;
   QCPItemTracer* cursor() const { return cursor_; }
   QCPItemText* readout() const { return readout_; }
   bool timeMode() const { return timeMode_; }
@@ -115,9 +130,16 @@ class ChartView : public QCustomPlot {
   void wheelEvent(QWheelEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // With the keyboard's focus the chart is framed in the highlight colour, as the
+  // other controls show theirs.
+  void paintEvent(QPaintEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   void drawChannel(int channel);
+  void drawOverlays(const ChannelSwitches& on);
+  void drawOverlayChannel(int overlay, int channel, double shift);
   void clearPlots();
   void removeReadout();
   // Sends the label when its text changes, or always when forced (after a redraw,
@@ -144,6 +166,7 @@ class ChartView : public QCustomPlot {
 
   const Recording* recording_ = nullptr;
   const AxisScaling* scaling_ = nullptr;
+  const ChartOverlays* overlays_ = nullptr;
   std::function<int()> dateOrder_ = [] { return 0; };
 
   // The graph each channel was last drawn as (null when not drawn since the last
@@ -162,6 +185,9 @@ class ChartView : public QCustomPlot {
 
   std::array<QCPGraph*, kChannelCount> markerGraphs_{};
   std::array<QCPItemText*, kChannelCount> labels_{};
+  // Per overlay, the graph of each channel drawn and the shift it was drawn with.
+  std::vector<std::array<QCPGraph*, kChannelCount>> overlayCurves_;
+  std::vector<double> overlayShifts_;
   // Record of each point where a curve's x values were not in order (else empty).
   std::array<std::vector<int>, kChannelCount> pointRecord_;
   ChannelCurve scratch_;

@@ -7,8 +7,10 @@
 #include <QFormLayout>
 #include <QMessageBox>
 #include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <cfloat>
+#include <utility>
 
 namespace dl {
 
@@ -31,6 +33,15 @@ QString QtDialogs::openFile(QWidget* parent, const QString& title, const QString
   return dialog.selectedFiles().first();
 }
 
+QStringList QtDialogs::openFiles(QWidget* parent, const QString& title, const QString& directory,
+                                 const QString& filter) {
+  QFileDialog dialog(parent, title, directory, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFiles);
+  if (dialog.exec() != QDialog::Accepted) return {};
+  return dialog.selectedFiles();
+}
+
 QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
                             const QString& suffix) {
   QFileDialog dialog(parent, title, directory, filter);
@@ -46,6 +57,23 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& title, const QString
 bool QtDialogs::print(QWidget* parent, QPrinter& printer) {
   QPrintDialog dialog(&printer, parent);
   return dialog.exec() == QDialog::Accepted;
+}
+
+bool Dialogs::printPreview(QWidget* parent, QPrinter& printer, const PagePaint& paint) {
+  if (!print(parent, printer)) return false;
+  paint(printer);
+  return true;
+}
+
+std::unique_ptr<QPrintPreviewDialog> makePrintPreviewDialog(QWidget* parent, QPrinter& printer, PagePaint paint) {
+  auto dialog = std::make_unique<QPrintPreviewDialog>(&printer, parent);
+  QObject::connect(dialog.get(), &QPrintPreviewDialog::paintRequested, dialog.get(),
+                   [paint = std::move(paint)](QPrinter* target) { paint(*target); });
+  return dialog;
+}
+
+bool QtDialogs::printPreview(QWidget* parent, QPrinter& printer, const PagePaint& paint) {
+  return makePrintPreviewDialog(parent, printer, paint)->exec() == QDialog::Accepted;
 }
 
 bool QtDialogs::axisRange(QWidget* parent, const QString& axisName, double& lower, double& upper) {

@@ -1,14 +1,21 @@
 // The questions the window asks the user: message and yes/no popups, file
-// selection, the print dialog and an axis range. The program uses the Qt dialogs;
-// the tests answer from a script.
+// selection, the print dialog and the print preview, and an axis range. The
+// program uses the Qt dialogs; the tests answer from a script.
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
 
+class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
 
 namespace dl {
+
+// Paints a page on the printer it is given.
+using PagePaint = std::function<void(QPrinter&)>;
 
 class Dialogs {
  public:
@@ -20,10 +27,21 @@ class Dialogs {
   // The chosen path, or empty when cancelled. `filter` is a Qt name filter list
   // ("ASCII files(*.txt)"); `suffix` is appended when the name has none.
   virtual QString openFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter) = 0;
+  // Several files at once; empty when cancelled. Without a dialog of its own, one file.
+  virtual QStringList openFiles(QWidget* parent, const QString& title, const QString& directory,
+                                const QString& filter) {
+    const QString path = openFile(parent, title, directory, filter);
+    return path.isEmpty() ? QStringList() : QStringList{path};
+  }
   virtual QString saveFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
                            const QString& suffix) = 0;
   // The interactive print dialog; false when cancelled.
   virtual bool print(QWidget* parent, QPrinter& printer) = 0;
+  // The print preview of the page `paint` draws (again whenever the preview or the
+  // printer needs it), where the user picks the orientation and the printer and
+  // prints; true when printed. Dialogs without a preview of their own show the
+  // print dialog and paint the page once.
+  virtual bool printPreview(QWidget* parent, QPrinter& printer, const PagePaint& paint);
   // Lets the user type an axis range; false when cancelled.
   virtual bool axisRange(QWidget* parent, const QString& axisName, double& lower, double& upper) = 0;
 };
@@ -34,10 +52,16 @@ class QtDialogs : public Dialogs {
   void message(QWidget* parent, const QString& title, const QString& text, const QString& detail) override;
   bool confirm(QWidget* parent, const QString& title, const QString& text) override;
   QString openFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter) override;
+  QStringList openFiles(QWidget* parent, const QString& title, const QString& directory,
+                        const QString& filter) override;
   QString saveFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter,
                    const QString& suffix) override;
   bool print(QWidget* parent, QPrinter& printer) override;
+  bool printPreview(QWidget* parent, QPrinter& printer, const PagePaint& paint) override;
   bool axisRange(QWidget* parent, const QString& axisName, double& lower, double& upper) override;
 };
+
+// The Qt preview dialog over `printer`, painting with `paint` whenever it needs to.
+std::unique_ptr<QPrintPreviewDialog> makePrintPreviewDialog(QWidget* parent, QPrinter& printer, PagePaint paint);
 
 }  // namespace dl

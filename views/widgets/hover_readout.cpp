@@ -2,9 +2,11 @@
 
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <algorithm>
 #include <utility>
 
 #include "views/hover_text.h"
+#include "views/widgets/chart_overlays.h"
 
 namespace dl {
 
@@ -18,6 +20,19 @@ const QMargins kBoxPadding(5, 3, 5, 3);
 // The x-axis value a record is drawn at.
 double recordX(const Recording& recording, int record, bool timeMode) {
   return timeMode ? static_cast<double>(static_cast<uint32_t>(recording.clock(record))) : record + 1.0;
+}
+
+// The box's text: the current recording's record (if any), then each overlay's.
+std::string boxText(const Recording* current, int record, const std::vector<int>& channels,
+                    const std::vector<HoverOverlay>& overlays, const std::vector<int>& overlayRecords, int dateOrder) {
+  std::string text = record >= 0 ? hoverText(*current, record, channels, dateOrder) : std::string();
+  for (std::size_t i = 0; i < overlays.size(); ++i) {
+    if (overlayRecords[i] < 0) continue;
+    if (!text.empty()) text += '\n';
+    if (!overlays[i].name.empty()) text += overlays[i].name + "  ";
+    text += hoverText(*overlays[i].recording, overlayRecords[i], overlays[i].channels, dateOrder);
+  }
+  return text;
 }
 
 }  // namespace
@@ -79,6 +94,11 @@ void HoverReadout::setDateOrder(int dateOrder) {
   refresh();
 }
 
+void HoverReadout::setOverlays(std::vector<HoverOverlay> overlays) {
+  overlays_ = std::move(overlays);
+  refresh();
+}
+
 bool HoverReadout::isShown() const { return shown_ && line_ && line_->visible(); }
 
 bool HoverReadout::eventFilter(QObject*, QEvent* event) {
@@ -99,23 +119,37 @@ void HoverReadout::refresh() {
 
 void HoverReadout::showAt(const QPointF& pixel) {
   pointer_ = pixel;
-  if (!line_ || !box_ || !layer_ || !recording_ || recording_->empty() || !plot_->axisRect() ||
+  const bool hasCurrent = recording_ && !recording_->empty();
+  if (!line_ || !box_ || !layer_ || (!hasCurrent && overlays_.empty()) || !plot_->axisRect() ||
       !plot_->axisRect()->rect().contains(pixel.toPoint())) {
     hide();
     return;
   }
-  const int record = nearestRecord(*recording_, plot_->xAxis->pixelToCoord(pixel.x()), timeMode_);
-  if (record < 0) {
+  // The line goes to the current recording's record nearest the pointer; the
+  // overlays are read at that record's position (at the pointer without one).
+  double x = plot_->xAxis->pixelToCoord(pixel.x());
+  const int record = hasCurrent ? nearestRecord(*recording_, x, timeMode_) : -1;
+  if (record >= 0) x = recordX(*recording_, record, timeMode_);
+  std::vector<int> overlayRecords(overlays_.size(), -1);
+  bool anyOverlay = false;
+  for (std::size_t i = 0; i < overlays_.size(); ++i) {
+    const HoverOverlay& o = overlays_[i];
+    if (!o.recording) continue;
+    overlayRecords[i] = overlayRecordAt(*o.recording, x, timeMode_, o.shift);
+    anyOverlay = anyOverlay || overlayRecords[i] >= 0;
+  }
+  if (record < 0 && !anyOverlay) {
     hide();
     return;
   }
-  const double x = recordX(*recording_, record, timeMode_);
   line_->point1->setCoords(x, 0);
   line_->point2->setCoords(x, 1);
-  // Most moves stay on the same record: the text is made only when it changes.
-  if (record != record_ || textStale_) {
-    box_->setText(QString::fromStdString(hoverText(*recording_, record, channels_, dateOrder_)));
+  // Most moves stay on the same records: the text is made only when they change.
+  if (record != record_ || overlayRecords != overlayRecords_ || textStale_) {
+    box_->setText(
+        QString::fromStdString(boxText(recording_, record, channels_, overlays_, overlayRecords, dateOrder_)));
     record_ = record;
+    overlayRecords_ = std::move(overlayRecords);
     textStale_ = false;
   }
   placeBox(pixel);
@@ -145,6 +179,9 @@ void HoverReadout::placeBox(const QPointF& pixel) {
     by = pixel.y() - kBoxOffset;
     align |= Qt::AlignBottom;
   } else {
+    // Too high for either side (many channels, overlays): as low as the plot lets
+    // it be seen whole.
+    if (by + height > plot_->height()) by = std::max(0.0, plot_->height() - height);
     align |= Qt::AlignTop;
   }
   box_->setPositionAlignment(align);

@@ -3,6 +3,10 @@
 // record's date, time and the values of the channels shown. Both live on a buffered
 // layer of their own, so a mouse move redraws that layer only, never the curves.
 //
+// Recordings drawn over the current one add their values at the same x position,
+// each under its ID and the date and time of its record there; one that has no
+// record there adds nothing.
+//
 // It watches the plot's events and never takes one, so clicks, the click readout and
 // zooming work as before.
 #pragma once
@@ -11,11 +15,20 @@
 
 #include <QObject>
 #include <QPointer>
+#include <string>
 #include <vector>
 
 #include "model/recording.h"
 
 namespace dl {
+
+// A recording drawn over the current one, as the readout reads it.
+struct HoverOverlay {
+  const Recording* recording = nullptr;  // the caller's, kept alive while set
+  double shift = 0;                      // added to its x values where it is drawn
+  std::vector<int> channels;             // its curves shown, in the order listed
+  std::string name;                      // heads its lines: the logger ID
+};
 
 class HoverReadout : public QObject {
   Q_OBJECT
@@ -33,6 +46,8 @@ class HoverReadout : public QObject {
   // The channels whose curves are shown, in the order the box lists them.
   void setChannels(std::vector<int> channels);
   void setDateOrder(int dateOrder);
+  // The recordings drawn over it; none by default.
+  void setOverlays(std::vector<HoverOverlay> overlays);
 
   // What is shown, for the window and the tests.
   bool isShown() const;
@@ -60,9 +75,11 @@ class HoverReadout : public QObject {
   bool timeMode_ = true;
   std::vector<int> channels_;
   int dateOrder_ = 0;
+  std::vector<HoverOverlay> overlays_;
 
   bool shown_ = false;
-  int record_ = -1;  // the record the box's text was made for
+  int record_ = -1;                  // the record the box's text was made for
+  std::vector<int> overlayRecords_;  // and the overlays' records (-1 for none)
   bool textStale_ = true;
   QPointF pointer_;
 };

@@ -14,21 +14,28 @@
 #include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTableView>
+#include <qcustomplot.h>
 #include <utility>
 #include <vector>
 
+#include "datalogger_version.h"
 #include "ui_main_window.h"
 #include "views/file_description.h"
 #include "views/panel_layout.h"
 #include "views/table_text.h"
 #include "views/hover_text.h"
 #include "views/widgets/chart_legend.h"
+#include "views/widgets/chart_overlays.h"
 #include "views/widgets/chart_view.h"
+#include "views/widgets/device_map_menu.h"
 #include "views/widgets/dialogs.h"
 #include "views/widgets/hover_readout.h"
 #include "views/widgets/logger_settings_dialog.h"
+#include "views/widgets/overlay_menu.h"
+#include "views/widgets/overlay_views.h"
 #include "views/widgets/progress_popup.h"
 #include "views/widgets/record_table_model.h"
+#include "views/widgets/side_column.h"
 
 namespace dl {
 namespace {
@@ -47,7 +54,15 @@ const char* const kAboutText =
     "datalogger: the companion program of the hand-held air loggers.\n"
     "It downloads their records, shows them as a chart and a table, saves, opens\n"
     "and prints them, and exports them for spreadsheets.\n\n"
-    "Free software under the GNU General Public License, version 3 or later.";
+    "Free software under the GNU General Public License, version 3 or later\n"
+    "(GPL-3.0-or-later).";
+
+// The About text with the versions of the program and of what it runs on.
+QString aboutText() {
+  return QStringLiteral("datalogger %1\n\n%2\n\nQt %3 (built with %4), QCustomPlot %5")
+      .arg(QStringLiteral(DATALOGGER_VERSION), QString::fromLatin1(kAboutText), QString::fromLatin1(qVersion()),
+           QStringLiteral(QT_VERSION_STR), QStringLiteral(QCUSTOMPLOT_VERSION_STR));
+}
 
 QString colourName(uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
 
@@ -112,6 +127,11 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
   const auto dateOrder = [this] { return dateOrder_; };
   ui_->chart->bind(*recording_, scaling_, dateOrder);
   hover_ = new HoverReadout(*ui_->chart);
+  overlayMenu_ = new OverlayMenu(*ui_->menuOverlays, *ui_->actionAlignStarts);
+  // A right click on the legend offers what the Compare recordings menu does.
+  connect(ui_->chart, &QCustomPlot::legendClick, this, [this](QCPLegend*, QCPAbstractLegendItem*, QMouseEvent* e) {
+    if (e->button() == Qt::RightButton) ui_->menuOverlays->popup(e->globalPosition().toPoint());
+  });
   tableModel_ = std::make_unique<RecordTableModel>(*recording_, dateOrder);
   setUpTable();
 
@@ -129,8 +149,6 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
 
   const QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
   ui_->descriptionBox->setFont(fixed);
-  const QFontMetrics fm(fixed);
-  ui_->descriptionBox->setFixedHeight(fm.lineSpacing() * 4 + 14);
   ui_->fileNameEdit->setFont(fixed);
   ui_->axisDateLabel->setContentsMargins(8, 0, 0, 2);
   ui_->axisDateLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -139,6 +157,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
                        static_cast<QWidget*>(ui_->chartBox), static_cast<QWidget*>(ui_->sourceBox)}) {
     box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   }
+  fitSideColumn(*ui_->sideScroll, *ui_->sidePanel, *ui_->descriptionBox);
   ui_->splitter->setStretchFactor(0, 3);
   ui_->splitter->setStretchFactor(1, 2);
 
@@ -179,7 +198,7 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
   connect(ui_->actionShortcuts, &QAction::triggered, this,
           [this] { dialogs_.message(this, tr("Keyboard shortcuts"), QString::fromLatin1(kShortcutsText), {}); });
   connect(ui_->actionAbout, &QAction::triggered, this,
-          [this] { dialogs_.message(this, tr("About datalogger"), QString::fromLatin1(kAboutText), {}); });
+          [this] { dialogs_.message(this, tr("About datalogger"), aboutText(), {}); });
   connect(ui_->clearButton, &QPushButton::clicked, this, &MainWindow::clearRequested);
   connect(ui_->connectButton, &QPushButton::clicked, this, &MainWindow::connectRequested);
   connect(ui_->actionConnect, &QAction::triggered, this, &MainWindow::connectRequested);
@@ -236,11 +255,20 @@ void MainWindow::buildPortMenu() {
     });
   }
   menu->addSeparator();
+  deviceMenu_ = new DeviceMapMenu(menu);
+  menu->addMenu(deviceMenu_);
+  connect(deviceMenu_, &DeviceMapMenu::mapRequested, this, &MainWindow::portDeviceMapRequested);
+  connect(menu, &QMenu::aboutToShow, this, &MainWindow::portMenuOpening);
   menu->addAction(ui_->actionAutoConnect);
+}
+
+void MainWindow::setFoundDevices(const QStringList& paths, const QStringList& notes) {
+  deviceMenu_->setDevices(paths, notes);
 }
 
 void MainWindow::setPortDevice(int port, const QString& device) {
   if (port < 1 || port > kPortCount) return;
+  deviceMenu_->setPortDevice(port, device);
   portActions_[port]->setText(device.isEmpty() ? QStringLiteral("COM%1").arg(port)
                                                : QStringLiteral("COM%1\t%2").arg(port).arg(device));
 }
@@ -285,6 +313,16 @@ void MainWindow::setRecording(const Recording& recording) {
 }
 
 void MainWindow::setDateOrder(int dateOrder) { dateOrder_ = dateOrder; }
+
+void MainWindow::setOverlays(const ChartOverlays& overlays) {
+  overlays_ = &overlays;
+  ui_->chart->setOverlays(&overlays);
+}
+
+void MainWindow::showOverlays(bool rescale) {
+  if (overlays_) overlayMenu_->show(*overlays_, dateOrder_);
+  redrawChart(rescale);
+}
 
 // ---- what the owner reports ----
 
@@ -344,9 +382,10 @@ void MainWindow::showUnit(char unit) {
   tableModel_->setColumnHeader(7, qs(u.wbtColumn));
 }
 
-void MainWindow::showSource(bool present, const std::string& name) {
+void MainWindow::showSource(bool present, const std::string& name, bool nameIsTitle) {
   sourcePresent_ = present;
   sourceName_ = name;
+  sourceNameIsTitle_ = nameIsTitle;
 }
 
 void MainWindow::showDescription() {
@@ -381,6 +420,9 @@ void MainWindow::followCurves() {
   hover_->setTimeMode(ui_->chart->timeMode());
   hover_->setDateOrder(dateOrder_);
   hover_->setChannels(std::move(shown));
+  hover_->setOverlays(hoverOverlays(*ui_->chart));
+  const std::vector<LegendEntry> overlayEntries = overlayLegendEntries(*ui_->chart, dateOrder_);
+  entries.insert(entries.end(), overlayEntries.begin(), overlayEntries.end());
   showLegend(*ui_->chart, entries);
   // The labels at the curves' first points pile up on each other; the legend names
   // the curves instead.
@@ -427,7 +469,9 @@ void MainWindow::updateTitle() {
   QString shown;
   if (sourcePresent_) {
     const QFileInfo info(qs(sourceName_));
-    if (!sourceName_.empty() && info.isFile())
+    if (sourceNameIsTitle_)
+      shown = qs(sourceName_);
+    else if (!sourceName_.empty() && info.isFile())
       shown = info.fileName();
     else
       shown = tr("Logger %1").arg(qs(recording_->description().id).trimmed());
@@ -457,7 +501,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
   const QString path = droppedFile(event->mimeData());
   if (path.isEmpty()) return;
   event->acceptProposedAction();
-  emit fileDropped(path);
+  if (event->modifiers() & Qt::ControlModifier)
+    emit fileDroppedToAdd(path);
+  else
+    emit fileDropped(path);
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

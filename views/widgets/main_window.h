@@ -27,10 +27,13 @@ class MainWindow;
 
 namespace dl {
 
+class ChartOverlays;
 class ChartView;
+class DeviceMapMenu;
 class Dialogs;
 class LoggerSettingsDialog;
 class HoverReadout;
+class OverlayMenu;
 class ProgressPopup;
 class RecordTableModel;
 
@@ -44,6 +47,11 @@ class MainWindow : public QMainWindow {
   // The recording every view shows from now on; the owner keeps it alive and calls
   // again after replacing it. Nothing is redrawn until told (below).
   void setRecording(const Recording& recording);
+  // The recordings drawn over the current one (the owner's, kept alive), and
+  // showing them again after they changed: the Compare recordings menu, the chart
+  // (with rescale, every axis from the last computed scaling), legend and hover.
+  void setOverlays(const ChartOverlays& overlays);
+  void showOverlays(bool rescale);
   // Date order of every date shown (0 month-day-year, 1 day-month-year, 2 year first).
   void setDateOrder(int dateOrder);
 
@@ -65,6 +73,9 @@ class MainWindow : public QMainWindow {
   void setPortAvailable(int port, bool available);
   void setPortChecked(int port, bool checked);
   void setPortDevice(int port, const QString& device);
+  // Port > Map Serial Device: the serial devices present, each with a note (may be
+  // empty) shown beside it.
+  void setFoundDevices(const QStringList& paths, const QStringList& notes);
   // ID box of the logger settings dialog.
   void setLoggerIdBox(const std::string& id);
 
@@ -74,8 +85,9 @@ class MainWindow : public QMainWindow {
   void showUnit(char unit);
   // Where the recording came from: whether it has a source at all (a file or a
   // logger) and the name shown for it. Takes effect at the next showDescription or
-  // redrawChart.
-  void showSource(bool present, const std::string& name);
+  // redrawChart. With nameIsTitle the name is the title as it is (a recording
+  // from the archive says so).
+  void showSource(bool present, const std::string& name, bool nameIsTitle = false);
   // The file name box and the description box (the recording's description).
   void showDescription();
   // The chart's ranges and scale maps from the recording's extremes and the switches.
@@ -111,6 +123,8 @@ class MainWindow : public QMainWindow {
   RecordTableModel* tableModel() const { return tableModel_.get(); }
   ProgressPopup* progressPopup() const { return progress_; }
   LoggerSettingsDialog* loggerSettingsDialog() const { return loggerSettings_; }
+  OverlayMenu* overlayMenu() const { return overlayMenu_; }
+  DeviceMapMenu* deviceMapMenu() const { return deviceMenu_; }
   QCheckBox* channelSwitch(int channel) const { return switches_[channel]; }
   QCheckBox* xAxisSwitch() const;
   QCheckBox* cursorSwitch() const;
@@ -133,6 +147,8 @@ class MainWindow : public QMainWindow {
   // A file to open: an Open Recent item, or a file dropped on the window.
   void recentFileChosen(const QString& path);
   void fileDropped(const QString& path);
+  // A file dropped with Ctrl held: to be drawn over the current recording.
+  void fileDroppedToAdd(const QString& path);
   void saveRequested();
   void exportCsvRequested();
   void exportXlsxRequested();
@@ -142,6 +158,10 @@ class MainWindow : public QMainWindow {
   void clearRequested();
   void autoConnectRequested();
   void portChosen(int port);
+  // The Port menu is about to open (time to look for serial devices), and the user
+  // chose to map a device found to a port.
+  void portMenuOpening();
+  void portDeviceMapRequested(int port, const QString& device);
   void connectRequested();
   void downloadRequested();
   void quitDownloadRequested();
@@ -171,11 +191,15 @@ class MainWindow : public QMainWindow {
   int dateOrder_ = 0;
   bool sourcePresent_ = false;
   std::string sourceName_;
+  bool sourceNameIsTitle_ = false;
   std::unique_ptr<Ui::MainWindow> ui_;
   std::unique_ptr<RecordTableModel> tableModel_;
   ProgressPopup* progress_ = nullptr;
   HoverReadout* hover_ = nullptr;  // owned by the chart
+  OverlayMenu* overlayMenu_ = nullptr;  // owned by its menu
+  const ChartOverlays* overlays_ = nullptr;
   LoggerSettingsDialog* loggerSettings_ = nullptr;
+  DeviceMapMenu* deviceMenu_ = nullptr;
   QLabel* statusLine_ = nullptr;
   QLabel* portLine_ = nullptr;
   AxisScaling scaling_;

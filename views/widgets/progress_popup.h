@@ -1,5 +1,12 @@
-// The modal progress popup of a conversation with the logger: its text, during a
+// The progress popup of a conversation with the logger: its text, during a
 // download a bar of the records received, and the Quit control.
+//
+// While it is up the other windows take no commands, as behind a modal dialog, but
+// it is no modal dialog: Qt drops the close button's event of a window a modal
+// dialog blocks, and closing the window during a download must ask whether to stop
+// it and quit. So the popup itself eats the user's input meant for other windows
+// (clicks, keys, the wheel, drops, their actions' shortcuts), and lets their close
+// through. The actions added to it (the exit command) work from every window.
 #pragma once
 
 #include <QDialog>
@@ -36,6 +43,9 @@ class ProgressPopup : public QDialog {
  protected:
   void reject() override;
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   std::unique_ptr<Ui::ProgressPopup> ui_;

@@ -26,6 +26,11 @@ void RecordTableModel::setColumnHeader(int column, const QString& text) {
   emit headerDataChanged(Qt::Horizontal, column - 1, column - 1);
 }
 
+void RecordTableModel::setCellTint(CellTint tint) {
+  tint_ = std::move(tint);
+  if (filledRows_ > 0) emit dataChanged(index(0, 0), index(filledRows_ - 1, kTableColumns - 1), {Qt::BackgroundRole});
+}
+
 int RecordTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 
 int RecordTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : kTableColumns; }
@@ -46,6 +51,11 @@ QVariant RecordTableModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::BackgroundRole:
       if (cellIsError(index.row(), column)) return QBrush(QColor(0xFF, 0x00, 0x00));
+      if (tint_ && tableColumnChannel(column) >= 0 && index.row() < recording_->size() &&
+          tableColumnFilled(recording_->model(), column)) {
+        const QColor c = tint_(index.row(), tableColumnChannel(column));
+        if (c.isValid()) return QBrush(c);
+      }
       return {};
     case Qt::ForegroundRole:
       if (cellIsError(index.row(), column)) return QBrush(Qt::white);

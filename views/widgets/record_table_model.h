@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QString>
 #include <array>
 #include <functional>
@@ -29,6 +30,13 @@ class RecordTableModel : public QAbstractTableModel {
   void refill(bool fill);
   // Header of table column 1..10.
   void setColumnHeader(int column, const QString& text);
+  const Recording& recording() const { return *recording_; }
+
+  // A tint for value cells, asked for each measured cell shown (record, channel);
+  // an invalid colour leaves the cell plain. Error readings keep their red. Null
+  // for none; the table is repainted.
+  using CellTint = std::function<QColor(int record, int channel)>;
+  void setCellTint(CellTint tint);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -43,6 +51,7 @@ class RecordTableModel : public QAbstractTableModel {
   int rows_ = kBlankRows;
   int filledRows_ = 0;  // records listed
   std::array<QString, kTableColumns + 1> headers_;
+  CellTint tint_;
 };
 
 }  // namespace dl

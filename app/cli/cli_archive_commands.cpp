@@ -1,0 +1,378 @@
+// The archive on the command line: the archive command (list, import, export,
+// delete) and the store that follows a download. The archive is the one of
+// --archive, else the user's choice in the preferences the window keeps, else the
+// default file in the user's data folder.
+#include <QSettings>
+#include <QString>
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/cli/cli_iso_time.h"
+#include "app/cli/cli_options.h"
+#include "archive/archive.h"
+#include "archive/archive_location.h"
+#include "archive/history_export.h"
+#include "archive/store_outcome_text.h"
+#include "files/atomic_file.h"
+#include "files/csv_export.h"
+#include "files/data_file.h"
+#include "model/channels.h"
+#include "model/logger_clock.h"
+
+namespace dl::cli {
+
+namespace {
+
+// The preference the window keeps, under the names the window runs with.
+constexpr const char* kPreferencesOrganisation = "datalogger";
+constexpr const char* kPreferencesApplication = "datalogger";
+constexpr const char* kLocationKey = "archive/location";
+
+void fail(const std::string& message) { std::fprintf(stderr, "datalogger-cli: %s\n", message.c_str()); }
+
+std::string locationText(const Context& ctx) {
+  if (!ctx.options.archive.empty()) return ctx.options.archive;
+  const QSettings prefs(QString::fromLatin1(kPreferencesOrganisation), QString::fromLatin1(kPreferencesApplication));
+  const std::string chosen = prefs.value(QString::fromLatin1(kLocationKey)).toString().trimmed().toStdString();
+  return chosen.empty() ? defaultArchivePath() : chosen;
+}
+
+std::unique_ptr<Archive> openArchive(const Context& ctx, std::string* why) {
+  const std::string text = locationText(ctx);
+  const std::optional<ArchiveLocation> where = ArchiveLocation::parse(text, why);
+  if (!where) return nullptr;
+  return Archive::open(*where, why);
+}
+
+bool endsWithNoCase(const std::string& text, const std::string& suffix) {
+  if (text.size() < suffix.size()) return false;
+  for (std::size_t i = 0; i < suffix.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i]) return false;
+  return true;
+}
+
+std::optional<int64_t> parseCount(const std::string& text) {
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  int64_t v = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+// A model as its code (96..99) or its name (40361..40364).
+std::optional<int32_t> parseModel(const std::string& text) {
+  const std::optional<int64_t> v = parseCount(text);
+  if (!v) return std::nullopt;
+  if (isValidModel(static_cast<int32_t>(*v))) return static_cast<int32_t>(*v);
+  for (int i = 0; i < kModelCount; ++i)
+    if (text == kModelName[i]) return kModelFirst + i;
+  return std::nullopt;
+}
+
+// The archive command's own options: "--name value" pairs and flags.
+struct ArchiveArgs {
+  std::vector<std::string> words;  // what is not an option (import's files)
+  std::string logger, model, from, to, download;
+  bool downloads = false;
+};
+
+// Reads the words after the subcommand; a usage message when one is wrong.
+std::optional<std::string> readArgs(const std::vector<std::string>& args, ArchiveArgs& out) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& v) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) return false;
+      v = args[++i];
+      return true;
+    };
+    if (a == "--downloads") {
+      out.downloads = true;
+    } else if (a == "--logger" || a == "--model" || a == "--from" || a == "--to" || a == "--download") {
+      std::string& v = a == "--logger"  ? out.logger
+                       : a == "--model" ? out.model
+                       : a == "--from"  ? out.from
+                       : a == "--to"    ? out.to
+                                        : out.download;
+      if (!value(v)) return "archive: " + a + " needs a value";
+    } else if (a.size() > 1 && a[0] == '-' && a != "-") {
+      return "archive: unknown option " + a;
+    } else {
+      out.words.push_back(a);
+    }
+  }
+  return std::nullopt;
+}
+
+int writeOut(const Context& ctx, const std::string& text) {
+  if (ctx.options.output == "-") return writeStdout(text) ? kExitOk : kExitFailure;
+  std::string why;
+  if (!writeFileAtomically(ctx.options.output, text, &why)) {
+    fail(why);
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+int listLoggers(Archive& archive) {
+  std::string why;
+  const auto list = archive.loggers(&why);
+  if (!list) {
+    fail(why);
+    return kExitFailure;
+  }
+  std::string text;
+  for (const LoggerSummary& l : *list) {
+    text += l.id + "\t" + std::to_string(l.model) + "\t" + std::to_string(l.records) + "\t";
+    text += (l.records > 0 ? isoClockText(l.firstClock) + "\t" + isoClockText(l.lastClock) : std::string("-\t-"));
+    text += "\t" + std::to_string(l.downloads) + "\n";
+  }
+  return writeStdout(text) ? kExitOk : kExitFailure;
+}
+
+int listDownloads(Archive& archive, const ArchiveArgs& a) {
+  std::string why;
+  const auto list = archive.downloads(a.logger.empty() ? nullptr : &a.logger, &why);
+  if (!list) {
+    fail(why);
+    return kExitFailure;
+  }
+  std::string text;
+  for (const DownloadSummary& d : *list) {
+    text += std::to_string(d.number) + "\t" + isoPcTimeText(d.pcTimeUtc, d.utcOffsetSeconds) + "\t" + d.id + "\t" +
+            std::to_string(d.model) + "\t" + std::to_string(d.records) + "\t" + std::to_string(d.newRecords) + "\t" +
+            std::to_string(d.replaced) + "\t" + (d.complete ? "complete" : "cut short") + "\n";
+  }
+  return writeStdout(text) ? kExitOk : kExitFailure;
+}
+
+int archiveList(const Context& ctx, const ArchiveArgs& a) {
+  if (!a.words.empty()) return usageError("archive list: unexpected argument " + a.words[0]);
+  if (!a.model.empty() || !a.from.empty() || !a.to.empty() || !a.download.empty())
+    return usageError("archive list takes --downloads and --logger ID only");
+  if (!a.logger.empty() && !a.downloads) return usageError("archive list: --logger goes with --downloads");
+  std::string why;
+  auto archive = openArchive(ctx, &why);
+  if (!archive) {
+    fail(why);
+    return kExitFailure;
+  }
+  return a.downloads ? listDownloads(*archive, a) : listLoggers(*archive);
+}
+
+int archiveImport(const Context& ctx, const ArchiveArgs& a) {
+  if (a.words.empty()) return usageError("archive import needs one or more data files");
+  if (!a.logger.empty() || !a.model.empty() || !a.from.empty() || !a.to.empty() || !a.download.empty() || a.downloads)
+    return usageError("archive import takes data files only");
+  std::string why;
+  auto archive = openArchive(ctx, &why);
+  if (!archive) {
+    fail(why);
+    return kExitFailure;
+  }
+  int status = kExitOk;
+  for (const std::string& file : a.words) {
+    const DataFileRead read = readDataFileAt(file, ctx.settings.dateOrder);
+    // Records whose dates could not be read would go into the history at a wrong time.
+    if (!read.hasRecording() || read.outcome == DataFileOutcome::PartlyUnreadable) {
+      fail(file + " not imported: " + read.reason);
+      status = kExitFailure;
+      continue;
+    }
+    DownloadFacts facts;
+    facts.pcTimeUtc = static_cast<int64_t>(std::time(nullptr));
+    facts.utcOffsetSeconds = localUtcOffsetNow(facts.pcTimeUtc);
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(file, ec);
+    facts.port = ec ? file : full.string();
+    facts.complete = read.outcome == DataFileOutcome::Ok;
+    facts.imported = true;
+    const auto outcome = archive->store(read.recording, facts, &why);
+    if (!outcome) {
+      fail(file + " not imported: " + why);
+      status = kExitFailure;
+      continue;
+    }
+    std::printf("%s: download %lld: %s\n", file.c_str(), static_cast<long long>(outcome->download),
+                storeOutcomeText(*outcome).c_str());
+  }
+  std::fflush(stdout);
+  return status;
+}
+
+// The model of the logger with this ID: the one given, else the only one there is.
+std::optional<int32_t> modelOf(Archive& archive, const std::string& id, int& status) {
+  std::string why;
+  const auto list = archive.loggers(&why);
+  if (!list) {
+    fail(why);
+    status = kExitFailure;
+    return std::nullopt;
+  }
+  std::vector<int32_t> models;
+  for (const LoggerSummary& l : *list)
+    if (l.id == id) models.push_back(l.model);
+  if (models.size() == 1) return models[0];
+  if (models.empty()) {
+    fail("the archive holds no logger " + id);
+    status = kExitFailure;
+  } else {
+    std::string all;
+    for (const int32_t m : models) all += (all.empty() ? "" : ", ") + std::to_string(m);
+    status = usageError("logger " + id + " is in the archive as models " + all + ": choose one with --model");
+  }
+  return std::nullopt;
+}
+
+int exportDownload(const Context& ctx, Archive& archive, int64_t number, bool csv) {
+  std::string why;
+  const auto recording = archive.download(number, &why);
+  if (!recording) {
+    fail(why);
+    return kExitFailure;
+  }
+  std::string text;
+  if (csv) {
+    if (!writeCsv(text, *recording, ctx.settings.dateOrder, ctx.options.csv, &why)) return usageError(why);
+  } else {
+    writeDataFile(text, *recording, ctx.settings.dateOrder, todayDateText(ctx.settings.dateOrder));
+  }
+  return writeOut(ctx, text);
+}
+
+int archiveExport(const Context& ctx, const ArchiveArgs& a) {
+  if (!a.words.empty()) return usageError("archive export: unexpected argument " + a.words[0]);
+  if (ctx.options.output.empty()) return usageError("archive export needs -o OUT (or -o -)");
+  if (a.logger.empty() == a.download.empty()) return usageError("archive export needs --logger ID or --download N");
+  const bool csv = endsWithNoCase(ctx.options.output, ".csv");
+  if (!a.download.empty()) {
+    if (!a.model.empty() || !a.from.empty() || !a.to.empty())
+      return usageError("archive export --download takes no --model, --from or --to");
+    const std::optional<int64_t> number = parseCount(a.download);
+    if (!number) return usageError("archive export: --download needs a download number");
+    std::string why;
+    auto archive = openArchive(ctx, &why);
+    if (!archive) {
+      fail(why);
+      return kExitFailure;
+    }
+    return exportDownload(ctx, *archive, *number, csv);
+  }
+  HistoryExport what;
+  what.id = a.logger;
+  if (!a.model.empty()) {
+    const std::optional<int32_t> model = parseModel(a.model);
+    if (!model) return usageError("archive export: --model needs a model code (96 to 99) or name (40361 to 40364)");
+    what.model = *model;
+  }
+  if (!a.from.empty()) {
+    const std::optional<int32_t> from = clockFromIso(a.from, false);
+    if (!from) return usageError("archive export: --from needs a date and time, YYYY-MM-DD[THH:MM[:SS]]");
+    what.fromClock = *from;
+  }
+  if (!a.to.empty()) {
+    const std::optional<int32_t> to = clockFromIso(a.to, true);
+    if (!to) return usageError("archive export: --to needs a date and time, YYYY-MM-DD[THH:MM[:SS]]");
+    what.toClock = *to;
+  }
+  if (static_cast<uint32_t>(what.fromClock) > static_cast<uint32_t>(what.toClock))
+    return usageError("archive export: --from is after --to");
+  what.format = csv ? ExportFormat::Csv : ExportFormat::DataFile;
+  what.dateOrder = ctx.settings.dateOrder;
+  what.today = todayDateText(ctx.settings.dateOrder);
+  what.csv = ctx.options.csv;
+
+  std::string why;
+  auto archive = openArchive(ctx, &why);
+  if (!archive) {
+    fail(why);
+    return kExitFailure;
+  }
+  if (a.model.empty()) {
+    int status = kExitOk;
+    const std::optional<int32_t> model = modelOf(*archive, a.logger, status);
+    if (!model) return status;
+    what.model = *model;
+  }
+  std::string text;
+  if (!writeHistory(*archive, what, text, nullptr, &why)) {
+    fail(why);
+    return kExitFailure;
+  }
+  return writeOut(ctx, text);
+}
+
+int archiveDelete(const Context& ctx, const ArchiveArgs& a) {
+  if (!a.words.empty()) return usageError("archive delete: unexpected argument " + a.words[0]);
+  const std::optional<int64_t> number = parseCount(a.download);
+  if (!number || !a.logger.empty() || !a.model.empty() || !a.from.empty() || !a.to.empty() || a.downloads)
+    return usageError("archive delete needs --download N (and nothing else)");
+  std::string why;
+  auto archive = openArchive(ctx, &why);
+  if (!archive || !archive->deleteDownload(*number, &why)) {
+    fail(why);
+    return kExitFailure;
+  }
+  std::printf("Deleted download %lld.\n", static_cast<long long>(*number));
+  std::fflush(stdout);
+  return kExitOk;
+}
+
+}  // namespace
+
+int cmdArchive(Context& ctx) {
+  const std::vector<std::string>& args = ctx.options.args;
+  if (args.empty()) return usageError("archive needs list, import, export or delete");
+  if (ctx.options.noArchive) return usageError("archive: --no-archive leaves no archive to work on");
+  if (!ctx.options.archive.empty()) {
+    std::string why;
+    if (!ArchiveLocation::parse(ctx.options.archive, &why)) return usageError("--archive: " + why);
+  }
+  ArchiveArgs a;
+  if (const auto problem = readArgs(args, a)) return usageError(*problem);
+  const std::string& what = args[0];
+  if (what != "export" && !ctx.options.output.empty()) return usageError("archive " + what + " takes no -o");
+  if (what == "list") return archiveList(ctx, a);
+  if (what == "import") return archiveImport(ctx, a);
+  if (what == "export") return archiveExport(ctx, a);
+  if (what == "delete") return archiveDelete(ctx, a);
+  return usageError("archive: unknown subcommand " + what + " (list, import, export or delete)");
+}
+
+int checkArchiveOption(const Context& ctx) {
+  if (ctx.options.noArchive || ctx.options.archive.empty()) return kExitOk;
+  std::string why;
+  if (!ArchiveLocation::parse(ctx.options.archive, &why)) return usageError("--archive: " + why);
+  return kExitOk;
+}
+
+bool storeDownload(const Context& ctx, const Recording& recording, bool complete, const std::string& port) {
+  if (ctx.options.noArchive) return true;
+  if (!complete && recording.empty()) {
+    std::fprintf(stderr, "Nothing stored in the archive: no records came.\n");
+    return true;
+  }
+  DownloadFacts facts;
+  facts.pcTimeUtc = static_cast<int64_t>(std::time(nullptr));
+  facts.utcOffsetSeconds = localUtcOffsetNow(facts.pcTimeUtc);
+  facts.port = port;
+  facts.complete = complete;
+  std::string why;
+  auto archive = openArchive(ctx, &why);
+  const auto outcome = archive ? archive->store(recording, facts, &why) : std::nullopt;
+  if (!outcome) {
+    fail("not stored in the archive: " + why);
+    return false;
+  }
+  std::fprintf(stderr, "%s\n", storeOutcomeText(*outcome).c_str());
+  return true;
+}
+
+}  // namespace dl::cli

@@ -1,0 +1,24 @@
+// ISO 8601 date-times on the command line of the archive commands: the logger's
+// clock values (its local time, no offset) and the PC's times (with their offset
+// from UTC).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace dl::cli {
+
+// "2024-05-01T10:00:00".
+std::string isoClockText(int32_t clock);
+// "2024-05-01T10:00:00+02:00": the UTC time moved to the local time of the offset.
+std::string isoPcTimeText(int64_t utcSeconds, int32_t offsetSeconds);
+// A clock value from "YYYY-MM-DD", "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS" (a
+// blank in place of the T too). A date alone is its first second, or with
+// `endOfDay` its last, so that "--to 2024-05-01" takes in that whole day.
+std::optional<int32_t> clockFromIso(std::string_view text, bool endOfDay);
+// The PC's offset from UTC now, in seconds.
+int32_t localUtcOffsetNow(int64_t utcSeconds);
+
+}  // namespace dl::cli

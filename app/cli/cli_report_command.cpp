@@ -1,0 +1,144 @@
+// datalogger-cli report: a PDF report of a data file, made without a display: the
+// recording's description, its chart with the limits, the statistics and limits
+// tables, and with --table the records themselves.
+#include <QApplication>
+#include <QString>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/limits.h"
+#include "analysis/record_range.h"
+#include "analysis/shown_values.h"
+#include "app/cli/cli_options.h"
+#include "app/cli/cli_session_view.h"
+#include "report/report_document.h"
+#include "session/session.h"
+
+namespace dl::cli {
+namespace {
+
+constexpr const char* kIsoForm = "YYYY-MM-DDTHH:MM:SS";
+
+struct ReportArguments {
+  std::string file;
+  std::optional<int32_t> from, to;
+  std::vector<Limit> limits;
+  std::optional<std::string> title;
+  bool table = false;
+};
+
+bool clockBefore(int32_t a, int32_t b) { return static_cast<uint32_t>(a) < static_cast<uint32_t>(b); }
+
+// The command's own arguments; a usage message in *why when they are wrong.
+std::optional<ReportArguments> parseReportArguments(const std::vector<std::string>& args, std::string* why) {
+  ReportArguments r;
+  bool haveFile = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const std::string* value = i + 1 < args.size() ? &args[i + 1] : nullptr;
+    const auto time = [&](std::optional<int32_t>& out) {
+      if (!value) return *why = a + " needs a time " + kIsoForm, false;
+      out = parseIsoTime(*value);
+      if (!out) return *why = a + " needs a time " + kIsoForm + ", not " + *value, false;
+      ++i;
+      return true;
+    };
+    if (a == "--table") {
+      r.table = true;
+    } else if (a == "--from") {
+      if (!time(r.from)) return std::nullopt;
+    } else if (a == "--to") {
+      if (!time(r.to)) return std::nullopt;
+    } else if (a == "--limit") {
+      if (!value) return *why = "--limit needs a channel, > or < and a number (CO2>1000)", std::nullopt;
+      const std::optional<Limit> limit = parseLimit(*value, why);
+      if (!limit) return std::nullopt;
+      r.limits.push_back(*limit);
+      ++i;
+    } else if (a == "--title") {
+      if (!value) return *why = "--title needs a text", std::nullopt;
+      r.title = *value;
+      ++i;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return *why = "unknown option " + a + " for report", std::nullopt;
+    } else if (!haveFile) {
+      r.file = a;
+      haveFile = true;
+    } else {
+      return *why = "report needs one data file", std::nullopt;
+    }
+  }
+  if (!haveFile) return *why = "report needs one data file", std::nullopt;
+  if (r.from && r.to && clockBefore(*r.to, *r.from))
+    return *why = "--from " + isoTimeText(*r.from) + " is after --to " + isoTimeText(*r.to), std::nullopt;
+  return r;
+}
+
+int nothingToReport(const std::string& message) {
+  std::fprintf(stderr, "datalogger-cli: %s\n", message.c_str());
+  return kExitFailure;
+}
+
+// The report draws with the window's chart, which needs a GUI application; without
+// a platform asked for, it takes the one that needs no display.
+int writeReport(const Recording& recording, const ReportRequest& request, const std::string& output) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "datalogger-cli";
+  char* argv[] = {name, nullptr};
+  QApplication app(argc, argv);
+  std::string why;
+  if (!writeReportPdf(QString::fromStdString(output), recording, request, QPageLayout::Portrait, &why)) {
+    std::fprintf(stderr, "datalogger-cli: cannot write %s: %s\n", output.c_str(), why.c_str());
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+}  // namespace
+
+int cmdReport(Context& ctx) {
+  std::string why;
+  const std::optional<ReportArguments> args = parseReportArguments(ctx.options.args, &why);
+  if (!args) return usageError(why);
+  const std::string& output = ctx.options.output;
+  if (output.empty() || output == "-") return usageError("report needs -o OUT.pdf");
+
+  CliSessionView view;
+  Session session(view, ctx.settings.dateOrder);
+  const DataFileOutcome opened = session.openFile(args->file);
+  if (opened != DataFileOutcome::Ok && opened != DataFileOutcome::CountMismatch &&
+      opened != DataFileOutcome::PartlyUnreadable)
+    return kExitFailure;
+  const Recording& recording = session.recording();
+  if (recording.empty()) return nothingToReport("the file holds no records");
+
+  ReportRequest request;
+  request.dateOrder = ctx.settings.dateOrder;
+  request.range = wholeRecording(recording);
+  if (args->from || args->to) {
+    request.range = recordsBetween(recording, args->from.value_or(0), args->to.value_or(-1));
+    if (request.range.empty())
+      return nothingToReport("no records between " + (args->from ? isoTimeText(*args->from) : "the start") + " and " +
+                             (args->to ? isoTimeText(*args->to) : "the end") + ": the recording runs from " +
+                             isoTimeText(recording.clock(0)) + " to " +
+                             isoTimeText(recording.clock(recording.size() - 1)));
+  }
+  for (const Limit& limit : args->limits)
+    if (!channelAnalysable(recording.model(), limit.channel))
+      return nothingToReport("the model (" + std::to_string(recording.model()) + ") has no " +
+                             kChannelName[limit.channel] + ": limit " + limitText(limit));
+  request.limits = args->limits;
+  if (args->title) request.title = *args->title;
+  request.recordTable = args->table;
+
+  const int written = writeReport(recording, request, output);
+  if (written != kExitOk) return written;
+  // Like show, a file that was not read whole still gets its report, with status 1.
+  return opened == DataFileOutcome::Ok ? kExitOk : kExitFailure;
+}
+
+}  // namespace dl::cli

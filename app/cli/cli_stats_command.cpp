@@ -1,0 +1,392 @@
+// datalogger-cli stats: the statistics of a data file over the whole recording or a
+// time window, its limits, the trailing means of the CO guidelines and a CO2
+// decay fit, as a table for people or as one JSON object.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/co2_decay.h"
+#include "analysis/limits.h"
+#include "analysis/record_range.h"
+#include "analysis/shown_values.h"
+#include "analysis/statistics.h"
+#include "analysis/statistics_table.h"
+#include "analysis/trailing_means.h"
+#include "analysis/value_text.h"
+#include "app/cli/cli_options.h"
+#include "app/cli/cli_session_view.h"
+#include "session/session.h"
+
+namespace dl::cli {
+
+namespace {
+
+constexpr const char* kIsoForm = "YYYY-MM-DDTHH:MM:SS";
+
+struct StatsRequest {
+  std::string file;
+  std::optional<int32_t> from, to;
+  std::vector<Limit> limits;
+  bool decay = false;
+  int32_t decayFrom = 0, decayTo = 0;
+  std::optional<double> outdoor;
+  bool json = false;
+};
+
+bool clockBefore(int32_t a, int32_t b) { return static_cast<uint32_t>(a) < static_cast<uint32_t>(b); }
+
+// The command's own arguments; a usage message in *why when they are wrong.
+std::optional<StatsRequest> parseStatsArguments(const std::vector<std::string>& args, std::string* why) {
+  StatsRequest request;
+  auto fail = [&](std::string reason) -> std::optional<StatsRequest> {
+    *why = std::move(reason);
+    return std::nullopt;
+  };
+  bool haveFile = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto next = [&](const std::string*& out) {
+      if (i + 1 >= args.size()) return false;
+      out = &args[++i];
+      return true;
+    };
+    // An ISO time after the option; false with the message in *why.
+    auto time = [&](const char* option, std::optional<int32_t>& out) {
+      const std::string* text = nullptr;
+      if (next(text)) out = parseIsoTime(*text);
+      if (!text || !out)
+        *why = std::string(option) + " needs a time " + kIsoForm + (text ? ", not " + *text : std::string());
+      return out.has_value();
+    };
+    if (a == "--json") {
+      request.json = true;
+    } else if (a == "--from") {
+      if (!time("--from", request.from)) return std::nullopt;
+    } else if (a == "--to") {
+      if (!time("--to", request.to)) return std::nullopt;
+    } else if (a == "--limit") {
+      const std::string* text = nullptr;
+      if (!next(text)) return fail("--limit needs a channel, > or < and a number (CO2>1000)");
+      std::string reason;
+      const std::optional<Limit> limit = parseLimit(*text, &reason);
+      if (!limit) return fail(reason);
+      request.limits.push_back(*limit);
+    } else if (a == "--decay") {
+      std::optional<int32_t> from, to;
+      if (!time("--decay", from) || !time("--decay", to)) return std::nullopt;
+      if (clockBefore(*to, *from)) return fail("--decay: the start " + args[i - 1] + " is after the end " + args[i]);
+      request.decay = true;
+      request.decayFrom = *from;
+      request.decayTo = *to;
+    } else if (a == "--outdoor") {
+      const std::string* text = nullptr;
+      if (!next(text)) return fail("--outdoor needs the outdoor CO2 level in ppm");
+      // Not strtod: the process runs in the user's locale, whose decimal point may differ.
+      double ppm = -1;
+      const char* end = text->data() + text->size();
+      const auto [used, ec] = std::from_chars(text->data(), end, ppm);
+      if (text->empty() || ec != std::errc() || used != end || !(ppm >= 0 && ppm < 1e6))
+        return fail("--outdoor needs the outdoor CO2 level in ppm, not " + *text);
+      request.outdoor = ppm;
+    } else if (a.size() > 1 && a[0] == '-') {
+      return fail("unknown option " + a + " for stats");
+    } else if (!haveFile) {
+      request.file = a;
+      haveFile = true;
+    } else {
+      return fail("stats needs one data file");
+    }
+  }
+  if (!haveFile) return fail("stats needs one data file");
+  if (request.from && request.to && clockBefore(*request.to, *request.from))
+    return fail("--from " + isoTimeText(*request.from) + " is after --to " + isoTimeText(*request.to));
+  if (request.outdoor && !request.decay) return fail("--outdoor belongs to --decay");
+  return request;
+}
+
+// ---- JSON ----
+
+// Text as a JSON string. Bytes that are not UTF-8 are taken as Latin-1, so that the
+// output stays valid whatever a file's ID holds.
+void appendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      // A well-formed UTF-8 sequence passes as it is.
+      const std::size_t length = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+      bool sequence = length > 0 && i + length <= text.size();
+      for (std::size_t k = 1; sequence && k < length; ++k)
+        sequence = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+      if (sequence) {
+        out.append(text.substr(i, length));
+        i += length - 1;
+      } else {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out += buf;
+      }
+    }
+  }
+  out += '"';
+}
+
+void appendJsonNumber(std::string& out, std::optional<double> v) {
+  out += v && std::isfinite(*v) ? shortestNumberText(*v) : std::string("null");
+}
+
+// "key": , with the comma before every member but the first.
+class JsonObject {
+ public:
+  // `separator` goes between members: the top object has one a line.
+  explicit JsonObject(std::string& out, const char* separator = ", ") : out_(out), separator_(separator) {
+    out_ += '{';
+  }
+  std::string& key(const char* name) {
+    if (!first_) out_ += separator_;
+    first_ = false;
+    appendJsonString(out_, name);
+    out_ += ": ";
+    return out_;
+  }
+  void text(const char* name, std::string_view v) { appendJsonString(key(name), v); }
+  void number(const char* name, std::optional<double> v) { appendJsonNumber(key(name), v); }
+  void integer(const char* name, int64_t v) { key(name) += std::to_string(v); }
+  void time(const char* name, const Recording& recording, int record) {
+    if (record >= 0 && record < recording.size())
+      text(name, isoTimeText(recording.clock(record)));
+    else
+      key(name) += "null";
+  }
+  void close() { out_ += '}'; }
+
+ private:
+  std::string& out_;
+  const char* separator_;
+  bool first_ = true;
+};
+
+struct StatsResults {
+  RecordingStatistics statistics;
+  std::vector<LimitResult> limits;
+  std::vector<TrailingMeanResult> guidelines;
+  std::optional<DecayFit> decay;
+};
+
+// A list of objects, one a line.
+template <class Item, class Write>
+void appendJsonList(std::string& out, const char* name, const std::vector<Item>& items, Write write) {
+  out += ",\n  \"";
+  out += name;
+  out += "\": [";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    out += i ? ",\n    " : "\n    ";
+    JsonObject o(out);
+    write(o, items[i]);
+    o.close();
+  }
+  out += items.empty() ? "]" : "\n  ]";
+}
+
+std::string statsJson(const Recording& recording, const StatsResults& r) {
+  const RecordRange range = r.statistics.range;
+  std::string out;
+  JsonObject top(out, ",\n  ");
+  out += "\n  ";
+  top.integer("model", recording.model());
+  top.text("id", recording.description().id);
+  top.text("unit", recording.isCelsius() ? "C" : "F");
+  top.integer("records", range.count());
+  top.integer("interval_s", recording.description().sampleInterval);
+  top.time("from", recording, range.first);
+  top.time("to", recording, range.last);
+  appendJsonList(out, "channels", r.statistics.channels, [&](JsonObject& o, const ChannelStatistics& s) {
+    o.text("name", kChannelName[s.channel]);
+    o.text("unit", shownUnitText(recording, s.channel));
+    o.integer("measurements", s.measurements);
+    o.integer("errors", s.errors);
+    o.number("min", s.min);
+    o.time("min_at", recording, s.minRecord);
+    o.number("max", s.max);
+    o.time("max_at", recording, s.maxRecord);
+    o.number("mean", s.mean);
+    o.number("stdev", s.stdev);
+    o.number("mkt", s.mkt);
+  });
+  appendJsonList(out, "limits", r.limits, [&](JsonObject& o, const LimitResult& l) {
+    o.text("channel", kChannelName[l.limit.channel]);
+    o.text("op", l.limit.direction == LimitDirection::Above ? ">" : "<");
+    o.number("value", l.limit.value);
+    o.integer("records", l.records);
+    o.integer("seconds", l.seconds);
+    o.number("percent", l.percent);
+    o.integer("excursions", l.excursions);
+    o.integer("longest_s", l.longestSeconds);
+  });
+  if (!r.guidelines.empty())
+    appendJsonList(out, "guidelines", r.guidelines, [&](JsonObject& o, const TrailingMeanResult& g) {
+      o.text("channel", kChannelName[g.guideline.channel]);
+      o.integer("window_s", g.guideline.windowSeconds);
+      o.number("value", g.guideline.value);
+      o.number("highest_mean", g.highest);
+      o.time("at", recording, g.highest ? g.atRecord : -1);
+      o.key("exceeded") += !g.highest ? "null" : g.exceeded ? "true" : "false";
+    });
+  if (r.decay) {
+    out += ",\n  \"decay\": ";
+    JsonObject d(out);
+    d.time("from", recording, r.decay->range.first);
+    d.time("to", recording, r.decay->range.last);
+    d.number("outdoor_ppm", r.decay->outdoorPpm);
+    d.number("ach_per_h", r.decay->airChangesPerHour);
+    d.number("r2", r.decay->r2);
+    d.integer("points", r.decay->points);
+    d.close();
+  }
+  out += "\n}\n";
+  return out;
+}
+
+// ---- the table for people ----
+
+// Width on a terminal: UTF-8 continuation bytes take no room.
+std::size_t displayWidth(const std::string& text) {
+  std::size_t width = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++width;
+  return width;
+}
+
+// The first column left-aligned, the others right-aligned, two blanks between.
+void appendAligned(std::string& out, const TextTable& table) {
+  std::vector<std::size_t> widths(table.header.size(), 0);
+  auto measure = [&](const std::vector<std::string>& row) {
+    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
+      widths[c] = std::max(widths[c], displayWidth(row[c]));
+  };
+  measure(table.header);
+  for (const auto& row : table.rows) measure(row);
+  auto line = [&](const std::vector<std::string>& row) {
+    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+      const std::string pad(widths[c] - displayWidth(row[c]), ' ');
+      if (c == 0) {
+        out += row[c];
+        if (row.size() > 1) out += pad;
+      } else {
+        out += "  " + pad + row[c];
+      }
+    }
+    out += '\n';
+  };
+  line(table.header);
+  for (const auto& row : table.rows) line(row);
+}
+
+std::string statsTable(const Recording& recording, const StatsResults& r, int dateOrder) {
+  const RecordRange range = r.statistics.range;
+  const ClockText first = formatClockValue(static_cast<uint32_t>(recording.clock(range.first)), dateOrder);
+  const ClockText last = formatClockValue(static_cast<uint32_t>(recording.clock(range.last)), dateOrder);
+  const LoggerDescription& d = recording.description();
+  std::string out = "ID " + d.id + ", model " + std::to_string(d.model) + ": " + std::to_string(range.count()) +
+                    " records every " + std::to_string(d.sampleInterval) + " s, " + first.date + " " + first.time +
+                    " to " + last.date + " " + last.time + "\n\n";
+  appendAligned(out, statisticsTable(recording, r.statistics, dateOrder));
+  if (!r.limits.empty()) {
+    out += '\n';
+    appendAligned(out, limitsTable(recording, r.limits));
+  }
+  if (!r.guidelines.empty()) {
+    out += '\n';
+    appendAligned(out, guidelinesTable(recording, r.guidelines, dateOrder));
+  }
+  if (r.decay) {
+    const ClockText a = formatClockValue(static_cast<uint32_t>(recording.clock(r.decay->range.first)), dateOrder);
+    const ClockText b = formatClockValue(static_cast<uint32_t>(recording.clock(r.decay->range.last)), dateOrder);
+    out += "\nCO2 decay " + std::string(a.date) + " " + a.time + " to " + b.date + " " + b.time + ", outdoor " +
+           shortestNumberText(r.decay->outdoorPpm) + " ppm: " + fixedNumberText(r.decay->airChangesPerHour, 2) +
+           " air changes per hour, R\xC2\xB2 " + fixedNumberText(r.decay->r2, 3) + ", " +
+           std::to_string(r.decay->points) + " points\n";
+  }
+  return out;
+}
+
+int nothingToCompute(const std::string& message) {
+  std::fprintf(stderr, "datalogger-cli: %s\n", message.c_str());
+  return kExitFailure;
+}
+
+std::string recordingSpan(const Recording& recording) {
+  return "the recording runs from " + isoTimeText(recording.clock(0)) + " to " +
+         isoTimeText(recording.clock(recording.size() - 1));
+}
+
+}  // namespace
+
+int cmdStats(Context& ctx) {
+  if (!ctx.options.output.empty()) return usageError("stats prints to standard output; -o belongs to export");
+  std::string why;
+  const std::optional<StatsRequest> request = parseStatsArguments(ctx.options.args, &why);
+  if (!request) return usageError(why);
+
+  CliSessionView view;
+  Session session(view, ctx.settings.dateOrder);
+  const DataFileOutcome opened = session.openFile(request->file);
+  if (opened != DataFileOutcome::Ok && opened != DataFileOutcome::CountMismatch &&
+      opened != DataFileOutcome::PartlyUnreadable)
+    return kExitFailure;
+  const Recording& recording = session.recording();
+  if (recording.empty()) return nothingToCompute("the file holds no records");
+
+  // The window: the whole recording unless --from or --to narrow it.
+  RecordRange range = wholeRecording(recording);
+  if (request->from || request->to) {
+    range = recordsBetween(recording, request->from.value_or(0), request->to.value_or(-1));
+    if (range.empty())
+      return nothingToCompute("no records between " + (request->from ? isoTimeText(*request->from) : "the start") +
+                              " and " + (request->to ? isoTimeText(*request->to) : "the end") + ": " +
+                              recordingSpan(recording));
+  }
+  const int32_t model = recording.model();
+  StatsResults results;
+  for (const Limit& limit : request->limits)
+    if (!channelAnalysable(model, limit.channel))
+      return nothingToCompute("the model (" + std::to_string(model) + ") has no " + kChannelName[limit.channel] +
+                              ": limit " + limitText(limit));
+  if (request->decay) {
+    const RecordRange decayRange = recordsBetween(recording, request->decayFrom, request->decayTo);
+    if (decayRange.empty())
+      return nothingToCompute("--decay: no records between " + isoTimeText(request->decayFrom) + " and " +
+                              isoTimeText(request->decayTo) + ": " + recordingSpan(recording));
+    std::string reason;
+    results.decay = fitCo2Decay(recording, decayRange, request->outdoor.value_or(kDefaultOutdoorCo2Ppm), &reason);
+    if (!results.decay) return nothingToCompute("--decay: " + reason);
+  }
+
+  results.statistics = computeStatistics(recording, range);
+  for (const Limit& limit : request->limits) results.limits.push_back(evaluateLimit(recording, range, limit));
+  if (channelAnalysable(model, CarbonMonoxide))
+    for (const AveragingGuideline& g : carbonMonoxideGuidelines())
+      results.guidelines.push_back(highestTrailingMean(recording, range, g));
+
+  const std::string text =
+      request->json ? statsJson(recording, results) : statsTable(recording, results, ctx.settings.dateOrder);
+  if (!writeStdout(text)) return kExitFailure;
+  // Like show, a file that was not read whole still gets its figures, with status 1.
+  return opened == DataFileOutcome::Ok ? kExitOk : kExitFailure;
+}
+
+}  // namespace dl::cli

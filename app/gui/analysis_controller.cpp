@@ -1,0 +1,305 @@
+#include "app/gui/analysis_controller.h"
+
+#include <QAction>
+#include <QDockWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScrollArea>
+#include <QSettings>
+
+#include "analysis/limits.h"
+#include "analysis/shown_values.h"
+#include "analysis/statistics.h"
+#include "analysis/statistics_table.h"
+#include "analysis/trailing_means.h"
+#include "analysis/widgets/chart_records.h"
+#include "analysis/widgets/decay_curve.h"
+#include "analysis/widgets/decay_drawing.h"
+#include "analysis/widgets/decay_picker.h"
+#include "analysis/widgets/limit_drawing.h"
+#include "analysis/widgets/limits_dialog.h"
+#include "analysis/widgets/statistics_panel.h"
+#include "app/gui/analysis_preferences.h"
+#include "model/logger_clock.h"
+#include "views/widgets/chart_view.h"
+#include "views/widgets/main_window.h"
+#include "views/widgets/record_table_model.h"
+
+namespace dl {
+namespace {
+
+// Table cells beyond a limit: warm above, cool below (red is an error reading's).
+const QColor kAboveTint(0xFF, 0xE2, 0x9A);
+const QColor kBelowTint(0xC9, 0xDE, 0xFF);
+
+QString clockText(const Recording& recording, int record, int dateOrder) {
+  const ClockText t = formatClockValue(static_cast<uint32_t>(recording.clock(record)), dateOrder);
+  return QStringLiteral("%1 %2").arg(QLatin1String(t.date), QLatin1String(t.time));
+}
+
+QString timeOnly(const Recording& recording, int record) {
+  return QLatin1String(formatClockValue(static_cast<uint32_t>(recording.clock(record)), 0).time);
+}
+
+QString rangeText(const Recording& recording, RecordRange range, int dateOrder) {
+  if (recording.empty()) return QObject::tr("No records.");
+  if (range.empty()) return QObject::tr("No records in view.");
+  return QObject::tr("Records %1\u2013%2 of %3: %4 to %5")
+      .arg(range.first + 1)
+      .arg(range.last + 1)
+      .arg(recording.size())
+      .arg(clockText(recording, range.first, dateOrder), clockText(recording, range.last, dateOrder));
+}
+
+QString ppmText(const Recording& recording, int record) {
+  const auto v = shownValueAt(recording, CarbonDioxide, record);
+  return v ? QString::number(*v, 'f', 0) : QStringLiteral("E");
+}
+
+}  // namespace
+
+AnalysisController::AnalysisController(MainWindow& window, QObject* parent) : QObject(parent), window_(window) {
+  const AnalysisPreferences prefs = loadAnalysisPreferences(QSettings());
+  limits_ = prefs.limits;
+  userPresets_ = prefs.presets;
+
+  ChartView& chart = *window_.chart();
+  limitDrawing_ = new LimitDrawing(chart);
+  decayDrawing_ = new DecayDrawing(chart);
+  picker_ = new DecayPicker(chart, *decayDrawing_, this);
+
+  panel_ = new StatisticsPanel;
+  panel_->setOutdoorPpm(prefs.outdoorPpm);
+  dock_ = new QDockWidget(tr("Statistics"), &window_);
+  dock_->setObjectName(QStringLiteral("statisticsDock"));
+  // Scrolled, so that the panel never holds the window taller or wider than the user makes it.
+  auto* scroll = new QScrollArea;
+  scroll->setWidget(panel_);
+  scroll->setWidgetResizable(true);
+  scroll->setFrameShape(QFrame::NoFrame);
+  dock_->setWidget(scroll);
+  dock_->toggleViewAction()->setText(tr("Statistics panel"));
+  dock_->toggleViewAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+  // Below the chart and the table by default, where the chart keeps its width; the
+  // panel lays itself out for where the user puts it.
+  window_.addDockWidget(Qt::BottomDockWidgetArea, dock_);
+  panel_->setWide(true);
+  connect(dock_, &QDockWidget::dockLocationChanged, panel_, [this](Qt::DockWidgetArea area) {
+    panel_->setWide(area == Qt::BottomDockWidgetArea || area == Qt::TopDockWidgetArea);
+  });
+  connect(dock_, &QDockWidget::topLevelChanged, panel_, [this](bool floating) {
+    if (floating) panel_->setWide(false);
+  });
+  buildMenu();
+
+  panelTimer_.setSingleShot(true);
+  panelTimer_.setInterval(0);
+  connect(&panelTimer_, &QTimer::timeout, this, &AnalysisController::refreshPanel);
+  connect(panel_, &StatisticsPanel::spanChanged, this, &AnalysisController::schedulePanel);
+  connect(chart.xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] {
+    if (panel_->span() == StatisticsPanel::Span::Visible) schedulePanel();
+  });
+  connect(window_.tableModel(), &QAbstractItemModel::modelReset, this, &AnalysisController::recordingChanged);
+  connect(picker_, &DecayPicker::picked, this, [this](double lower, double upper) {
+    fitDecay(recordsInView(recording(), window_.chart()->timeMode(), lower, upper));
+  });
+  connect(panel_, &StatisticsPanel::foundDecayChosen, this, [this](int i) {
+    if (i >= 0 && i < static_cast<int>(found_.size())) fitDecay(found_[static_cast<std::size_t>(i)]);
+  });
+  connect(panel_, &StatisticsPanel::outdoorChanged, this, [this] {
+    savePreferences();
+    if (!decayMode_) return;
+    refindDecays();
+    if (decayRange_) fitDecay(*decayRange_);
+  });
+  recordingChanged();
+}
+
+AnalysisController::~AnalysisController() {
+  // The window outlives the controller; it must not keep calling into it.
+  window_.tableModel()->setCellTint(nullptr);
+  picker_->setActive(false);
+}
+
+const Recording& AnalysisController::recording() const { return window_.tableModel()->recording(); }
+
+void AnalysisController::buildMenu() {
+  menu_ = new QMenu(tr("&Analysis"), &window_);
+  menu_->setObjectName(QStringLiteral("menuAnalysis"));
+  limitsAction_ = menu_->addAction(tr("&Limits\u2026"));
+  limitsAction_->setObjectName(QStringLiteral("actionLimits"));
+  limitsAction_->setStatusTip(tr("Limits and guidelines to check the recording against, and their presets"));
+  connect(limitsAction_, &QAction::triggered, this, &AnalysisController::openLimitsDialog);
+  decayAction_ = menu_->addAction(tr("&Ventilation from CO2 decay"));
+  decayAction_->setObjectName(QStringLiteral("actionCo2Decay"));
+  decayAction_->setCheckable(true);
+  decayAction_->setStatusTip(tr("Drag across a fall of CO2 on the chart to fit the air change rate"));
+  connect(decayAction_, &QAction::toggled, this, &AnalysisController::setDecayMode);
+  menu_->addSeparator();
+  menu_->addAction(dock_->toggleViewAction());
+
+  QMenuBar* bar = window_.menuBar();
+  QMenu* help = window_.findChild<QMenu*>(QStringLiteral("menuHelp"));
+  if (help)
+    bar->insertMenu(help->menuAction(), menu_);
+  else
+    bar->addMenu(menu_);
+  if (QMenu* view = window_.findChild<QMenu*>(QStringLiteral("menuView"))) {
+    view->addSeparator();
+    view->addAction(dock_->toggleViewAction());
+  }
+}
+
+void AnalysisController::setLimits(const LimitSet& limits) {
+  limits_ = limits;
+  savePreferences();
+  applyLimits();
+  schedulePanel();
+}
+
+void AnalysisController::setUserPresets(std::vector<UserPreset> presets) {
+  userPresets_ = std::move(presets);
+  savePreferences();
+}
+
+void AnalysisController::savePreferences() const {
+  QSettings settings;
+  saveAnalysisPreferences(settings, {limits_, userPresets_, panel_->outdoorPpm()});
+}
+
+void AnalysisController::openLimitsDialog() {
+  LimitsDialog dialog(limits_, userPresets_, recording().isCelsius(), &window_);
+  if (dialog.exec() != QDialog::Accepted) return;
+  setUserPresets(dialog.userPresets());
+  setLimits(dialog.limits());
+}
+
+void AnalysisController::recordingChanged() {
+  const Recording& r = recording();
+  applyLimits();
+  const bool hasCo2 = !r.empty() && channelAnalysable(r.model(), CarbonDioxide);
+  decayAction_->setEnabled(hasCo2);
+  if (!hasCo2 && decayAction_->isChecked()) {
+    decayAction_->setChecked(false);  // leaves the mode
+  } else if (decayMode_) {
+    clearDecay();
+    refindDecays();
+  }
+  schedulePanel();
+}
+
+void AnalysisController::applyLimits() {
+  const Recording& r = recording();
+  applied_ = applicableTo(limits_, r);
+  std::vector<LimitResult> results;
+  if (!r.empty()) {
+    for (const Limit& l : applied_.limits) results.push_back(evaluateLimit(r, wholeRecording(r), l));
+  }
+  limitDrawing_->show(r, std::move(results), limitBands(applied_.limits));
+  if (applied_.limits.empty()) {
+    window_.tableModel()->setCellTint(nullptr);
+  } else {
+    window_.tableModel()->setCellTint([this](int record, int channel) {
+      const int side = limitSide(applied_.limits, recording(), channel, record);
+      return side > 0 ? kAboveTint : side < 0 ? kBelowTint : QColor();
+    });
+  }
+  window_.chart()->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void AnalysisController::schedulePanel() { panelTimer_.start(); }
+
+void AnalysisController::refreshPanel() {
+  panelTimer_.stop();
+  const Recording& r = recording();
+  const ChartView& chart = *window_.chart();
+  panelRange_ = panel_->span() == StatisticsPanel::Span::Whole
+                    ? wholeRecording(r)
+                    : recordsInView(r, chart.timeMode(), chart.xAxis->range().lower, chart.xAxis->range().upper);
+  const int dateOrder = window_.dateOrder();
+  panel_->showRangeText(rangeText(r, panelRange_, dateOrder));
+  if (r.empty() || panelRange_.empty()) {
+    panel_->showTables({}, {}, {});
+    return;
+  }
+  const RecordingStatistics statistics = computeStatistics(r, panelRange_);
+  std::vector<LimitResult> limits;
+  for (const Limit& l : applied_.limits) limits.push_back(evaluateLimit(r, panelRange_, l));
+  std::vector<TrailingMeanResult> guidelines;
+  for (const AveragingGuideline& g : applied_.guidelines) guidelines.push_back(highestTrailingMean(r, panelRange_, g));
+  panel_->showTables(statisticsTable(r, statistics, dateOrder), limitsTable(r, limits),
+                     guidelinesTable(r, guidelines, dateOrder));
+}
+
+// ---- the decay mode ----
+
+void AnalysisController::setDecayMode(bool on) {
+  const Recording& r = recording();
+  if (on && (r.empty() || !channelAnalysable(r.model(), CarbonDioxide))) on = false;
+  if (decayAction_->isChecked() != on) {
+    decayAction_->setChecked(on);  // comes back here through toggled
+    return;
+  }
+  if (on == decayMode_) return;
+  decayMode_ = on;
+  picker_->setActive(on);
+  panel_->showDecayPart(on);
+  clearDecay();
+  if (on) {
+    dock_->show();
+    refindDecays();
+    window_.showStatus(tr("Drag across a fall of CO2 on the chart, or pick a decay found in the panel.").toStdString(),
+                       kColourBlue);
+  } else {
+    found_.clear();
+    panel_->setFoundDecays({});
+  }
+}
+
+void AnalysisController::refindDecays() {
+  const Recording& r = recording();
+  found_ = findCo2Decays(r, panel_->outdoorPpm());
+  QStringList texts;
+  for (const RecordRange& d : found_) {
+    texts << tr("%1 \u2013 %2  (%3 \u2192 %4 ppm)")
+                 .arg(clockText(r, d.first, window_.dateOrder()), timeOnly(r, d.last), ppmText(r, d.first),
+                      ppmText(r, d.last));
+  }
+  panel_->setFoundDecays(texts);
+}
+
+void AnalysisController::clearDecay() {
+  decayRange_.reset();
+  fit_.reset();
+  decayDrawing_->clear();
+  panel_->setDecayResult(decayMode_ ? tr("No decay picked yet.") : QString());
+  window_.chart()->replot(QCustomPlot::rpQueuedReplot);
+}
+
+void AnalysisController::fitDecay(RecordRange range) {
+  if (!decayMode_) return;
+  const Recording& r = recording();
+  decayRange_ = range;
+  std::string why = tr("no records in the stretch picked").toStdString();
+  fit_ = range.empty() ? std::nullopt : fitCo2Decay(r, range, panel_->outdoorPpm(), &why);
+  if (!fit_) {
+    decayDrawing_->setPicked(r, range, {});
+    const QString text = tr("No fit: %1.").arg(QString::fromStdString(why));
+    decayDrawing_->setResultText(text);
+    panel_->setDecayResult(text);
+  } else {
+    decayDrawing_->setPicked(r, range, fittedDecayCurve(r, *fit_));
+    const QString rate = tr("%1 air changes per hour").arg(fit_->airChangesPerHour, 0, 'f', 2);
+    const QString detail = tr("R\u00B2 %1, %2 points, outdoor %3 ppm")
+                               .arg(fit_->r2, 0, 'f', 3)
+                               .arg(fit_->points)
+                               .arg(fit_->outdoorPpm, 0, 'f', 0);
+    const QString span =
+        tr("%1 \u2013 %2").arg(clockText(r, range.first, window_.dateOrder()), timeOnly(r, range.last));
+    decayDrawing_->setResultText(tr("Ventilation: %1\n%2\n%3").arg(rate, detail, span));
+    panel_->setDecayResult(tr("<b>%1</b><br>%2<br>%3").arg(rate, detail, span));
+  }
+  window_.chart()->replot(QCustomPlot::rpQueuedReplot);
+}
+
+}  // namespace dl

@@ -1,0 +1,458 @@
+#include "app/gui/archive_controller.h"
+
+#include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <utility>
+#include <vector>
+
+#include "app/gui/archive_export.h"
+#include "app/gui/archive_location_dialog.h"
+#include "app/gui/archive_texts.h"
+#include "app/gui/archive_window.h"
+#include "archive/archive_location.h"
+#include "files/csv_export.h"
+#include "files/data_file.h"
+#include "files/settings.h"
+#include "model/channels.h"
+#include "session/session.h"
+#include "views/widgets/dialogs.h"
+#include "views/widgets/main_window.h"
+
+namespace dl {
+namespace {
+
+const QString kTitle = QStringLiteral("Archive");
+const QString kExportFilter = QStringLiteral("ASCII files(*.txt);;CSV files (*.csv)");
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+}  // namespace
+
+ArchiveController::ArchiveController(MainWindow& window, Session& session, Dialogs& dialogs, const Settings& settings,
+                                     std::function<std::string(int)> portName)
+    : window_(window), session_(session), dialogs_(dialogs), settings_(settings), portName_(std::move(portName)) {
+  buildMenu();
+}
+
+ArchiveController::~ArchiveController() = default;
+
+void ArchiveController::buildMenu() {
+  menu_ = new QMenu(tr("&Archive"), &window_);
+  menu_->setObjectName(QStringLiteral("menuArchive"));
+  const auto add = [this](const QString& text, const char* name, auto slot) {
+    QAction* a = menu_->addAction(text);
+    a->setObjectName(QLatin1String(name));
+    connect(a, &QAction::triggered, this, slot);
+    return a;
+  };
+  add(tr("&Browse\u2026"), "actionArchiveBrowse", &ArchiveController::browse);
+  storeAction_ = add(tr("&Store in archive"), "actionArchiveStore", &ArchiveController::storeCommand);
+  add(tr("&Import data files\u2026"), "actionArchiveImport", &ArchiveController::importCommand);
+  menu_->addSeparator();
+  add(tr("&Location\u2026"), "actionArchiveLocation", &ArchiveController::locationCommand);
+  // Before Help, which stays last.
+  QMenuBar* bar = window_.menuBar();
+  auto* help = window_.findChild<QMenu*>(QStringLiteral("menuHelp"));
+  if (help)
+    bar->insertMenu(help->menuAction(), menu_);
+  else
+    bar->addMenu(menu_);
+}
+
+void ArchiveController::choose(const ArchiveChoice& choice) {
+  storing_ = choice.storing;
+  override_ = choice.location.trimmed();
+  archive_.reset();
+}
+
+QString ArchiveController::defaultLocation() { return qs(defaultArchivePath()); }
+
+QString ArchiveController::locationText() const {
+  if (!override_.isEmpty()) return override_;
+  const QString preferred = QSettings().value(QLatin1String(kArchiveLocationKey)).toString().trimmed();
+  return preferred.isEmpty() ? defaultLocation() : preferred;
+}
+
+void ArchiveController::setPreferredLocation(const QString& text) {
+  QSettings prefs;
+  if (text.trimmed().isEmpty())
+    prefs.remove(QLatin1String(kArchiveLocationKey));
+  else
+    prefs.setValue(QLatin1String(kArchiveLocationKey), text.trimmed());
+  // The user's choice replaces this run's --archive too.
+  override_.clear();
+  archive_.reset();
+}
+
+Archive* ArchiveController::archive(std::string* why) {
+  if (archive_) return archive_.get();
+  const QString text = locationText();
+  const std::optional<ArchiveLocation> location = ArchiveLocation::parse(text.toStdString(), why);
+  if (!location) return nullptr;
+  if (location->kind == ArchiveLocation::Kind::SqliteFile) {
+    // The default file's folder may not be there before the first download.
+    const QFileInfo file(qs(location->path));
+    if (!file.dir().exists()) QDir().mkpath(file.absolutePath());
+  }
+  archive_ = Archive::open(*location, why);
+  return archive_.get();
+}
+
+void ArchiveController::failed(const QString& what, const std::string& why) {
+  archive_.reset();
+  const QString reason = qs(why);
+  showStatus(what + QStringLiteral(": ") + reason, true);
+  dialogs_.message(dialogParent(), kTitle, what + QLatin1Char('.'),
+                   reason + QStringLiteral("\nArchive: ") + locationText());
+}
+
+void ArchiveController::showStatus(const QString& text, bool problem) {
+  window_.showStatus(text.toStdString(), problem ? kColourRed : kColourBlue);
+}
+
+QWidget* ArchiveController::dialogParent() const {
+  if (archiveWindow_ && archiveWindow_->isVisible()) return archiveWindow_;
+  return &window_;
+}
+
+DownloadFacts ArchiveController::factsNow(bool complete, const std::string& port) const {
+  const QDateTime now = QDateTime::currentDateTime();
+  DownloadFacts f;
+  f.pcTimeUtc = now.toSecsSinceEpoch();
+  f.utcOffsetSeconds = now.offsetFromUtc();
+  f.port = port;
+  f.complete = complete;
+  return f;
+}
+
+std::optional<StoreOutcome> ArchiveController::store(const Recording& recording, const DownloadFacts& facts,
+                                                     const QString& what) {
+  std::string why;
+  Archive* a = archive(&why);
+  std::optional<StoreOutcome> outcome;
+  if (a) outcome = a->store(recording, facts, &why);
+  if (!outcome) {
+    failed(what, why);
+    return {};
+  }
+  if (archiveWindow_ && archiveWindow_->isVisible()) refreshWindow();
+  return outcome;
+}
+
+bool ArchiveController::isLastDownload(const Recording& recording) const {
+  return last_ && session_.source() == RecordingSource::Logger && recording.size() == last_->size &&
+         recording.description() == last_->description &&
+         (recording.empty() || recording.clock(recording.size() - 1) == last_->lastClock);
+}
+
+bool ArchiveController::downloadEnded(const Recording& recording, bool complete, int port) {
+  LastDownload last;
+  last.facts = factsNow(complete, portName_ ? portName_(port) : std::string());
+  last.description = recording.description();
+  last.size = recording.size();
+  last.lastClock = recording.empty() ? 0 : recording.clock(recording.size() - 1);
+  last_ = last;
+  // A download without records adds nothing to any history.
+  if (!storing_ || recording.empty()) return false;
+  const std::optional<StoreOutcome> outcome =
+      store(recording, last_->facts, tr("The download could not be stored in the archive"));
+  if (!outcome) return false;
+  last_->storedAs = outcome->download;
+  showStatus(storedText(*outcome, complete), false);
+  return true;
+}
+
+void ArchiveController::storeCommand() {
+  const Recording& recording = session_.recording();
+  if (recording.empty()) {
+    showStatus(tr("Nothing to store in the archive: there are no records."), true);
+    return;
+  }
+  if (session_.source() == RecordingSource::Archive) {
+    showStatus(tr("These records come from the archive."), false);
+    return;
+  }
+  DownloadFacts facts;
+  if (isLastDownload(recording)) {
+    if (last_->storedAs != 0) {
+      showStatus(tr("This download is in the archive already (download %1).").arg(last_->storedAs), false);
+      return;
+    }
+    facts = last_->facts;
+  } else if (session_.source() == RecordingSource::File) {
+    facts = factsNow(true, QFileInfo(qs(session_.sourceName())).fileName().toStdString());
+    facts.imported = true;
+  } else {
+    facts = factsNow(true, std::string());
+  }
+  const std::optional<StoreOutcome> outcome =
+      store(recording, facts, tr("The records could not be stored in the archive"));
+  if (!outcome) return;
+  if (isLastDownload(recording)) last_->storedAs = outcome->download;
+  session_.recordingKept();
+  showStatus(storedText(*outcome, facts.complete), false);
+}
+
+void ArchiveController::importCommand() {
+  const QStringList paths = dialogs_.openFiles(dialogParent(), tr("Import data files into the archive"),
+                                               qs(settings_.saveFolder), QStringLiteral("ASCII files(*.txt)"));
+  if (!paths.isEmpty()) importFiles(paths);
+}
+
+void ArchiveController::importFiles(const QStringList& paths) {
+  int files = 0, records = 0, fresh = 0, replaced = 0;
+  QStringList problems;
+  std::string why;
+  for (const QString& path : paths) {
+    DataFileRead read = readDataFileAt(path.toStdString(), settings_.dateOrder);
+    const QString name = QFileInfo(path).fileName();
+    if (!read.hasRecording()) {
+      problems << name + QStringLiteral(": ") + qs(read.reason);
+      continue;
+    }
+    // A file read in part still brings what it holds; the download says it is incomplete.
+    DownloadFacts facts = factsNow(read.outcome == DataFileOutcome::Ok, name.toStdString());
+    facts.imported = true;
+    Archive* a = archive(&why);
+    std::optional<StoreOutcome> outcome;
+    if (a) outcome = a->store(read.recording, facts, &why);
+    if (!outcome) {
+      // The archive itself failed: the files after this one would fail the same way.
+      failed(tr("%1 could not be stored in the archive").arg(name), why);
+      return;
+    }
+    ++files;
+    records += outcome->records;
+    fresh += outcome->newRecords;
+    replaced += outcome->replaced;
+  }
+  QString text = (files == 1 ? tr("Imported into the archive: 1 file, ")
+                             : tr("Imported into the archive: %1 files, ").arg(files)) +
+                 tr("%1 records, %2 new").arg(records).arg(fresh);
+  if (replaced > 0) text += tr(", %1 replaced").arg(replaced);
+  text += QLatin1Char('.');
+  if (!problems.isEmpty()) {
+    text += problems.size() == 1 ? tr(" 1 file could not be read.")
+                                 : tr(" %1 files could not be read.").arg(problems.size());
+    dialogs_.message(dialogParent(), kTitle, tr("Some files were not imported."), problems.join(QLatin1Char('\n')));
+  }
+  showStatus(text, !problems.isEmpty());
+  if (archiveWindow_ && archiveWindow_->isVisible()) refreshWindow();
+}
+
+void ArchiveController::locationCommand() {
+  const QString preferred = QSettings().value(QLatin1String(kArchiveLocationKey)).toString();
+  const QString note =
+      override_.isEmpty()
+          ? QString()
+          : tr("This run was started with --archive %1; the location chosen here is used from now on.").arg(override_);
+  ArchiveLocationDialog dialog(preferred, defaultLocation(), note, dialogParent());
+  if (dialog.exec() != QDialog::Accepted) return;
+  setPreferredLocation(dialog.location());
+  showStatus(tr("Archive: %1").arg(locationText()), false);
+  if (archiveWindow_ && archiveWindow_->isVisible()) refreshWindow();
+}
+
+void ArchiveController::browse() {
+  if (!archiveWindow_) {
+    archiveWindow_ = new ArchiveWindow(&window_);
+    ArchiveWindow* w = archiveWindow_;
+    connect(w, &ArchiveWindow::refreshRequested, this, &ArchiveController::refreshWindow);
+    connect(w, &ArchiveWindow::loggerSelected, this, &ArchiveController::fillDownloads);
+    connect(w, &ArchiveWindow::openDownloadRequested, this, &ArchiveController::openDownload);
+    connect(w, &ArchiveWindow::exportDownloadRequested, this, &ArchiveController::exportDownload);
+    connect(w, &ArchiveWindow::deleteDownloadRequested, this, &ArchiveController::deleteDownload);
+    connect(w, &ArchiveWindow::openRangeRequested, this, &ArchiveController::openRange);
+    connect(w, &ArchiveWindow::exportRangeRequested, this, &ArchiveController::exportRange);
+  }
+  archiveWindow_->show();
+  archiveWindow_->raise();
+  archiveWindow_->activateWindow();
+  refreshWindow();
+}
+
+void ArchiveController::refreshWindow() {
+  if (!archiveWindow_) return;
+  ArchiveWindow& w = *archiveWindow_;
+  w.setDateOrder(settings_.dateOrder);
+  std::string why;
+  std::optional<ArchiveLocation> location = ArchiveLocation::parse(locationText().toStdString());
+  w.showLocation(tr("The archive at %1").arg(location ? qs(location->displayText()) : locationText()));
+  Archive* a = archive(&why);
+  std::optional<std::vector<LoggerSummary>> loggers;
+  if (a) loggers = a->loggers(&why);
+  if (!loggers) {
+    archive_.reset();
+    w.showProblem(tr("The archive cannot be read: %1").arg(qs(why)));
+    w.showLoggers({});
+    return;
+  }
+  w.showProblem(loggers->empty() ? tr("The archive holds no downloads yet.") : QString());
+  w.showLoggers(*loggers);
+}
+
+void ArchiveController::fillDownloads() {
+  if (!archiveWindow_) return;
+  const std::optional<LoggerSummary> logger = archiveWindow_->selectedLogger();
+  if (!logger) return;
+  std::string why;
+  Archive* a = archive(&why);
+  std::optional<std::vector<DownloadSummary>> all;
+  if (a) all = a->downloads(&logger->id, &why);
+  if (!all) {
+    archive_.reset();
+    archiveWindow_->showProblem(tr("The archive cannot be read: %1").arg(qs(why)));
+    archiveWindow_->showDownloads({});
+    return;
+  }
+  // Two models may carry the same ID: each is a logger of its own.
+  std::vector<DownloadSummary> mine;
+  for (DownloadSummary& d : *all)
+    if (d.model == logger->model) mine.push_back(std::move(d));
+  archiveWindow_->showDownloads(mine);
+}
+
+void ArchiveController::openDownload(int64_t number) {
+  std::string why;
+  Archive* a = archive(&why);
+  std::optional<Recording> recording;
+  if (a) recording = a->download(number, &why);
+  if (!recording) {
+    failed(tr("Download %1 could not be read from the archive").arg(number), why);
+    return;
+  }
+  if (!session_.mayDiscardRecords()) return;
+  const int size = recording->size();
+  const QString name = downloadSourceName(recording->description().id, number);
+  session_.showRecordingFrom(std::move(*recording), RecordingSource::Archive, name.toStdString());
+  showStatus(tr("Opened from the archive: download %1, %2 records.").arg(number).arg(size), false);
+}
+
+void ArchiveController::openRange() {
+  if (!archiveWindow_) return;
+  const std::optional<LoggerSummary> logger = archiveWindow_->selectedLogger();
+  if (!logger) return;
+  const int32_t from = archiveWindow_->rangeFrom(), to = archiveWindow_->rangeTo();
+  const QString range = historySourceName(logger->id, from, to, settings_.dateOrder);
+  std::string why;
+  Archive* a = archive(&why);
+  std::optional<Recording> recording;
+  if (a) recording = a->history(logger->id, logger->model, from, to, &why);
+  if (!recording) {
+    failed(tr("The logger's history could not be read from the archive"), why);
+    return;
+  }
+  if (recording->empty()) {
+    showStatus(tr("No records in that range: %1.").arg(range), true);
+    return;
+  }
+  if (!session_.mayDiscardRecords()) return;
+  const int size = recording->size();
+  session_.showRecordingFrom(std::move(*recording), RecordingSource::Archive, range.toStdString());
+  QString text = tr("Opened from the archive: %1 records of logger %2.").arg(size).arg(qs(logger->id).trimmed());
+  if (size >= kMaxRecords)
+    text += tr(" A recording holds at most %1 records: the range goes on after them.").arg(kMaxRecords);
+  showStatus(text, false);
+}
+
+QString ArchiveController::askExportPath(const QString& title, const QString& proposedName) {
+  const QString folder = qs(settings_.saveFolder);
+  const QString proposed = folder.isEmpty() ? proposedName : QDir(folder).filePath(proposedName);
+  const QString path = dialogs_.saveFile(dialogParent(), title, proposed, kExportFilter, QStringLiteral("txt"));
+  if (path.isEmpty()) return {};
+  if (QFileInfo::exists(path) && !dialogs_.confirm(dialogParent(), QStringLiteral("Warning!"),
+                                                   QStringLiteral("File  %1  existed. Replace it?").arg(path)))
+    return {};
+  return path;
+}
+
+void ArchiveController::exportFailed(const QString& path, const std::string& why) {
+  dialogs_.message(dialogParent(), QStringLiteral("File Open Error! "), path, qs(why));
+  showStatus(tr("Not exported: %1").arg(qs(why)), true);
+}
+
+void ArchiveController::exportRecording(const Recording& recording, const QString& title, const QString& proposedName) {
+  const QString path = askExportPath(title, proposedName);
+  if (path.isEmpty()) return;
+  std::string error;
+  const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
+  const bool written = csv ? saveCsv(path.toStdString(), recording, settings_.dateOrder, &error)
+                           : saveDataFile(path.toStdString(), recording, settings_.dateOrder, &error);
+  if (!written) {
+    exportFailed(path, error);
+    return;
+  }
+  showStatus(tr("Exported from the archive: %1 records to %2.").arg(recording.size()).arg(path), false);
+}
+
+void ArchiveController::exportDownload(int64_t number) {
+  std::string why;
+  Archive* a = archive(&why);
+  std::optional<Recording> recording;
+  if (a) recording = a->download(number, &why);
+  if (!recording) {
+    failed(tr("Download %1 could not be read from the archive").arg(number), why);
+    return;
+  }
+  const QString id = qs(recording->description().id).trimmed();
+  exportRecording(*recording, tr("Export download"), QStringLiteral("%1_download-%2.txt").arg(id).arg(number));
+}
+
+void ArchiveController::exportRange() {
+  if (!archiveWindow_) return;
+  const std::optional<LoggerSummary> logger = archiveWindow_->selectedLogger();
+  if (!logger) return;
+  const QString path =
+      askExportPath(tr("Export the logger's history"), QStringLiteral("%1_history.txt").arg(qs(logger->id).trimmed()));
+  if (path.isEmpty()) return;
+  std::string why;
+  Archive* a = archive(&why);
+  if (!a) {
+    failed(tr("The logger's history could not be read from the archive"), why);
+    return;
+  }
+  // Streamed: a history may hold more records than one recording.
+  const HistoryExport done = exportHistory(*a, logger->id, logger->model, archiveWindow_->rangeFrom(),
+                                           archiveWindow_->rangeTo(), path.toStdString(), settings_.dateOrder);
+  if (done.archiveFailed) {
+    failed(tr("The logger's history could not be read from the archive"), done.why);
+    return;
+  }
+  if (!done.written) {
+    exportFailed(path, done.why);
+    return;
+  }
+  showStatus(tr("Exported from the archive: %1 records to %2.").arg(done.records).arg(path), false);
+}
+
+void ArchiveController::deleteDownload(int64_t number) {
+  QString what = tr("download %1").arg(number);
+  if (archiveWindow_) {
+    if (const std::optional<DownloadSummary> d = archiveWindow_->selectedDownload(); d && d->number == number)
+      what = tr("download %1 of logger %2 (%3, %4 records)")
+                 .arg(number)
+                 .arg(qs(d->id).trimmed(), downloadTimeText(d->pcTimeUtc, d->utcOffsetSeconds))
+                 .arg(d->records);
+  }
+  if (!dialogs_.confirm(dialogParent(), kTitle,
+                        tr("Delete %1 from the archive? Records that no other download holds leave the logger's "
+                           "history.")
+                            .arg(what)))
+    return;
+  std::string why;
+  Archive* a = archive(&why);
+  if (!a || !a->deleteDownload(number, &why)) {
+    failed(tr("Download %1 could not be deleted").arg(number), why);
+    return;
+  }
+  if (last_ && last_->storedAs == number) last_->storedAs = 0;
+  showStatus(tr("Download %1 deleted from the archive.").arg(number), false);
+  refreshWindow();
+}
+
+}  // namespace dl

@@ -1,0 +1,122 @@
+// The window's archive: every download stored the moment it ends, the Archive
+// menu (Browse, Store in archive, Import data files, Location) and what the
+// archive window asks for. The archive is opened when first needed and opened
+// afresh after a failure, so that a server back again or a file put right is used.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "archive/archive.h"
+#include "session/download_keeper.h"
+
+class QAction;
+class QMenu;
+class QWidget;
+
+namespace dl {
+
+class ArchiveWindow;
+class Dialogs;
+class MainWindow;
+class Session;
+struct Settings;
+
+// The user preference that names the archive (a path or a postgresql:// URL);
+// empty or absent: the default file.
+inline constexpr const char* kArchiveLocationKey = "archive/location";
+
+// This run's archive, as the command line decides.
+struct ArchiveChoice {
+  bool storing = true;  // downloads are stored as they end (--no-archive: not in this run)
+  QString location;     // --archive: used in place of the preference; empty: the preference
+};
+
+class ArchiveController : public QObject, public DownloadKeeper {
+  Q_OBJECT
+
+ public:
+  // `portName` names port 1..16 with its device ("COM3 /dev/ttyUSB0"). Until
+  // choose() is called downloads are not stored.
+  ArchiveController(MainWindow& window, Session& session, Dialogs& dialogs, const Settings& settings,
+                    std::function<std::string(int)> portName);
+  ~ArchiveController() override;
+
+  void choose(const ArchiveChoice& choice);
+  bool storing() const { return storing_; }
+  // The archive in use: this run's --archive, else the preference, else the
+  // default file.
+  QString locationText() const;
+  static QString defaultLocation();
+  // Archive > Location's outcome: kept as the preference and used from now on.
+  void setPreferredLocation(const QString& text);
+
+  // DownloadKeeper: stores the download (when storing) and says so.
+  bool downloadEnded(const Recording& recording, bool complete, int port) override;
+
+  // The menu's commands.
+  void storeCommand();  // the current recording, when it is not in the archive yet
+  void importCommand();
+  void importFiles(const QStringList& paths);
+  void locationCommand();
+  void browse();  // shows the archive window, filled afresh
+
+  // The archive window's requests (also for the tests).
+  void refreshWindow();
+  void openDownload(int64_t number);
+  void openRange();
+  void exportDownload(int64_t number);
+  void exportRange();
+  void deleteDownload(int64_t number);
+
+  ArchiveWindow* archiveWindow() const { return archiveWindow_; }
+  QMenu* menu() const { return menu_; }
+  QAction* storeAction() const { return storeAction_; }
+
+ private:
+  // The last download, remembered so that Store in archive can store it with its
+  // own facts after a failure (or in a run that does not store).
+  struct LastDownload {
+    DownloadFacts facts;
+    LoggerDescription description;
+    int size = 0;
+    int32_t lastClock = 0;
+    int64_t storedAs = 0;  // its number in the archive; 0 while it is not there
+  };
+
+  void buildMenu();
+  // The archive, opened when needed; null with the reason.
+  Archive* archive(std::string* why);
+  // After a failure the archive is let go, and the next use opens it afresh.
+  void failed(const QString& what, const std::string& why);
+  std::optional<StoreOutcome> store(const Recording& recording, const DownloadFacts& facts, const QString& what);
+  bool isLastDownload(const Recording& recording) const;
+  DownloadFacts factsNow(bool complete, const std::string& port) const;
+  void showStatus(const QString& text, bool problem);
+  QWidget* dialogParent() const;
+  void fillDownloads();
+  // The save dialog and the replace question; empty when the user let it be.
+  QString askExportPath(const QString& title, const QString& proposedName);
+  void exportFailed(const QString& path, const std::string& why);
+  void exportRecording(const Recording& recording, const QString& title, const QString& proposedName);
+
+  MainWindow& window_;
+  Session& session_;
+  Dialogs& dialogs_;
+  const Settings& settings_;
+  std::function<std::string(int)> portName_;
+  bool storing_ = false;
+  QString override_;
+  std::unique_ptr<Archive> archive_;
+  std::optional<LastDownload> last_;
+  ArchiveWindow* archiveWindow_ = nullptr;  // owned by the main window
+  QMenu* menu_ = nullptr;
+  QAction* storeAction_ = nullptr;
+};
+
+}  // namespace dl

@@ -1,0 +1,77 @@
+#include "app/gui/report_command.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QMenu>
+#include <string>
+
+#include "app/gui/file_commands.h"
+#include "report/records_in_view.h"
+#include "report/report_document.h"
+#include "session/session.h"
+#include "views/widgets/chart_view.h"
+#include "views/widgets/dialogs.h"
+#include "views/widgets/main_window.h"
+
+namespace dl {
+namespace {
+
+// "ROOM-12_2024-03-14.pdf" in the save folder, as Save proposes the data file.
+QString proposedReportPath(const FileCommandContext& c) {
+  QString name = proposedSaveName(c.session.recording());
+  if (name.endsWith(QStringLiteral(".txt"))) name = name.left(name.size() - 4) + QStringLiteral(".pdf");
+  const QString folder = QString::fromStdString(c.settings.saveFolder);
+  if (name.isEmpty()) return folder;
+  return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+}  // namespace
+
+QAction* addReportAction(MainWindow& window) {
+  auto* file = window.findChild<QMenu*>(QStringLiteral("menuFile"));
+  if (!file) return nullptr;
+  auto* report = new QAction(QObject::tr("&Report (PDF)..."), &window);
+  report->setObjectName(QStringLiteral("actionReport"));
+  report->setStatusTip(QObject::tr("A PDF report of the records the chart shows: chart, statistics, limits"));
+  // After Print: the action that follows it in the menu, else the end.
+  QAction* before = nullptr;
+  const QList<QAction*> actions = file->actions();
+  for (qsizetype i = 0; i + 1 < actions.size(); ++i)
+    if (actions[i] == window.action("actionPrint")) before = actions[i + 1];
+  file->insertAction(before, report);
+  return report;
+}
+
+void reportCommand(FileCommandContext& c, const std::vector<Limit>& limits) {
+  const Recording& recording = c.session.recording();
+  if (recording.empty()) {
+    c.window.showMessage("Warning!", "There are no records to report on.");
+    return;
+  }
+  const ChartView& chart = *c.window.chart();
+  const QCPRange x = chart.xAxis->range();
+  ReportRequest request;
+  request.range = recordsInView(recording, chart.timeMode(), {x.lower, x.upper});
+  if (request.range.empty()) {
+    c.window.showMessage("Warning!", "The chart shows no records: zoom out to take some in.");
+    return;
+  }
+  request.limits = limits;
+  request.dateOrder = c.session.dateOrder();
+
+  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Report"), proposedReportPath(c),
+                                          QStringLiteral("PDF document (*.pdf)"), QStringLiteral("pdf"));
+  if (path.isEmpty()) return;
+  if (QFileInfo::exists(path) &&
+      !c.window.askYesNo("Warning!", "File  " + path.toStdString() + "  existed. Replace it?"))
+    return;
+  std::string why;
+  if (!writeReportPdf(path, recording, request, QPageLayout::Portrait, &why)) {
+    c.window.showMessage("File Open Error! ", path.toStdString(), why);
+    return;
+  }
+  c.window.showStatus("Report saved.", kColourBlue);
+}
+
+}  // namespace dl

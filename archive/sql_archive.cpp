@@ -1,0 +1,634 @@
+#include "archive/sql_archive.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QVariant>
+#include <algorithm>
+#include <numeric>
+
+#include "archive/archive_schema.h"
+#include "archive/filed_readings.h"
+#include "archive/record_blob.h"
+#include "archive/rows_insert.h"
+
+namespace dl {
+
+namespace {
+
+// Clock values as the logger counts them, for the archive's columns.
+int64_t clockColumn(int32_t clock) { return static_cast<int64_t>(static_cast<uint32_t>(clock)); }
+int32_t clockOf(const QVariant& v) { return static_cast<int32_t>(static_cast<uint32_t>(v.toLongLong())); }
+QVariant number(int64_t v) { return QVariant(static_cast<qlonglong>(v)); }
+
+RowsInsert historyUpsert(SqlConnection& c) {
+  return RowsInsert(c, QStringLiteral("INSERT INTO history (logger, clock, readings, download) VALUES "),
+                    QStringLiteral(" ON CONFLICT (logger, clock) DO UPDATE SET readings = excluded.readings, "
+                                   "download = excluded.download"),
+                    4);
+}
+
+// Indices of the recording's records, one per clock value (the last of those that
+// share one), in clock order.
+std::vector<int> distinctByClock(const Recording& recording) {
+  const int n = recording.size();
+  std::vector<int> order(static_cast<std::size_t>(n));
+  std::iota(order.begin(), order.end(), 0);
+  auto clockAt = [&](int i) { return static_cast<uint32_t>(recording.clock(i)); };
+  bool sorted = true;
+  for (int i = 1; i < n && sorted; ++i) sorted = clockAt(i - 1) < clockAt(i);
+  if (sorted) return order;
+  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return clockAt(a) < clockAt(b); });
+  std::vector<int> distinct;
+  distinct.reserve(order.size());
+  for (const int i : order) {
+    if (!distinct.empty() && clockAt(distinct.back()) == clockAt(i))
+      distinct.back() = i;
+    else
+      distinct.push_back(i);
+  }
+  return distinct;
+}
+
+// A logger's row: its key and history summary.
+struct LoggerRow {
+  int64_t key = 0;
+  int64_t records = 0;
+  int64_t firstClock = 0, lastClock = 0;
+};
+
+// The logger's row; nothing when the archive has none (*failed says whether the
+// lookup itself failed).
+std::optional<LoggerRow> findLogger(SqlConnection& c, const std::string& id, int32_t model, bool& failed,
+                                    std::string* why) {
+  failed = true;
+  QSqlQuery q = c.query();
+  if (!c.prepare(q,
+                 QStringLiteral("SELECT logger, records, first_clock, last_clock FROM loggers "
+                                "WHERE id = ? AND model = ?"),
+                 why))
+    return std::nullopt;
+  q.addBindValue(QString::fromStdString(id));
+  q.addBindValue(model);
+  if (!c.execPrepared(q, why)) return std::nullopt;
+  failed = false;
+  if (!q.next()) return std::nullopt;
+  return LoggerRow{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong()};
+}
+
+// Hands out the next number of a counter of archive_info.
+std::optional<int64_t> nextNumber(SqlConnection& c, const QString& column, std::string* why) {
+  QSqlQuery q = c.query();
+  if (!c.exec(q, QStringLiteral("SELECT %1 FROM archive_info").arg(column), why)) return std::nullopt;
+  if (!q.next()) {
+    if (why) *why = "the archive's counters are missing";
+    return std::nullopt;
+  }
+  const int64_t next = q.value(0).toLongLong() + 1;
+  if (!c.exec(QStringLiteral("UPDATE archive_info SET %1 = %2").arg(column).arg(next), why)) return std::nullopt;
+  return next;
+}
+
+std::string noLogger(const std::string& id, int32_t model) {
+  return "the archive holds no logger " + id + " of model " + std::to_string(model);
+}
+std::string noDownload(int64_t number) { return "the archive holds no download " + std::to_string(number); }
+
+char unitOf(const QVariant& v) {
+  const QString unit = v.toString();
+  return unit.isEmpty() ? 'C' : unit.at(0).toLatin1();
+}
+
+// A sink that builds a recording.
+class RecordingSink final : public Archive::HistorySink {
+ public:
+  void begin(const LoggerDescription& description) override { builder_ = RecordingBuilder(description); }
+  void record(int32_t clock, const ChannelReadings& readings) override { builder_.append(clock, readings); }
+  Recording finish() { return builder_.finish(); }
+
+ private:
+  RecordingBuilder builder_;
+};
+
+}  // namespace
+
+std::unique_ptr<Archive> Archive::open(const ArchiveLocation& location, std::string* why) {
+  auto archive = std::make_unique<SqlArchive>(location);
+  if (!archive->start(why)) return nullptr;
+  return archive;
+}
+
+SqlArchive::SqlArchive(const ArchiveLocation& location) : location_(location), connection_(location, this) {}
+
+bool SqlArchive::start(std::string* why) {
+  if (!connection_.isPostgres()) {
+    if (location_.path.empty()) {
+      if (why) *why = "no archive file given";
+      return false;
+    }
+    const QFileInfo file(QString::fromStdString(location_.path));
+    if (file.isDir()) {
+      if (why) *why = "the archive " + location_.path + " is a folder, not a file";
+      return false;
+    }
+    if (!file.exists()) return true;  // made by the first store
+  }
+  if (!connection_.open(why)) return false;
+  const std::optional<SchemaState> state = checkSchema(connection_, why);
+  if (!state) return false;
+  if (*state == SchemaState::Present) {
+    tables_ = true;
+    return true;
+  }
+  // A server's database gets its tables on first use; an empty file waits for its
+  // first store, so that one that cannot be written can still be opened.
+  if (!connection_.isPostgres()) return true;
+  if (!createSchema(connection_, why)) return false;
+  tables_ = true;
+  return true;
+}
+
+bool SqlArchive::readable(std::string* why) {
+  if (why) why->clear();
+  if (tables_) return true;
+  // Another program may have made the archive since.
+  std::string failure;
+  if (!start(&failure)) {
+    if (why) *why = failure;
+    return false;
+  }
+  return tables_;
+}
+
+bool SqlArchive::writable(std::string* why) {
+  if (tables_) return true;
+  if (!connection_.isOpen()) {
+    const QFileInfo file(QString::fromStdString(location_.path));
+    if (file.isDir()) {
+      if (why) *why = "the archive " + location_.path + " is a folder, not a file";
+      return false;
+    }
+    if (!QDir().mkpath(file.absolutePath())) {
+      if (why) *why = "cannot make the archive's folder " + file.absolutePath().toStdString();
+      return false;
+    }
+    if (!connection_.open(why)) return false;
+  }
+  const std::optional<SchemaState> state = checkSchema(connection_, why);
+  if (!state) return false;
+  if (*state == SchemaState::Absent && !createSchema(connection_, why)) return false;
+  tables_ = true;
+  return true;
+}
+
+std::optional<StoreOutcome> SqlArchive::store(const Recording& recording, const DownloadFacts& facts,
+                                              std::string* why) {
+  if (!writable(why)) return std::nullopt;
+  if (!connection_.begin(true, why)) return std::nullopt;
+  StoreOutcome outcome;
+  if (!storeIn(recording, facts, outcome, why)) {
+    connection_.rollback();
+    return std::nullopt;
+  }
+  if (!connection_.commit(why)) return std::nullopt;
+  return outcome;
+}
+
+bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts, StoreOutcome& outcome,
+                         std::string* why) {
+  SqlConnection& c = connection_;
+  const LoggerDescription& d = recording.description();
+  bool failed = false;
+  std::optional<LoggerRow> logger = findLogger(c, d.id, d.model, failed, why);
+  if (failed) return false;
+  if (!logger) {
+    const std::optional<int64_t> key = nextNumber(c, QStringLiteral("last_logger"), why);
+    if (!key) return false;
+    QSqlQuery q = c.query();
+    if (!c.prepare(q,
+                   QStringLiteral("INSERT INTO loggers (logger, id, model, records, first_clock, last_clock) "
+                                  "VALUES (?, ?, ?, 0, 0, 0)"),
+                   why))
+      return false;
+    q.addBindValue(number(*key));
+    q.addBindValue(QString::fromStdString(d.id));
+    q.addBindValue(d.model);
+    if (!c.execPrepared(q, why)) return false;
+    logger = LoggerRow{*key, 0, 0, 0};
+  }
+  const std::optional<int64_t> download = nextNumber(c, QStringLiteral("last_download"), why);
+  if (!download) return false;
+
+  // What the history holds where this download's records lie.
+  const std::vector<int> distinct = distinctByClock(recording);
+  const int64_t first = distinct.empty() ? 0 : clockColumn(recording.clock(distinct.front()));
+  const int64_t last = distinct.empty() ? 0 : clockColumn(recording.clock(distinct.back()));
+  enum Change : uint8_t { kNew, kReplaced, kSame };
+  std::vector<Change> change(distinct.size(), kNew);
+  std::vector<QByteArray> packed(distinct.size());
+  for (std::size_t k = 0; k < distinct.size(); ++k) packed[k] = packReadingsOf(recording, distinct[k]);
+  if (!distinct.empty() && logger->records > 0) {
+    QSqlQuery q = c.query();
+    if (!c.exec(q,
+                QStringLiteral("SELECT clock, readings FROM history WHERE logger = %1 AND clock BETWEEN %2 AND %3 "
+                               "ORDER BY clock")
+                    .arg(logger->key)
+                    .arg(first)
+                    .arg(last),
+                why))
+      return false;
+    std::size_t at = 0;
+    while (q.next()) {
+      const int64_t clock = q.value(0).toLongLong();
+      while (at < distinct.size() && clockColumn(recording.clock(distinct[at])) < clock) ++at;
+      if (at == distinct.size()) break;
+      if (clockColumn(recording.clock(distinct[at])) != clock) continue;
+      const QByteArray held = q.value(1).toByteArray();
+      bool same = held == packed[at];
+      // An imported data file brings what the file could hold of them.
+      ChannelReadings heldReadings{};
+      if (!same && facts.imported && unpackReadings(held, heldReadings))
+        same = packReadings(filedAndReadBack(heldReadings, d.model, d.unit)) == packed[at];
+      change[at] = same ? kSame : kReplaced;
+    }
+  }
+  outcome.download = *download;
+  outcome.records = recording.size();
+  outcome.newRecords = static_cast<int>(std::count(change.begin(), change.end(), kNew));
+  outcome.replaced = static_cast<int>(std::count(change.begin(), change.end(), kReplaced));
+
+  QSqlQuery q = c.query();
+  if (!c.prepare(q,
+                 QStringLiteral("INSERT INTO downloads (number, logger, pc_time_utc, utc_offset, port, complete, "
+                                "imported, version, unit, sample_interval, start_clock, announced_count, records, "
+                                "new_records, replaced, first_clock, last_clock) "
+                                "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                 why))
+    return false;
+  for (const QVariant& v :
+       {number(*download), number(logger->key), number(facts.pcTimeUtc), QVariant(facts.utcOffsetSeconds),
+        QVariant(QString::fromStdString(facts.port)), QVariant(facts.complete ? 1 : 0),
+        QVariant(facts.imported ? 1 : 0), QVariant(QString::fromStdString(d.version)),
+        QVariant(QString(QLatin1Char(d.unit))), QVariant(d.sampleInterval), number(clockColumn(d.startClock)),
+        QVariant(d.announcedCount), QVariant(outcome.records), QVariant(outcome.newRecords), QVariant(outcome.replaced),
+        number(first), number(last)})
+    q.addBindValue(v);
+  if (!c.execPrepared(q, why)) return false;
+
+  QSqlQuery records = c.query();
+  if (!c.prepare(records, QStringLiteral("INSERT INTO download_records (download, records) VALUES (?, ?)"), why))
+    return false;
+  records.addBindValue(number(*download));
+  records.addBindValue(packRecords(recording));
+  if (!c.execPrepared(records, why)) return false;
+
+  RowsInsert history = historyUpsert(c);
+  for (std::size_t k = 0; k < distinct.size(); ++k) {
+    if (change[k] == kSame) continue;
+    if (!history.add(
+            {number(logger->key), number(clockColumn(recording.clock(distinct[k]))), packed[k], number(*download)},
+            why))
+      return false;
+  }
+  if (!history.finish(why)) return false;
+
+  LoggerRow updated = *logger;
+  if (!distinct.empty()) {
+    updated.firstClock = logger->records > 0 ? std::min(logger->firstClock, first) : first;
+    updated.lastClock = logger->records > 0 ? std::max(logger->lastClock, last) : last;
+    updated.records += outcome.newRecords;
+  }
+  return c.exec(QStringLiteral("UPDATE loggers SET records = %1, first_clock = %2, last_clock = %3 WHERE logger = %4")
+                    .arg(updated.records)
+                    .arg(updated.firstClock)
+                    .arg(updated.lastClock)
+                    .arg(updated.key),
+                why);
+}
+
+std::optional<std::vector<LoggerSummary>> SqlArchive::loggers(std::string* why) {
+  std::vector<LoggerSummary> list;
+  if (!readable(why)) {
+    if (why && !why->empty()) return std::nullopt;
+    return list;
+  }
+  QSqlQuery q = connection_.query();
+  if (!connection_.exec(q,
+                        QStringLiteral("SELECT l.id, l.model, l.records, l.first_clock, l.last_clock, "
+                                       "(SELECT COUNT(*) FROM downloads d WHERE d.logger = l.logger) "
+                                       "FROM loggers l ORDER BY l.id, l.model"),
+                        why))
+    return std::nullopt;
+  while (q.next()) {
+    LoggerSummary s;
+    s.id = q.value(0).toString().toStdString();
+    s.model = q.value(1).toInt();
+    s.records = q.value(2).toLongLong();
+    s.firstClock = clockOf(q.value(3));
+    s.lastClock = clockOf(q.value(4));
+    s.downloads = q.value(5).toInt();
+    list.push_back(std::move(s));
+  }
+  return list;
+}
+
+std::optional<std::vector<DownloadSummary>> SqlArchive::downloads(const std::string* loggerId, std::string* why) {
+  std::vector<DownloadSummary> list;
+  if (!readable(why)) {
+    if (why && !why->empty()) return std::nullopt;
+    return list;
+  }
+  QSqlQuery q = connection_.query();
+  const QString sql = QStringLiteral(
+                          "SELECT d.number, d.pc_time_utc, d.utc_offset, l.id, l.model, d.records, d.new_records, "
+                          "d.replaced, d.complete, d.imported, d.port FROM downloads d "
+                          "JOIN loggers l ON l.logger = d.logger %1 ORDER BY d.number")
+                          .arg(loggerId ? QStringLiteral("WHERE l.id = ?") : QString());
+  if (!connection_.prepare(q, sql, why)) return std::nullopt;
+  if (loggerId) q.addBindValue(QString::fromStdString(*loggerId));
+  if (!connection_.execPrepared(q, why)) return std::nullopt;
+  while (q.next()) {
+    DownloadSummary s;
+    s.number = q.value(0).toLongLong();
+    s.pcTimeUtc = q.value(1).toLongLong();
+    s.utcOffsetSeconds = q.value(2).toInt();
+    s.id = q.value(3).toString().toStdString();
+    s.model = q.value(4).toInt();
+    s.records = q.value(5).toInt();
+    s.newRecords = q.value(6).toInt();
+    s.replaced = q.value(7).toInt();
+    s.complete = q.value(8).toInt() != 0;
+    s.imported = q.value(9).toInt() != 0;
+    s.port = q.value(10).toString().toStdString();
+    list.push_back(std::move(s));
+  }
+  return list;
+}
+
+std::optional<Recording> SqlArchive::download(int64_t number, std::string* why) {
+  if (!readable(why)) {
+    if (why && why->empty()) *why = noDownload(number);
+    return std::nullopt;
+  }
+  SqlConnection& c = connection_;
+  if (!c.begin(false, why)) return std::nullopt;
+  auto failed = [&]() -> std::optional<Recording> {
+    c.rollback();
+    return std::nullopt;
+  };
+  LoggerDescription d;
+  QByteArray packed;
+  {
+    QSqlQuery q = c.query();
+    if (!c.exec(q,
+                QStringLiteral("SELECT l.id, l.model, d.version, d.unit, d.sample_interval, d.start_clock, "
+                               "d.announced_count, r.records FROM downloads d "
+                               "JOIN loggers l ON l.logger = d.logger "
+                               "JOIN download_records r ON r.download = d.number WHERE d.number = %1")
+                    .arg(number),
+                why))
+      return failed();
+    if (!q.next()) {
+      if (why) *why = noDownload(number);
+      return failed();
+    }
+    d.id = q.value(0).toString().toStdString();
+    d.model = q.value(1).toInt();
+    d.version = q.value(2).toString().toStdString();
+    d.unit = unitOf(q.value(3));
+    d.sampleInterval = q.value(4).toInt();
+    d.startClock = clockOf(q.value(5));
+    d.announcedCount = q.value(6).toInt();
+    packed = q.value(7).toByteArray();
+  }
+  if (!c.commit(why)) return std::nullopt;
+  const PackedRecords records(packed);
+  if (!records.wellFormed()) {
+    if (why) *why = "the archive's download " + std::to_string(number) + " is damaged";
+    return std::nullopt;
+  }
+  RecordingBuilder builder(d);
+  for (int i = 0; i < records.size(); ++i) builder.append(static_cast<int32_t>(records.clock(i)), records.readings(i));
+  return builder.finish();
+}
+
+std::optional<Recording> SqlArchive::history(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
+                                             std::string* why) {
+  RecordingSink sink;
+  if (!streamRange(id, model, static_cast<uint32_t>(fromClock), static_cast<uint32_t>(toClock), kMaxRecords, sink, why))
+    return std::nullopt;
+  return sink.finish();
+}
+
+bool SqlArchive::streamHistory(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
+                               HistorySink& sink, std::string* why) {
+  return streamRange(id, model, static_cast<uint32_t>(fromClock), static_cast<uint32_t>(toClock), -1, sink, why);
+}
+
+bool SqlArchive::streamRange(const std::string& id, int32_t model, uint32_t from, uint32_t to, int64_t limit,
+                             HistorySink& sink, std::string* why) {
+  if (!readable(why)) {
+    if (why && why->empty()) *why = noLogger(id, model);
+    return false;
+  }
+  SqlConnection& c = connection_;
+  if (!c.begin(false, why)) return false;
+  auto failed = [&] {
+    c.rollback();
+    return false;
+  };
+  bool lookupFailed = false;
+  const std::optional<LoggerRow> logger = findLogger(c, id, model, lookupFailed, why);
+  if (lookupFailed) return failed();
+  if (!logger) {
+    if (why) *why = noLogger(id, model);
+    return failed();
+  }
+  // Described by the latest download: its unit and sampling interval.
+  LoggerDescription d;
+  d.id = id;
+  d.model = model;
+  {
+    QSqlQuery q = c.query();
+    if (!c.exec(q,
+                QStringLiteral("SELECT version, unit, sample_interval FROM downloads WHERE logger = %1 "
+                               "ORDER BY number DESC LIMIT 1")
+                    .arg(logger->key),
+                why))
+      return failed();
+    if (q.next()) {
+      d.version = q.value(0).toString().toStdString();
+      d.unit = unitOf(q.value(1));
+      d.sampleInterval = q.value(2).toInt();
+    }
+  }
+  const QString range = QStringLiteral("logger = %1 AND clock BETWEEN %2 AND %3")
+                            .arg(logger->key)
+                            .arg(static_cast<qlonglong>(from))
+                            .arg(static_cast<qlonglong>(to));
+  {
+    QSqlQuery q = c.query();
+    if (!c.exec(q, QStringLiteral("SELECT COUNT(*), MIN(clock) FROM history WHERE %1").arg(range), why))
+      return failed();
+    if (q.next()) {
+      const int64_t count = q.value(0).toLongLong();
+      const int64_t held = limit >= 0 ? std::min(count, limit) : count;
+      d.announcedCount = static_cast<int32_t>(std::min<int64_t>(held, INT32_MAX));
+      d.startClock = count > 0 ? clockOf(q.value(1)) : static_cast<int32_t>(from);
+    }
+  }
+  sink.begin(d);
+  QSqlQuery q = c.query();
+  const QString sql = QStringLiteral("SELECT clock, readings FROM history WHERE %1 ORDER BY clock%2")
+                          .arg(range, limit >= 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString());
+  if (!c.exec(q, sql, why)) return failed();
+  ChannelReadings readings{};
+  while (q.next()) {
+    if (!unpackReadings(q.value(1).toByteArray(), readings)) readings = {};
+    sink.record(clockOf(q.value(0)), readings);
+  }
+  q.finish();
+  return c.commit(why);
+}
+
+bool SqlArchive::deleteDownload(int64_t number, std::string* why) {
+  if (!readable(why)) {
+    if (why && why->empty()) *why = noDownload(number);
+    return false;
+  }
+  if (!connection_.begin(true, why)) return false;
+  if (!deleteIn(number, why)) {
+    connection_.rollback();
+    return false;
+  }
+  return connection_.commit(why);
+}
+
+bool SqlArchive::deleteIn(int64_t download, std::string* why) {
+  SqlConnection& c = connection_;
+  int64_t logger = 0, first = 0, last = 0;
+  {
+    QSqlQuery q = c.query();
+    if (!c.exec(q,
+                QStringLiteral("SELECT logger, first_clock, last_clock FROM downloads WHERE number = %1").arg(download),
+                why))
+      return false;
+    if (!q.next()) {
+      if (why) *why = noDownload(download);
+      return false;
+    }
+    logger = q.value(0).toLongLong();
+    first = q.value(1).toLongLong();
+    last = q.value(2).toLongLong();
+  }
+  // The history records whose readings came from this download, in clock order.
+  std::vector<int64_t> orphans;
+  {
+    QSqlQuery q = c.query();
+    if (!c.exec(q,
+                QStringLiteral("SELECT clock FROM history WHERE logger = %1 AND clock BETWEEN %2 AND %3 "
+                               "AND download = %4 ORDER BY clock")
+                    .arg(logger)
+                    .arg(first)
+                    .arg(last)
+                    .arg(download),
+                why))
+      return false;
+    while (q.next()) orphans.push_back(q.value(0).toLongLong());
+  }
+  if (!c.exec(QStringLiteral("DELETE FROM download_records WHERE download = %1").arg(download), why) ||
+      !c.exec(QStringLiteral("DELETE FROM downloads WHERE number = %1").arg(download), why))
+    return false;
+
+  // Each takes the readings of the latest other download holding its clock value;
+  // within one download, of its last record at that clock value.
+  struct Source {
+    int64_t download = 0;  // 0: no other download holds it
+    ChannelReadings readings{};
+  };
+  std::vector<Source> sources(orphans.size());
+  std::size_t unresolved = orphans.size();
+  if (!orphans.empty()) {
+    std::vector<int64_t> others;
+    {
+      QSqlQuery q = c.query();
+      if (!c.exec(q,
+                  QStringLiteral("SELECT number FROM downloads WHERE logger = %1 AND records > 0 AND "
+                                 "last_clock >= %2 AND first_clock <= %3 ORDER BY number DESC")
+                      .arg(logger)
+                      .arg(orphans.front())
+                      .arg(orphans.back()),
+                  why))
+        return false;
+      while (q.next()) others.push_back(q.value(0).toLongLong());
+    }
+    for (const int64_t other : others) {
+      if (unresolved == 0) break;
+      QSqlQuery q = c.query();
+      if (!c.exec(q, QStringLiteral("SELECT records FROM download_records WHERE download = %1").arg(other), why))
+        return false;
+      if (!q.next()) continue;
+      const PackedRecords records(q.value(0).toByteArray());
+      if (!records.wellFormed()) continue;
+      for (int i = 0; i < records.size(); ++i) {
+        const int64_t clock = records.clock(i);
+        const auto at = std::lower_bound(orphans.begin(), orphans.end(), clock);
+        if (at == orphans.end() || *at != clock) continue;
+        Source& s = sources[static_cast<std::size_t>(at - orphans.begin())];
+        if (s.download != 0 && s.download != other) continue;  // a later download holds it
+        if (s.download == 0) --unresolved;
+        s.download = other;
+        s.readings = records.readings(i);
+      }
+    }
+  }
+  RowsInsert restore = historyUpsert(c);
+  std::string gone;  // clock values no other download holds
+  int goneCount = 0;
+  auto removeGone = [&] {
+    if (goneCount == 0) return true;
+    goneCount = 0;
+    const bool ok = c.exec(QStringLiteral("DELETE FROM history WHERE logger = %1 AND clock IN (%2)")
+                               .arg(logger)
+                               .arg(QString::fromLatin1(gone.data(), static_cast<qsizetype>(gone.size()))),
+                           why);
+    gone.clear();
+    return ok;
+  };
+  for (std::size_t k = 0; k < orphans.size(); ++k) {
+    if (sources[k].download != 0) {
+      if (!restore.add(
+              {number(logger), number(orphans[k]), packReadings(sources[k].readings), number(sources[k].download)},
+              why))
+        return false;
+      continue;
+    }
+    if (goneCount > 0) gone.push_back(',');
+    gone += std::to_string(orphans[k]);
+    if (++goneCount == 1000 && !removeGone()) return false;
+  }
+  if (!restore.finish(why) || !removeGone()) return false;
+
+  // The logger's summary; a logger without downloads goes.
+  QSqlQuery q = c.query();
+  if (!c.exec(q, QStringLiteral("SELECT COUNT(*) FROM downloads WHERE logger = %1").arg(logger), why) || !q.next())
+    return false;
+  if (q.value(0).toLongLong() == 0) {
+    return c.exec(QStringLiteral("DELETE FROM history WHERE logger = %1").arg(logger), why) &&
+           c.exec(QStringLiteral("DELETE FROM loggers WHERE logger = %1").arg(logger), why);
+  }
+  QSqlQuery s = c.query();
+  if (!c.exec(s, QStringLiteral("SELECT COUNT(*), MIN(clock), MAX(clock) FROM history WHERE logger = %1").arg(logger),
+              why) ||
+      !s.next())
+    return false;
+  return c.exec(QStringLiteral("UPDATE loggers SET records = %1, first_clock = %2, last_clock = %3 WHERE logger = %4")
+                    .arg(s.value(0).toLongLong())
+                    .arg(s.value(1).isNull() ? 0 : s.value(1).toLongLong())
+                    .arg(s.value(2).isNull() ? 0 : s.value(2).toLongLong())
+                    .arg(logger),
+                why);
+}
+
+}  // namespace dl

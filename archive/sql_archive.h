@@ -1,0 +1,59 @@
+// The archive over Qt SQL, one implementation for SQLite and PostgreSQL.
+//
+// A store, in one writing transaction: the logger's row (made on its first
+// download), the download's row and its records as they came, then the history:
+// the download's records are compared with the history's at the same clock values;
+// those it lacked are new, those with other readings are replaced (the later
+// download's readings are kept). Within one download a clock value that comes
+// twice counts once, with its later readings.
+//
+// Deleting a download, in one writing transaction: its rows go, and each history
+// record it was the source of takes the readings of the latest other download that
+// holds that clock value, or goes when none does.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "archive/archive.h"
+#include "archive/sql_connection.h"
+
+namespace dl {
+
+class SqlArchive final : public Archive {
+ public:
+  explicit SqlArchive(const ArchiveLocation& location);
+
+  // Opens what is there. A server's database gets its tables now; an SQLite file
+  // that does not exist yet is made, with its folder, by the first store.
+  bool start(std::string* why);
+
+  std::optional<StoreOutcome> store(const Recording& recording, const DownloadFacts& facts, std::string* why) override;
+  std::optional<std::vector<LoggerSummary>> loggers(std::string* why) override;
+  std::optional<std::vector<DownloadSummary>> downloads(const std::string* loggerId, std::string* why) override;
+  std::optional<Recording> download(int64_t number, std::string* why) override;
+  std::optional<Recording> history(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
+                                   std::string* why) override;
+  bool streamHistory(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock, HistorySink& sink,
+                     std::string* why) override;
+  bool deleteDownload(int64_t number, std::string* why) override;
+  const ArchiveLocation& location() const override { return location_; }
+
+ private:
+  // Whether there are tables to read; false with *why set on a failure, false with
+  // *why empty while no archive has been made yet.
+  bool readable(std::string* why);
+  // The tables, made when missing (the file and its folder too).
+  bool writable(std::string* why);
+  // Hands the records in the clock range to the sink, at most `limit` (-1: all).
+  bool streamRange(const std::string& id, int32_t model, uint32_t from, uint32_t to, int64_t limit, HistorySink& sink,
+                   std::string* why);
+  bool storeIn(const Recording& recording, const DownloadFacts& facts, StoreOutcome& outcome, std::string* why);
+  bool deleteIn(int64_t number, std::string* why);
+
+  ArchiveLocation location_;
+  SqlConnection connection_;
+  bool tables_ = false;  // the archive's tables are there
+};
+
+}  // namespace dl

@@ -1,0 +1,267 @@
+// datalogger-cli's archive, run as a user runs it, on SQLite archives: the archive
+// command's outputs and exit statuses, where the archive is, and the download that
+// is stored after it is written. Each run has a home of its own, so that no
+// user's preferences or data folder are read or written.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <string>
+#include <vector>
+
+#include "files/data_file.h"
+#include "model/logger_clock.h"
+#include "tests/support/recordings.h"
+#include "tests/support/scratch_files.h"
+#include "tests/support/sim_process.h"
+
+namespace dl::test {
+namespace {
+
+constexpr int32_t kStart = 770000000;  // 2024-05-26 00:53:20
+
+struct CliRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// A model-99 logger's records a minute apart, from record `first`.
+Recording recordsOf(const std::string& id, int first, int count) {
+  LoggerDescription d = describe(99, 'F', 60);
+  d.id = id;
+  d.announcedCount = count;
+  RecordingBuilder b(d);
+  for (int i = first; i < first + count; ++i) {
+    ChannelReadings r{};
+    r[AirTemp] = 650 + i % 40;
+    r[Humidity] = 400 + i % 20;
+    r[DewPoint] = 500;
+    r[WetBulb] = 550;
+    r[CarbonMonoxide] = i % 7;
+    r[CarbonDioxide] = 500 + i;
+    b.append(kStart + 60 * i, r);
+  }
+  return b.finish();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> v;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string l = text.substr(at, end - at);
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    v.push_back(l);
+    at = end + 1;
+  }
+  return v;
+}
+
+std::string withoutLine2(const std::string& text) {
+  const std::size_t first = text.find('\n');
+  return text.substr(0, first + 1) + text.substr(text.find('\n', first + 1) + 1);
+}
+
+class ArchiveCli : public ::testing::Test {
+ protected:
+  ScratchDir dir;
+  std::string archive = dir.file("archive.sqlite");
+
+  CliRun cli(const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QString::fromStdString(dir.file("home")));
+    env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.file("home/config")));
+    env.insert("XDG_DATA_HOME", QString::fromStdString(dir.file("home/data")));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(DATALOGGER_CLI_PATH), QStringList{"--date-order", "Y-M-D"} + args);
+    p.closeWriteChannel();
+    CliRun r;
+    if (!p.waitForFinished(30000)) {
+      p.kill();
+      p.waitForFinished();
+      return r;
+    }
+    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
+    r.out = p.readAllStandardOutput().toStdString();
+    r.err = p.readAllStandardError().toStdString();
+    return r;
+  }
+  CliRun onArchive(QStringList args) { return cli(QStringList{"--archive", QString::fromStdString(archive)} + args); }
+  std::string dataFile(const std::string& name, const Recording& r) {
+    const std::string path = dir.file(name);
+    std::string error;
+    EXPECT_TRUE(saveDataFile(path, r, kYearMonthDay, &error)) << error;
+    return path;
+  }
+};
+
+TEST_F(ArchiveCli, ImportListExportAndDelete) {
+  const std::string week1 = dataFile("week1.txt", recordsOf("LAB-3", 0, 100));
+  const std::string week2 = dataFile("week2.txt", recordsOf("LAB-3", 80, 100));
+  CliRun r = onArchive({"archive", "import", QString::fromStdString(week1), QString::fromStdString(week2)});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, week1 + ": download 1: Stored in the archive: 100 records, 100 new.\n" + week2 +
+                       ": download 2: Stored in the archive: 100 records, 80 new.\n");
+
+  r = onArchive({"archive", "list"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "LAB-3\t99\t180\t2024-05-26T00:53:20\t2024-05-26T03:52:20\t2\n");
+
+  r = onArchive({"archive", "list", "--downloads", "--logger", "LAB-3"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = linesOf(r.out);
+  ASSERT_EQ(lines.size(), 2u) << r.out;
+  const QRegularExpression line(
+      "^2\t\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d\tLAB-3\t99\t100\t80\t0\tcomplete$");
+  EXPECT_TRUE(line.match(QString::fromStdString(lines[1])).hasMatch()) << lines[1];
+  EXPECT_EQ(onArchive({"archive", "list", "--downloads", "--logger", "NONE"}).out, "");
+
+  // The history as a data file: the file of the merged records, but for its date.
+  const std::string out = dir.file("history.txt");
+  r = onArchive({"archive", "export", "--logger", "LAB-3", "-o", QString::fromStdString(out)});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string expected;
+  writeDataFile(expected, recordsOf("LAB-3", 0, 180), kYearMonthDay, "2000-01-01");
+  EXPECT_EQ(withoutLine2(readText(out)), withoutLine2(expected));
+
+  // A window of it, as CSV; --to with a date alone takes in the day.
+  const std::string csvFile = dir.file("window.CSV");
+  r = onArchive({"archive", "export", "--logger", "LAB-3", "--model", "40364", "--from", "2024-05-26T03:50", "--to",
+                 "2024-05-26", "-o", QString::fromStdString(csvFile), "--delimiter", ";"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const auto csv = linesOf(readText(csvFile));
+  ASSERT_EQ(csv.size(), 4u) << r.out;
+  EXPECT_EQ(csv[1].substr(0, 22), "1;2024-05-26T03:50:20;");
+  EXPECT_EQ(csv[3].substr(0, 22), "3;2024-05-26T03:52:20;");
+
+  // One download as it came, then deleted.
+  r = onArchive({"archive", "export", "--download", "2", "-o", "-"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  std::string second;
+  writeDataFile(second, recordsOf("LAB-3", 80, 100), kYearMonthDay, "2000-01-01");
+  EXPECT_EQ(withoutLine2(r.out), withoutLine2(second));
+  r = onArchive({"archive", "delete", "--download", "2"});
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "Deleted download 2.\n");
+  EXPECT_EQ(onArchive({"archive", "list"}).out, "LAB-3\t99\t100\t2024-05-26T00:53:20\t2024-05-26T02:32:20\t1\n");
+}
+
+TEST_F(ArchiveCli, FailuresExitWithOneAndSayWhy) {
+  ASSERT_EQ(onArchive({"archive", "import", QString::fromStdString(dataFile("a.txt", recordsOf("X", 0, 5)))}).exitCode,
+            0);
+  struct Case {
+    QStringList args;
+    std::string err;
+  };
+  const std::string notDb = dir.file("notes.txt");
+  writeText(notDb, "not a database\n");
+  const Case cases[] = {
+      {{"archive", "export", "--logger", "NONE", "-o", "-"}, "datalogger-cli: the archive holds no logger NONE\n"},
+      {{"archive", "export", "--download", "9", "-o", "-"}, "datalogger-cli: the archive holds no download 9\n"},
+      {{"archive", "delete", "--download", "9"}, "datalogger-cli: the archive holds no download 9\n"},
+      {{"archive", "import", "missing.txt"}, "datalogger-cli: missing.txt not imported: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    const CliRun r = onArchive(c.args);
+    EXPECT_EQ(r.exitCode, 1) << c.args.join(' ').toStdString();
+    EXPECT_EQ(r.err, c.err) << c.args.join(' ').toStdString();
+  }
+  const CliRun r = cli({"--archive", QString::fromStdString(notDb), "archive", "list"});
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "datalogger-cli: " + notDb + " is not an archive: the file is not a database\n");
+}
+
+TEST_F(ArchiveCli, UsageErrorsExitWithTwo) {
+  const QStringList cases[] = {
+      {"archive"},
+      {"archive", "frob"},
+      {"archive", "list", "--bogus"},
+      {"archive", "list", "--logger", "X"},
+      {"archive", "export", "--logger", "X"},
+      {"archive", "export", "--logger", "X", "--download", "1", "-o", "-"},
+      {"archive", "export", "--logger", "X", "--from", "yesterday", "-o", "-"},
+      {"archive", "export", "--logger", "X", "--model", "12", "-o", "-"},
+      {"archive", "delete"},
+      {"archive", "delete", "--download", "two"},
+      {"--no-archive", "archive", "list"},
+  };
+  for (const QStringList& args : cases) {
+    const CliRun r = onArchive(args);
+    EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString() << ": " << r.err;
+    EXPECT_NE(r.err.find("Try 'datalogger-cli --help'."), std::string::npos) << r.err;
+  }
+  // A password in the URL is refused, and never repeated.
+  const CliRun r = cli({"--archive", "postgresql://lab:s3cret@db/loggers", "archive", "list"});
+  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_NE(r.err.find("PGPASSWORD or ~/.pgpass"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("s3cret"), std::string::npos) << r.err;
+}
+
+TEST_F(ArchiveCli, TheArchiveIsTheWindowsChoiceElseTheDefaultFile) {
+  const std::string file = dataFile("a.txt", recordsOf("WHERE", 0, 5));
+  ASSERT_EQ(cli({"archive", "import", QString::fromStdString(file)}).exitCode, 0);
+  EXPECT_TRUE(ScratchDir::exists(dir.file("home/data/datalogger/archive.sqlite")));
+
+  const std::string chosen = dir.file("chosen.sqlite");
+  QDir().mkpath(QString::fromStdString(dir.file("home/config/datalogger")));
+  writeText(dir.file("home/config/datalogger/datalogger.conf"), "[archive]\nlocation=" + chosen + "\n");
+  ASSERT_EQ(cli({"archive", "import", QString::fromStdString(file)}).exitCode, 0);
+  EXPECT_TRUE(ScratchDir::exists(chosen));
+  EXPECT_EQ(cli({"archive", "list"}).out, "WHERE\t99\t5\t2024-05-26T00:53:20\t2024-05-26T00:57:20\t1\n");
+}
+
+class ArchiveCliDownload : public ArchiveCli {
+ protected:
+  std::string ini;
+  void SetUp() override {
+    ini = dir.file("local.ini");
+    writeText(ini, "[General]\r\nDate Format = Y-M-D\r\n");
+  }
+  CliRun download(QStringList before, const std::string& device, const std::string& out) {
+    return cli(before + QStringList{"--settings", QString::fromStdString(ini), "--device",
+                                    QString::fromStdString(device), "download", "-o", QString::fromStdString(out)});
+  }
+};
+
+TEST_F(ArchiveCliDownload, ADownloadIsStoredOnceWrittenAndSaysSo) {
+  SimProcess sim({"--records", "60", "--id", "SIM-9"});
+  ASSERT_TRUE(sim.started());
+  const QStringList where{"--archive", QString::fromStdString(archive)};
+  CliRun r = download(where, sim.device(), dir.file("one.txt"));
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.err, "Download OK!\nStored in the archive: 60 records, 60 new.\n");
+  r = download(where, sim.device(), dir.file("two.txt"));
+  EXPECT_EQ(r.err, "Download OK!\nStored in the archive: 60 records, 0 new.\n");
+  r = download(QStringList{"--no-archive"} + where, sim.device(), dir.file("three.txt"));
+  EXPECT_EQ(r.err, "Download OK!\n");
+  const auto lines = linesOf(onArchive({"archive", "list", "--downloads"}).out);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("\tSIM-9\t97\t60\t60\t0\tcomplete"), std::string::npos) << lines[0];
+
+  // An archive that cannot be used: the file is written all the same, the status says the store failed.
+  const std::string notDb = dir.file("notes.sqlite");
+  writeText(notDb, "not a database\n");
+  r = download({"--archive", QString::fromStdString(notDb)}, sim.device(), dir.file("four.txt"));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err, "Download OK!\ndatalogger-cli: not stored in the archive: " + notDb +
+                       " is not an archive: the file is not a database\n");
+  EXPECT_EQ(withoutLine2(readText(dir.file("four.txt"))), withoutLine2(readText(dir.file("one.txt"))));
+}
+
+TEST_F(ArchiveCliDownload, ACutShortDownloadIsStoredAsSuch) {
+  SimProcess sim({"--records", "200", "--bad-checksum-block", "2"});
+  ASSERT_TRUE(sim.started());
+  const CliRun r = download({"--archive", QString::fromStdString(archive)}, sim.device(), dir.file("short.txt"));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.err.find("Stored in the archive: 25 records, 25 new.\n"), std::string::npos) << r.err;
+  const auto lines = linesOf(onArchive({"archive", "list", "--downloads"}).out);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("\t25\t25\t0\tcut short"), std::string::npos) << lines[0];
+}
+
+}  // namespace
+}  // namespace dl::test

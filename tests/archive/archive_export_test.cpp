@@ -1,0 +1,115 @@
+// A history written out is the data file (or CSV) of the same records: byte for
+// byte, but for the data file's date of writing.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "archive/history_export.h"
+#include "files/csv_export.h"
+#include "files/data_file.h"
+#include "tests/archive/archive_engines.h"
+
+namespace dl::test {
+namespace {
+
+constexpr int32_t kStart = 770000000;
+
+// Two overlapping downloads of a Celsius model-97 logger across midnight, error
+// readings included; and the recording their history is.
+struct Downloads {
+  Recording first, second, merged;
+};
+
+Downloads overlapping() {
+  LoggerDescription d = describe(97, 'C', 30);
+  d.id = "EXP-7";
+  RecordingBuilder a(d), b(d), all(d);
+  for (int i = 0; i < 3000; ++i) {
+    ChannelReadings r{};
+    r[AirTemp] = i % 500 == 7 ? 32763 : 650 + i % 300;
+    r[Humidity] = 300 + i % 400;
+    r[DewPoint] = 500 + i % 50;
+    r[WetBulb] = 550 + i % 60;
+    r[CarbonMonoxide] = i % 1000 == 3 ? 32731 : i % 9;
+    r[CarbonDioxide] = 400 + i;
+    const int32_t clock = kStart + 30 * i;
+    if (i < 2000) a.append(clock, r);
+    if (i >= 1500) b.append(clock, r);
+    all.append(clock, r);
+  }
+  Downloads out{a.finish(), b.finish(), {}};
+  LoggerDescription whole = d;
+  whole.startClock = kStart;
+  whole.announcedCount = 3000;
+  out.merged = withDescription(all.finish(), whole);
+  return out;
+}
+
+std::string withoutLine2(const std::string& text) {
+  const std::size_t first = text.find("\r\n");
+  const std::size_t second = text.find("\r\n", first + 2);
+  return text.substr(0, first + 2) + text.substr(second + 2);
+}
+
+class ArchiveExport : public ArchiveOnEngine {};
+
+TEST_P(ArchiveExport, AHistoryIsTheDataFileOfItsRecords) {
+  const Downloads d = overlapping();
+  std::string why;
+  ASSERT_TRUE(archive_->store(d.first, DownloadFacts{}, &why)) << why;
+  ASSERT_TRUE(archive_->store(d.second, DownloadFacts{}, &why)) << why;
+
+  HistoryExport what;
+  what.id = "EXP-7";
+  what.model = 97;
+  what.dateOrder = kDayMonthYear;
+  what.today = "01-06-2024";
+  std::string exported;
+  int64_t records = 0;
+  ASSERT_TRUE(writeHistory(*archive_, what, exported, &records, &why)) << why;
+  EXPECT_EQ(records, 3000);
+  std::string expected;
+  writeDataFile(expected, d.merged, kDayMonthYear, "15-06-2024");
+  EXPECT_NE(exported, expected);
+  EXPECT_EQ(withoutLine2(exported), withoutLine2(expected));
+
+  what.format = ExportFormat::Csv;
+  what.csv = CsvOptions{';', true};
+  std::string csv, expectedCsv;
+  ASSERT_TRUE(writeHistory(*archive_, what, csv, nullptr, &why)) << why;
+  ASSERT_TRUE(writeCsv(expectedCsv, d.merged, kDayMonthYear, what.csv));
+  EXPECT_EQ(csv, expectedCsv);
+}
+
+TEST_P(ArchiveExport, AWindowOfTheHistoryDescribesWhatItHolds) {
+  const Downloads d = overlapping();
+  std::string why;
+  ASSERT_TRUE(archive_->store(d.first, DownloadFacts{}, &why)) << why;
+  HistoryExport what;
+  what.id = "EXP-7";
+  what.model = 97;
+  what.fromClock = kStart + 30 * 10;
+  what.toClock = kStart + 30 * 19;
+  what.today = "2024-06-01";
+  what.dateOrder = kYearMonthDay;
+  const std::string path = dir_.file("window.txt");
+  int64_t records = 0;
+  ASSERT_TRUE(saveHistory(*archive_, what, path, &records, &why)) << why;
+  EXPECT_EQ(records, 10);
+  const DataFileRead back = readDataFileAt(path, kYearMonthDay);
+  ASSERT_EQ(back.outcome, DataFileOutcome::Ok) << back.reason;
+  EXPECT_EQ(back.recording.size(), 10);
+  EXPECT_EQ(back.recording.clock(0), kStart + 300);
+  EXPECT_EQ(back.recording.description().id, "EXP-7");
+  EXPECT_EQ(back.recording.description().sampleInterval, 30);
+
+  what.id = "NOBODY";
+  EXPECT_FALSE(saveHistory(*archive_, what, dir_.file("none.txt"), nullptr, &why));
+  EXPECT_EQ(why, "the archive holds no logger NOBODY of model 97");
+  EXPECT_FALSE(ScratchDir::exists(dir_.file("none.txt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, ArchiveExport, ::testing::Values(Engine::Sqlite, Engine::Postgres), engineName);
+
+}  // namespace
+}  // namespace dl::test

@@ -1,0 +1,124 @@
+// File > Report in the window: where it sits in the menu, the file it proposes,
+// and the report of what the chart shows with the limits switched on.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <memory>
+
+#include "app/gui/analysis_controller.h"
+#include "app/gui/datalogger_app.h"
+#include "files/data_file.h"
+#include "model/logger_clock.h"
+#include "pdf_reading.h"
+#include "session/session.h"
+#include "tests/gui/gui_test_support.h"
+#include "tests/support/recordings.h"
+#include "views/widgets/chart_view.h"
+#include "views/widgets/main_window.h"
+
+namespace dl {
+namespace {
+
+constexpr int32_t kFirstClock = 764150400;  // 2024-03-19 08:00:00
+
+// 120 records a minute apart; CO2 rising by 5 ppm a record from 500.
+Recording roomRecording() {
+  test::Rows rows;
+  for (int i = 0; i < 120; ++i) rows.push_back({700 + i % 50, 400, 500, 550, 0, 1, 500 + 5 * i});
+  LoggerDescription d = test::describe(97, 'F', 60);
+  d.id = "ROOM-7";
+  return test::recordingOf(d, rows, kFirstClock, 60);
+}
+
+class ReportWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(f, QSettings::UserScope, dir.filePath("preferences"));
+    const QString ini = test::writeSettings(dir.filePath("local.ini"), 3, {}, QStringLiteral("Y-M-D"), dir.path());
+    ASSERT_FALSE(ini.isEmpty());
+    app = std::make_unique<DataloggerApp>(ini.toStdString(), dialogs);
+    app->startUp();
+  }
+  void openRoom() {
+    std::string error;
+    ASSERT_TRUE(saveDataFile(dir.filePath("room.txt").toStdString(), roomRecording(), kYearMonthDay, &error));
+    app->openFile(dir.filePath("room.txt"));
+    ASSERT_EQ(app->session().recording().size(), 120);
+  }
+  QAction* reportAction() { return app->window().findChild<QAction*>(QStringLiteral("actionReport")); }
+
+  QTemporaryDir dir;
+  test::ScriptedDialogs dialogs;
+  std::unique_ptr<DataloggerApp> app;
+};
+
+TEST_F(ReportWindowTest, SitsInTheFileMenuAfterPrint) {
+  auto* file = app->window().findChild<QMenu*>(QStringLiteral("menuFile"));
+  ASSERT_NE(file, nullptr);
+  const QList<QAction*> actions = file->actions();
+  const qsizetype print = actions.indexOf(app->window().action("actionPrint"));
+  ASSERT_GE(print, 0);
+  ASSERT_LT(print + 1, actions.size());
+  EXPECT_EQ(actions[print + 1], reportAction());
+}
+
+TEST_F(ReportWindowTest, ReportsWhatTheChartShowsWithTheLimitsSwitchedOn) {
+  openRoom();
+  app->analysis().setLimits({{{CarbonDioxide, LimitDirection::Above, 600}}, {}, false});
+  // Zoomed to records 11..30.
+  const double t0 = static_cast<uint32_t>(kFirstClock);
+  app->window().chart()->xAxis->setRange(t0 + 595, t0 + 1745);
+  const QString file = dir.filePath("chosen.pdf");
+  dialogs.savePaths.push_back(file);
+  reportAction()->trigger();
+
+  EXPECT_EQ(dialogs.fileDialogDirectories.back(), QDir(dir.path()).filePath("ROOM-7_2024-03-19.pdf"));
+  EXPECT_EQ(app->window().statusText(), "Report saved.");
+  const QString text = test::pdfText(file);
+  EXPECT_TRUE(text.contains("Records 11 to 30 of 120, 2024-03-19 08:10:00 to 2024-03-19 08:29:00"))
+      << text.toStdString();
+  // CO2 over 600 ppm in view: records 22..30.
+  EXPECT_TRUE(text.contains("CO2 > 600 ppm 9 ")) << text.toStdString();
+  EXPECT_EQ(test::pdfPages(file), 1);
+}
+
+TEST_F(ReportWindowTest, CancelRefuseAndNothingToReportWriteNothing) {
+  reportAction()->trigger();  // no records yet
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_TRUE(dialogs.fileDialogTitles.empty());
+
+  openRoom();
+  reportAction()->trigger();  // the file dialog cancelled
+  EXPECT_EQ(dialogs.fileDialogTitles.size(), 1u);
+
+  const QString file = dir.filePath("old.pdf");
+  {
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("last week's");
+  }
+  dialogs.savePaths.push_back(file);
+  dialogs.answers.push_back(false);  // not replaced
+  reportAction()->trigger();
+  ASSERT_FALSE(dialogs.questions.empty());
+  EXPECT_TRUE(dialogs.questions.back().text.contains("Replace it?"));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_EQ(f.readAll(), "last week's");
+
+  // A folder that is not there is said.
+  dialogs.savePaths.push_back(dir.filePath("no-such-folder/r.pdf"));
+  const std::size_t before = dialogs.messages.size();
+  reportAction()->trigger();
+  EXPECT_EQ(dialogs.messages.size(), before + 1);
+}
+
+}  // namespace
+}  // namespace dl
