@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <ctime>
 
-#include "model/logger_clock.h"
+#include "analysis/record_range.h"
 
 namespace dl::cli {
 
@@ -27,13 +27,7 @@ int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) !
 
 }  // namespace
 
-std::string isoClockText(int32_t clock) {
-  int y, mo, d, h, mi, s;
-  splitClockValue(static_cast<uint32_t>(clock), y, mo, d, h, mi, s);
-  char buf[40];
-  std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", y, mo, d, h, mi, s);
-  return buf;
-}
+std::string isoClockText(int32_t clock) { return isoTimeText(clock); }
 
 std::string isoPcTimeText(int64_t utcSeconds, int32_t offsetSeconds) {
   const int64_t local = utcSeconds + offsetSeconds;
@@ -50,25 +44,14 @@ std::string isoPcTimeText(int64_t utcSeconds, int32_t offsetSeconds) {
 }
 
 std::optional<int32_t> clockFromIso(std::string_view text, bool endOfDay) {
-  if (text.size() < 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  const std::string_view date = text.substr(0, 10);
-  std::string time = endOfDay ? "23:59:59" : "00:00:00";
-  if (text.size() > 10) {
-    if (text[10] != 'T' && text[10] != ' ') return std::nullopt;
-    const std::string_view rest = text.substr(11);
-    if (rest.size() == 5)
-      time = std::string(rest) + ":00";
-    else if (rest.size() == 8)
-      time = std::string(rest);
-    else
-      return std::nullopt;
-  }
-  // The clock reader takes one- and two-digit fields; ISO asks for two.
-  for (const std::size_t at : {std::size_t{2}, std::size_t{5}})
-    if (at < time.size() && time[at] != ':') return std::nullopt;
-  int32_t clock = 0;
-  if (parseClockText(date, time, kYearMonthDay, clock) != 0) return std::nullopt;
-  return clock;
+  // The shorter forms are the full one with its seconds, or its time, filled in.
+  std::string full(text);
+  if (full.size() == 10)
+    full += endOfDay ? "T23:59:59" : "T00:00:00";
+  else if (full.size() == 16)
+    full += ":00";
+  if (full.size() == 19 && full[10] == ' ') full[10] = 'T';
+  return parseIsoTime(full);
 }
 
 int32_t localUtcOffsetNow(int64_t utcSeconds) {

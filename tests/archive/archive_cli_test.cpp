@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "files/data_file.h"
 #include "model/logger_clock.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/recordings.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/sim_process.h"
@@ -21,11 +21,6 @@ namespace dl::test {
 namespace {
 
 constexpr int32_t kStart = 770000000;  // 2024-05-26 00:53:20
-
-struct CliRun {
-  int exitCode = -1;
-  std::string out, err;
-};
 
 // A model-99 logger's records a minute apart, from record `first`.
 Recording recordsOf(const std::string& id, int first, int count) {
@@ -46,49 +41,17 @@ Recording recordsOf(const std::string& id, int first, int count) {
   return b.finish();
 }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> v;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string l = text.substr(at, end - at);
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    v.push_back(l);
-    at = end + 1;
-  }
-  return v;
-}
-
-std::string withoutLine2(const std::string& text) {
-  const std::size_t first = text.find('\n');
-  return text.substr(0, first + 1) + text.substr(text.find('\n', first + 1) + 1);
-}
-
 class ArchiveCli : public ::testing::Test {
  protected:
   ScratchDir dir;
   std::string archive = dir.file("archive.sqlite");
 
   CliRun cli(const QStringList& args) {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", QString::fromStdString(dir.file("home")));
     env.insert("XDG_CONFIG_HOME", QString::fromStdString(dir.file("home/config")));
     env.insert("XDG_DATA_HOME", QString::fromStdString(dir.file("home/data")));
-    p.setProcessEnvironment(env);
-    p.start(QStringLiteral(DATALOGGER_CLI_PATH), QStringList{"--date-order", "Y-M-D"} + args);
-    p.closeWriteChannel();
-    CliRun r;
-    if (!p.waitForFinished(30000)) {
-      p.kill();
-      p.waitForFinished();
-      return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
+    return runProcess(QStringLiteral(DATALOGGER_CLI_PATH), QStringList{"--date-order", "Y-M-D"} + args, env);
   }
   CliRun onArchive(QStringList args) { return cli(QStringList{"--archive", QString::fromStdString(archive)} + args); }
   std::string dataFile(const std::string& name, const Recording& r) {
@@ -103,16 +66,16 @@ TEST_F(ArchiveCli, ImportListExportAndDelete) {
   const std::string week1 = dataFile("week1.txt", recordsOf("LAB-3", 0, 100));
   const std::string week2 = dataFile("week2.txt", recordsOf("LAB-3", 80, 100));
   CliRun r = onArchive({"archive", "import", QString::fromStdString(week1), QString::fromStdString(week2)});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, week1 + ": download 1: Stored in the archive: 100 records, 100 new.\n" + week2 +
                        ": download 2: Stored in the archive: 100 records, 80 new.\n");
 
   r = onArchive({"archive", "list"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "LAB-3\t99\t180\t2024-05-26T00:53:20\t2024-05-26T03:52:20\t2\n");
 
   r = onArchive({"archive", "list", "--downloads", "--logger", "LAB-3"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   const auto lines = linesOf(r.out);
   ASSERT_EQ(lines.size(), 2u) << r.out;
   const QRegularExpression line(
@@ -123,7 +86,7 @@ TEST_F(ArchiveCli, ImportListExportAndDelete) {
   // The history as a data file: the file of the merged records, but for its date.
   const std::string out = dir.file("history.txt");
   r = onArchive({"archive", "export", "--logger", "LAB-3", "-o", QString::fromStdString(out)});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   std::string expected;
   writeDataFile(expected, recordsOf("LAB-3", 0, 180), kYearMonthDay, "2000-01-01");
   EXPECT_EQ(withoutLine2(readText(out)), withoutLine2(expected));
@@ -132,7 +95,7 @@ TEST_F(ArchiveCli, ImportListExportAndDelete) {
   const std::string csvFile = dir.file("window.CSV");
   r = onArchive({"archive", "export", "--logger", "LAB-3", "--model", "40364", "--from", "2024-05-26T03:50", "--to",
                  "2024-05-26", "-o", QString::fromStdString(csvFile), "--delimiter", ";"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   const auto csv = linesOf(readText(csvFile));
   ASSERT_EQ(csv.size(), 4u) << r.out;
   EXPECT_EQ(csv[1].substr(0, 22), "1;2024-05-26T03:50:20;");
@@ -140,18 +103,18 @@ TEST_F(ArchiveCli, ImportListExportAndDelete) {
 
   // One download as it came, then deleted.
   r = onArchive({"archive", "export", "--download", "2", "-o", "-"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   std::string second;
   writeDataFile(second, recordsOf("LAB-3", 80, 100), kYearMonthDay, "2000-01-01");
   EXPECT_EQ(withoutLine2(r.out), withoutLine2(second));
   r = onArchive({"archive", "delete", "--download", "2"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "Deleted download 2.\n");
   EXPECT_EQ(onArchive({"archive", "list"}).out, "LAB-3\t99\t100\t2024-05-26T00:53:20\t2024-05-26T02:32:20\t1\n");
 }
 
 TEST_F(ArchiveCli, FailuresExitWithOneAndSayWhy) {
-  ASSERT_EQ(onArchive({"archive", "import", QString::fromStdString(dataFile("a.txt", recordsOf("X", 0, 5)))}).exitCode,
+  ASSERT_EQ(onArchive({"archive", "import", QString::fromStdString(dataFile("a.txt", recordsOf("X", 0, 5)))}).status,
             0);
   struct Case {
     QStringList args;
@@ -167,11 +130,11 @@ TEST_F(ArchiveCli, FailuresExitWithOneAndSayWhy) {
   };
   for (const Case& c : cases) {
     const CliRun r = onArchive(c.args);
-    EXPECT_EQ(r.exitCode, 1) << c.args.join(' ').toStdString();
+    EXPECT_EQ(r.status, 1) << c.args.join(' ').toStdString();
     EXPECT_EQ(r.err, c.err) << c.args.join(' ').toStdString();
   }
   const CliRun r = cli({"--archive", QString::fromStdString(notDb), "archive", "list"});
-  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "datalogger-cli: " + notDb + " is not an archive: the file is not a database\n");
 }
 
@@ -191,25 +154,25 @@ TEST_F(ArchiveCli, UsageErrorsExitWithTwo) {
   };
   for (const QStringList& args : cases) {
     const CliRun r = onArchive(args);
-    EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString() << ": " << r.err;
+    EXPECT_EQ(r.status, 2) << args.join(' ').toStdString() << ": " << r.err;
     EXPECT_NE(r.err.find("Try 'datalogger-cli --help'."), std::string::npos) << r.err;
   }
   // A password in the URL is refused, and never repeated.
   const CliRun r = cli({"--archive", "postgresql://lab:s3cret@db/loggers", "archive", "list"});
-  EXPECT_EQ(r.exitCode, 2);
+  EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("PGPASSWORD or ~/.pgpass"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("s3cret"), std::string::npos) << r.err;
 }
 
 TEST_F(ArchiveCli, TheArchiveIsTheWindowsChoiceElseTheDefaultFile) {
   const std::string file = dataFile("a.txt", recordsOf("WHERE", 0, 5));
-  ASSERT_EQ(cli({"archive", "import", QString::fromStdString(file)}).exitCode, 0);
+  ASSERT_EQ(cli({"archive", "import", QString::fromStdString(file)}).status, 0);
   EXPECT_TRUE(ScratchDir::exists(dir.file("home/data/datalogger/archive.sqlite")));
 
   const std::string chosen = dir.file("chosen.sqlite");
   QDir().mkpath(QString::fromStdString(dir.file("home/config/datalogger")));
   writeText(dir.file("home/config/datalogger/datalogger.conf"), "[archive]\nlocation=" + chosen + "\n");
-  ASSERT_EQ(cli({"archive", "import", QString::fromStdString(file)}).exitCode, 0);
+  ASSERT_EQ(cli({"archive", "import", QString::fromStdString(file)}).status, 0);
   EXPECT_TRUE(ScratchDir::exists(chosen));
   EXPECT_EQ(cli({"archive", "list"}).out, "WHERE\t99\t5\t2024-05-26T00:53:20\t2024-05-26T00:57:20\t1\n");
 }
@@ -232,7 +195,7 @@ TEST_F(ArchiveCliDownload, ADownloadIsStoredOnceWrittenAndSaysSo) {
   ASSERT_TRUE(sim.started());
   const QStringList where{"--archive", QString::fromStdString(archive)};
   CliRun r = download(where, sim.device(), dir.file("one.txt"));
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "Download OK!\nStored in the archive: 60 records, 60 new.\n");
   r = download(where, sim.device(), dir.file("two.txt"));
   EXPECT_EQ(r.err, "Download OK!\nStored in the archive: 60 records, 0 new.\n");
@@ -246,7 +209,7 @@ TEST_F(ArchiveCliDownload, ADownloadIsStoredOnceWrittenAndSaysSo) {
   const std::string notDb = dir.file("notes.sqlite");
   writeText(notDb, "not a database\n");
   r = download({"--archive", QString::fromStdString(notDb)}, sim.device(), dir.file("four.txt"));
-  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Download OK!\ndatalogger-cli: not stored in the archive: " + notDb +
                        " is not an archive: the file is not a database\n");
   EXPECT_EQ(withoutLine2(readText(dir.file("four.txt"))), withoutLine2(readText(dir.file("one.txt"))));
@@ -256,7 +219,7 @@ TEST_F(ArchiveCliDownload, ACutShortDownloadIsStoredAsSuch) {
   SimProcess sim({"--records", "200", "--bad-checksum-block", "2"});
   ASSERT_TRUE(sim.started());
   const CliRun r = download({"--archive", QString::fromStdString(archive)}, sim.device(), dir.file("short.txt"));
-  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Stored in the archive: 25 records, 25 new.\n"), std::string::npos) << r.err;
   const auto lines = linesOf(onArchive({"archive", "list", "--downloads"}).out);
   ASSERT_EQ(lines.size(), 1u);

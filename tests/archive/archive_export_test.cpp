@@ -8,6 +8,7 @@
 #include "files/csv_export.h"
 #include "files/data_file.h"
 #include "tests/archive/archive_engines.h"
+#include "tests/support/cli_run.h"
 
 namespace dl::test {
 namespace {
@@ -43,12 +44,6 @@ Downloads overlapping() {
   whole.announcedCount = 3000;
   out.merged = withDescription(all.finish(), whole);
   return out;
-}
-
-std::string withoutLine2(const std::string& text) {
-  const std::size_t first = text.find("\r\n");
-  const std::size_t second = text.find("\r\n", first + 2);
-  return text.substr(0, first + 2) + text.substr(second + 2);
 }
 
 class ArchiveExport : public ArchiveOnEngine {};

@@ -7,26 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cli_run.h"
 #include "tests/support/scratch_files.h"
 
 namespace dl {
 namespace {
 
+using test::CliRun;
 using test::readText;
+using test::shellQuoted;
 using test::writeText;
 
 const std::string kExample = std::string(DL_FIXTURES) + "/example_97_celsius.txt";
-
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
-std::string shellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 class CliFilesTest : public ::testing::Test {
  protected:
@@ -34,13 +26,7 @@ class CliFilesTest : public ::testing::Test {
   // A settings file that does not exist: not an error, and never created.
   std::string settings = dir.file("local.ini");
 
-  CliRun run(const std::vector<std::string>& args) {
-    std::string cmd = shellQuoted(DL_CLI) + " --settings " + shellQuoted(settings);
-    for (const std::string& a : args) cmd += " " + shellQuoted(a);
-    cmd += " >" + shellQuoted(dir.file("stdout")) + " 2>" + shellQuoted(dir.file("stderr"));
-    const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(dir.file("stdout")), readText(dir.file("stderr"))};
-  }
+  CliRun run(const std::vector<std::string>& args) { return test::runWithSettings(DL_CLI, settings, args, dir); }
 };
 
 TEST_F(CliFilesTest, ShowPrintsTheTableTexts) {

@@ -1,7 +1,6 @@
 // datalogger-cli stats, run as the user runs it: the JSON object (read back by a
 // strict parser), the table for people, and the bad input it refuses.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -10,11 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cli_run.h"
 #include "tests/support/scratch_files.h"
 
 namespace dl {
 namespace {
 
+using test::CliRun;
 using test::readText;
 using test::writeText;
 
@@ -194,29 +195,12 @@ TEST(JsonReaderTest, RefusesWhatIsNotJson) {
 
 // ---- the tool ----
 
-struct CliRun {
-  int status;
-  std::string out, err;
-};
-
-std::string shellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 class CliStatsTest : public ::testing::Test {
  protected:
   test::ScratchDir dir;
   std::string settings = dir.file("local.ini");
 
-  CliRun run(const std::vector<std::string>& args) {
-    std::string cmd = shellQuoted(DL_CLI) + " --settings " + shellQuoted(settings);
-    for (const std::string& a : args) cmd += " " + shellQuoted(a);
-    cmd += " >" + shellQuoted(dir.file("stdout")) + " 2>" + shellQuoted(dir.file("stderr"));
-    const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readText(dir.file("stdout")), readText(dir.file("stderr"))};
-  }
+  CliRun run(const std::vector<std::string>& args) { return test::runWithSettings(DL_CLI, settings, args, dir); }
 
   // The JSON of a run that must succeed.
   Json json(const std::vector<std::string>& args) {

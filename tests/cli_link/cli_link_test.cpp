@@ -13,16 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/cli_run.h"
 #include "tests/support/sim_process.h"
 
 namespace {
 
+using dl::test::CliRun;
+using dl::test::linesOf;
+using dl::test::runProcess;
 using dl::test::SimProcess;
-
-struct CliRun {
-  int exitCode = -1;
-  std::string out, err;
-};
 
 class CliLink : public ::testing::Test {
  protected:
@@ -51,46 +50,20 @@ class CliLink : public ::testing::Test {
     return f.readAll().toStdString();
   }
   CliRun cli(QStringList args) {
-    QProcess p;
     args.prepend(QString::fromStdString(ini));
     args.prepend("--settings");
     // Downloads are stored in the archive by the archive's own tests, not in the user's.
     args.prepend("--no-archive");
-    p.start(QStringLiteral(DATALOGGER_CLI_PATH), args);
-    p.closeWriteChannel();
-    CliRun r;
-    if (!p.waitForFinished(30000)) {
-      p.kill();
-      p.waitForFinished();
-      return r;
-    }
-    r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -2;
-    r.out = p.readAllStandardOutput().toStdString();
-    r.err = p.readAllStandardError().toStdString();
-    return r;
+    return runProcess(QStringLiteral(DATALOGGER_CLI_PATH), args);
   }
 };
-
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> v;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    std::size_t end = text.find('\n', at);
-    if (end == std::string::npos) end = text.size();
-    std::string l = text.substr(at, end - at);
-    if (!l.empty() && l.back() == '\r') l.pop_back();
-    v.push_back(l);
-    at = end + 1;
-  }
-  return v;
-}
 
 bool contains(const std::string& hay, const std::string& needle) { return hay.find(needle) != std::string::npos; }
 
 // The lines of `ports` about COM1..COM16, without those about the devices present.
 std::vector<std::string> portLines(const std::string& text) {
   std::vector<std::string> v;
-  for (const std::string& l : lines(text))
+  for (const std::string& l : linesOf(text))
     if (l.rfind("COM", 0) == 0) v.push_back(l);
   return v;
 }
@@ -99,7 +72,7 @@ TEST_F(CliLink, PortsListsEveryPortWithItsDeviceAndWhy) {
   SimProcess sim({});
   writeSettings(4, {{4, sim.device()}});
   CliRun r = cli({"ports"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   auto l = portLines(r.out);
   ASSERT_EQ(l.size(), 16u);
   EXPECT_EQ(l[3], "COM4\t" + sim.device() + "\tavailable");
@@ -111,7 +84,7 @@ TEST_F(CliLink, PortsListsEveryPortWithItsDeviceAndWhy) {
 TEST_F(CliLink, PortsWithNoUsablePortFails) {
   writeSettings(4, {});
   CliRun r = cli({"ports"});
-  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(portLines(r.out).size(), 16u);
   EXPECT_TRUE(contains(r.err, "Invalid port number!"));
 }
@@ -121,8 +94,8 @@ TEST_F(CliLink, InfoPrintsTheDescriptionModelVersionAndUnit) {
   writeSettings(4, {{4, sim.device()}});
   const std::string before = readFile(ini);
   CliRun r = cli({"info"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  auto l = lines(r.out);
+  ASSERT_EQ(r.status, 0) << r.err;
+  auto l = linesOf(r.out);
   ASSERT_EQ(l.size(), 7u) << r.out;
   EXPECT_TRUE(contains(l[0], "SIM-001")) << l[0];
   EXPECT_TRUE(contains(l[0], "60")) << l[0];
@@ -138,12 +111,12 @@ TEST_F(CliLink, PortAndDeviceOptionsChooseThePort) {
   SimProcess sim({"--id", "CHOSEN"});
   writeSettings(2, {{9, sim.device()}});
   CliRun r = cli({"--port", "9", "info"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(contains(r.out, "CHOSEN"));
 
   writeSettings(2, {});
   r = cli({"--device", QString::fromStdString(sim.device()), "info"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(contains(r.out, "CHOSEN"));
 }
 
@@ -151,7 +124,7 @@ TEST_F(CliLink, AutoSearchFindsTheLogger) {
   SimProcess quiet({"--silent"}), sim({"--id", "FOUND"});
   writeSettings(3, {{3, quiet.device()}, {7, sim.device()}});
   CliRun r = cli({"--auto", "info"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(contains(r.out, "FOUND"));
 }
 
@@ -173,7 +146,7 @@ TEST_F(CliLink, InfoWithoutALoggerFailsAndSaysWhyOnTheNextLine) {
   for (const Case& c : cases) {
     writeSettings(4, {{4, c.device}});
     CliRun r = cli({"info"});
-    EXPECT_EQ(r.exitCode, 1) << c.device;
+    EXPECT_EQ(r.status, 1) << c.device;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, "Cannot connect Datalogger!\n" + c.cause + "\n");
   }
@@ -185,9 +158,9 @@ TEST_F(CliLink, DownloadWritesTheDataFile) {
   writeSettings(4, {{4, sim.device()}});
   const std::string out = dir.filePath("data.txt").toStdString();
   CliRun r = cli({"download", "-o", QString::fromStdString(out)});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "Download OK!\n");  // no progress bar: stderr is not a terminal
-  auto l = lines(readFile(out));
+  auto l = linesOf(readFile(out));
   ASSERT_GE(l.size(), 66u);
   EXPECT_TRUE(contains(readFile(out), "Total_Records= 60"));
   EXPECT_TRUE(contains(l[6], "2024-03-14 09:00:00")) << l[6];
@@ -197,7 +170,7 @@ TEST_F(CliLink, DownloadWritesTheDataFile) {
 
   // "-o -": the same file on stdout.
   r = cli({"download", "-o", "-"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(contains(r.out, "Total_Records= 60"));
 }
 
@@ -206,11 +179,11 @@ TEST_F(CliLink, AFailedDownloadStillWritesTheRecordsHeld) {
   writeSettings(4, {{4, sim.device()}});
   const std::string out = dir.filePath("short.txt").toStdString();
   CliRun r = cli({"download", "-o", QString::fromStdString(out)});
-  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(contains(r.err, "Download failed!\na download block arrived with a bad checksum\n")) << r.err;
   const std::string text = readFile(out);
   EXPECT_TRUE(contains(text, "Total_Records= 200"));
-  auto l = lines(text);
+  auto l = linesOf(text);
   std::size_t records = 0;
   for (std::size_t i = 6; i < l.size(); ++i) records += !l[i].empty();
   EXPECT_EQ(records, 25u);
@@ -235,7 +208,7 @@ TEST_F(CliLink, AFailedDownloadNeverReplacesAFileThatIsThere) {
       f.write(good.data(), static_cast<qint64>(good.size()));
     }
     CliRun r = cli({"download", "-o", QString::fromStdString(out)});
-    EXPECT_EQ(r.exitCode, 1) << c.name;
+    EXPECT_EQ(r.status, 1) << c.name;
     EXPECT_EQ(readFile(out), good) << c.name;
     const std::string text = readFile(partial);
     EXPECT_TRUE(contains(text, "Total_Records= 200")) << c.name;
@@ -258,14 +231,14 @@ TEST_F(CliLink, SetIdAndSyncClockReachTheLogger) {
   SimProcess sim({});
   writeSettings(4, {{4, sim.device()}});
   CliRun r = cli({"set-id", "BENCH-7"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "Setting OK!\n");
   r = cli({"sync-clock"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "Setting OK!\n");
   r = cli({"info"});
-  ASSERT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_TRUE(contains(lines(r.out)[0], "BENCH-7"));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(contains(linesOf(r.out)[0], "BENCH-7"));
 }
 
 TEST_F(CliLink, UsageErrors) {
@@ -275,7 +248,7 @@ TEST_F(CliLink, UsageErrors) {
   };
   for (const auto& args : cases) {
     CliRun r = cli(args);
-    EXPECT_EQ(r.exitCode, 2) << args.join(' ').toStdString();
+    EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(contains(r.err, "datalogger-cli: ")) << r.err;
   }
 }

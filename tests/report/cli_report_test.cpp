@@ -1,23 +1,23 @@
 // datalogger-cli report, run as the user runs it, its PDF read back with pdfinfo
 // and pdftotext: what the pages say, how many there are, and what bad input gets.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "files/data_file.h"
 #include "model/logger_clock.h"
 #include "pdf_reading.h"
+#include "tests/support/cli_run.h"
 #include "tests/support/recordings.h"
 #include "tests/support/scratch_files.h"
 
 namespace dl {
 namespace {
 
+using test::CliRun;
 using test::pdfLines;
 using test::pdfPages;
 using test::pdfText;
@@ -38,17 +38,6 @@ Recording roomRecording(int records) {
   return test::recordingOf(d, rows, kFirstClock, 60);
 }
 
-struct CliRun {
-  int status;
-  std::string err;
-};
-
-std::string shellQuoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 class CliReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,11 +48,7 @@ class CliReportTest : public ::testing::Test {
 
   // `prefix` goes before the program (an environment for it).
   CliRun run(const std::vector<std::string>& args, const std::string& prefix = "") {
-    std::string cmd = prefix + shellQuoted(DL_CLI) + " --settings " + shellQuoted(settings);
-    for (const std::string& a : args) cmd += " " + shellQuoted(a);
-    cmd += " >/dev/null 2>" + shellQuoted(dir.file("stderr"));
-    const int raw = std::system(cmd.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test::readText(dir.file("stderr"))};
+    return test::runWithSettings(DL_CLI, settings, args, dir, prefix);
   }
   QString pdf(const char* name) const { return QString::fromStdString(dir.file(name)); }
 
