@@ -4,47 +4,23 @@
 // full downloads. Targets: a store under 150 ms, the export under 2 s, the listing
 // (opening the archive included) under 100 ms.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <fcntl.h>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "archive/archive.h"
 #include "archive/history_export.h"
+#include "bench/support/process_timing.h"
 #include "files/atomic_file.h"
 #include "files/data_file.h"
 #include "model/logger_clock.h"
 #include "model/recording.h"
 
-extern char** environ;
-
 namespace {
 
-namespace fs = std::filesystem;
-
-// A scratch folder removed at the end of the benchmark.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const char* name) {
-    path_ = fs::temp_directory_path() / (std::string(name) + "-" + std::to_string(::getpid()));
-    fs::remove_all(path_);
-    fs::create_directories(path_);
-  }
-  ~ScratchFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  std::string file(const char* name) const { return (path_ / name).string(); }
-
- private:
-  fs::path path_;
-};
+using dl::bench::ScratchFolder;
 
 // `count` records of a model-99 logger every 60 s from `firstClock`.
 dl::Recording download(const std::string& id, int32_t firstClock, int count) {
@@ -81,7 +57,7 @@ constexpr int32_t kFirstClock = 760000000;
 
 void BM_StoreFullDownload(benchmark::State& state) {
   ScratchFolder folder("dl-bench-archive-store");
-  auto archive = openArchive(folder.file("archive.sqlite"), state);
+  auto archive = openArchive(folder.path("archive.sqlite"), state);
   if (!archive) return;
   const dl::DownloadFacts facts{1700000000, 3600, "COM3 /dev/ttyUSB0", true, false};
   std::string why;
@@ -100,7 +76,7 @@ BENCHMARK(BM_StoreFullDownload)->Unit(benchmark::kMillisecond)->Iterations(20);
 // 1,000,000 records of one logger, stored as 32 downloads one after the other.
 void BM_ExportMillionRecordHistory(benchmark::State& state) {
   ScratchFolder folder("dl-bench-archive-export");
-  auto archive = openArchive(folder.file("archive.sqlite"), state);
+  auto archive = openArchive(folder.path("archive.sqlite"), state);
   if (!archive) return;
   constexpr int kDownloads = 32, kEach = 31250;
   std::string why;
@@ -114,7 +90,7 @@ void BM_ExportMillionRecordHistory(benchmark::State& state) {
   what.model = 99;
   what.dateOrder = dl::kYearMonthDay;
   what.today = dl::todayDateText(dl::kYearMonthDay);
-  const std::string out = folder.file("history.txt");
+  const std::string out = folder.path("history.txt");
   int64_t records = 0;
   for (auto _ : state) {
     if (!dl::saveHistory(*archive, what, out, &records, &why)) state.SkipWithError(why.c_str());
@@ -141,7 +117,7 @@ void buildListFixture(dl::Archive& archive, benchmark::State& state) {
 // summaries.
 void BM_ListArchive(benchmark::State& state) {
   ScratchFolder folder("dl-bench-archive-list");
-  const std::string path = folder.file("archive.sqlite");
+  const std::string path = folder.path("archive.sqlite");
   {
     auto archive = openArchive(path, state);
     if (!archive) return;
@@ -164,29 +140,18 @@ BENCHMARK(BM_ListArchive)->Unit(benchmark::kMillisecond);
 // datalogger-cli --archive FILE archive list, as a whole process from spawn to exit.
 void BM_ArchiveListCommand(benchmark::State& state) {
   ScratchFolder folder("dl-bench-archive-cli");
-  const std::string path = folder.file("archive.sqlite");
+  const std::string path = folder.path("archive.sqlite");
   {
     auto archive = openArchive(path, state);
     if (!archive) return;
     buildListFixture(*archive, state);
   }
-  const std::string devNull = "/dev/null";
+  const std::vector<std::string> command = {DATALOGGER_CLI_PATH, "--archive", path, "archive", "list"};
   for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, devNull.c_str(), O_WRONLY, 0);
-    char* argv[] = {
-        const_cast<char*>(DATALOGGER_CLI_PATH), const_cast<char*>("--archive"), const_cast<char*>(path.c_str()),
-        const_cast<char*>("archive"),           const_cast<char*>("list"),      nullptr};
-    pid_t pid = 0;
-    if (posix_spawn(&pid, DATALOGGER_CLI_PATH, &actions, nullptr, argv, environ) != 0) {
-      state.SkipWithError("cannot start datalogger-cli");
+    if (dl::bench::runProcess(command) < 0) {
+      state.SkipWithError("archive list failed");
       break;
     }
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) state.SkipWithError("archive list failed");
   }
 }
 BENCHMARK(BM_ArchiveListCommand)->Unit(benchmark::kMillisecond);

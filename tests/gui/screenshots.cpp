@@ -1,6 +1,6 @@
 // Screenshots for a person to look at: the program against the simulated logger
-// after a download, with a cursor readout, and with a second run laid over the
-// first (aligned, the hover readout showing both). Not a test: `make screenshots`
+// after a download, with a cursor readout, and a 32000-record recording with a
+// second run laid over it (aligned, the hover readout showing both). Not a test: `make screenshots`
 // writes them into the folder given (build/screenshots), at the window size given
 // (default 1300x850) and with the names prefixed by the prefix given; the screen
 // scale comes from QT_SCALE_FACTOR.
@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
   if (!dl::test::waitFor([&] { return app.window().statusText() == "Download OK!" && idle(); }, 15000)) return 1;
 
   dl::ChartView& chart = *app.window().chart();
+  QTest::qWait(50);  // the statistics panel refreshes once the download's events are through
   chart.replot();
   bool ok = app.window().grab().save(QDir(out).filePath(prefix + "main_window_after_download.png"));
 
@@ -67,20 +68,32 @@ int main(int argc, char** argv) {
   dl::test::waitFor([&] { return chart.readout() != nullptr; }, 2000);
   ok = app.window().grab().save(QDir(out).filePath(prefix + "cursor_readout.png")) && ok;
 
-  // Another run to compare: the same logger a day later, a degree warmer and
-  // a little more humid, laid over the first with the starts aligned.
+  // A full logger's worth, 32000 records (the day downloaded, repeated), opened as
+  // the current recording; and another run to compare: the same logger a day
+  // later, a degree warmer and a little more humid, laid over the first with the
+  // starts aligned.
+  dl::RecordingBuilder full(rec.description());
   dl::RecordingBuilder second(rec.description());
   second.description().id = "RUN-2";
-  for (int i = 0; i < rec.size(); ++i) {
-    dl::ChannelReadings r{};
+  full.description().announcedCount = second.description().announcedCount = dl::kMaxRecords;
+  const uint32_t start = static_cast<uint32_t>(rec.clock(0));
+  for (int i = 0; i < dl::kMaxRecords; ++i) {
+    dl::ChannelReadings r{}, warmer{};
     for (int ch = 0; ch < dl::kChannelCount; ++ch) {
+      r[static_cast<std::size_t>(ch)] = rec.reading(ch, i % rec.size());
       const int32_t v = rec.reading(ch, (i + 40) % rec.size());
-      r[static_cast<std::size_t>(ch)] = dl::isErrorReading(v) || v == 0 ? v : v + 18;
+      warmer[static_cast<std::size_t>(ch)] = dl::isErrorReading(v) || v == 0 ? v : v + 18;
     }
-    second.append(static_cast<int32_t>(static_cast<uint32_t>(rec.clock(i)) + 86400u), r);
+    const uint32_t clock = start + 60u * static_cast<uint32_t>(i);
+    full.append(static_cast<int32_t>(clock), r);
+    second.append(static_cast<int32_t>(clock + 86400u), warmer);
   }
-  const QString runFile = QDir(out).filePath("run2.txt");
   std::string error;
+  const QString longFile = QDir(out).filePath("long.txt");
+  bool saved = dl::saveDataFile(longFile.toStdString(), full.finish(), dl::kYearMonthDay, &error);
+  ok = saved && ok;
+  if (saved) app.openFile(longFile);
+  const QString runFile = QDir(out).filePath("run2.txt");
   ok = dl::saveDataFile(runFile.toStdString(), second.finish(), dl::kYearMonthDay, &error) && ok;
   ok = app.overlays().addFile(runFile) && ok;
   if (QAction* align = app.window().action("actionAlignStarts")) align->trigger();
@@ -89,6 +102,7 @@ int main(int argc, char** argv) {
   const QPointF over(chart.axisRect()->rect().center().x() * 0.8, chart.axisRect()->rect().center().y());
   QMouseEvent move(QEvent::MouseMove, over, chart.mapToGlobal(over), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(&chart, &move);
+  QTest::qWait(50);
   ok = app.window().grab().save(QDir(out).filePath(prefix + "with_overlay.png")) && ok;
   std::printf("screenshots in %s\n", qPrintable(out));
   return ok ? 0 : 1;
