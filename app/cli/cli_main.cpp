@@ -221,9 +221,8 @@ int run(int argc, char** argv) {
 
 #ifdef DATALOGGER_CLI_FULL
   static const std::map<std::string, int (*)(Context&)> commands = {
-      {"show", cmdShow},         {"export", cmdExport}, {"stats", cmdStats},          {"ports", cmdPorts},
-      {"info", cmdInfo},
-      {"download", cmdDownload}, {"set-id", cmdSetId},  {"sync-clock", cmdSyncClock},
+      {"show", cmdShow},       {"export", cmdExport},     {"stats", cmdStats},  {"ports", cmdPorts},
+      {"info", cmdInfo},       {"download", cmdDownload}, {"set-id", cmdSetId}, {"sync-clock", cmdSyncClock},
       {"archive", cmdArchive},
 #ifdef DATALOGGER_CLI_REPORT
       {"report", cmdReport},
@@ -232,9 +231,8 @@ int run(int argc, char** argv) {
 #else
   constexpr auto full = [](Context& c) { return runFullTool(c); };
   static const std::map<std::string, int (*)(Context&)> commands = {
-      {"show", cmdShow},  {"export", cmdExport}, {"stats", cmdStats},  {"ports", full},      {"info", full},
-      {"download", full}, {"set-id", full},      {"sync-clock", full}, {"report", full},
-      {"archive", full},
+      {"show", cmdShow},  {"export", cmdExport}, {"stats", cmdStats},  {"ports", full},  {"info", full},
+      {"download", full}, {"set-id", full},      {"sync-clock", full}, {"report", full}, {"archive", full},
   };
 #endif
   auto it = commands.find(o.command);

@@ -101,8 +101,8 @@ int main(int argc, char** argv) {
   // The desktop entry's name: desktops find the program's icon and entry by it.
   QGuiApplication::setDesktopFileName(QStringLiteral("io.github.datalogger.Datalogger"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("io.github.datalogger.Datalogger")));
-  const std::string iniPath = dl::chooseSettingsPath(
-      settingsFile, QCoreApplication::applicationDirPath().toStdString(), dl::currentSettingsEnvironment());
+  const std::string iniPath = dl::chooseSettingsPath(settingsFile, QCoreApplication::applicationDirPath().toStdString(),
+                                                     dl::currentSettingsEnvironment());
 
   dl::QtDialogs dialogs;
   dl::DataloggerApp program(iniPath, dialogs);

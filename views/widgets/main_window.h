@@ -195,7 +195,7 @@ class MainWindow : public QMainWindow {
   std::unique_ptr<Ui::MainWindow> ui_;
   std::unique_ptr<RecordTableModel> tableModel_;
   ProgressPopup* progress_ = nullptr;
-  HoverReadout* hover_ = nullptr;  // owned by the chart
+  HoverReadout* hover_ = nullptr;       // owned by the chart
   OverlayMenu* overlayMenu_ = nullptr;  // owned by its menu
   const ChartOverlays* overlays_ = nullptr;
   LoggerSettingsDialog* loggerSettings_ = nullptr;
