@@ -18,10 +18,13 @@ namespace {
 constexpr int kInitialWidth = 900;
 constexpr int kInitialHeight = 500;
 
+// The channels the window switches on for the model, but on paper only those the
+// model records: no model records velocity, whose curve would be a flat line.
 ChannelSwitches modelChannels(int32_t model) {
   const PanelLayout layout = panelLayoutFor(model);
   ChannelSwitches on{};
-  for (int ch : kSwitchedChannels) on[static_cast<std::size_t>(ch)] = layout.switchOn[static_cast<std::size_t>(ch)];
+  for (int ch : kSwitchedChannels)
+    on[static_cast<std::size_t>(ch)] = layout.switchOn[static_cast<std::size_t>(ch)] && modelHasChannel(model, ch);
   return on;
 }
 
