@@ -23,6 +23,10 @@ struct DecayFit {
   double r2 = 0;                 // coefficient of determination of the fit
 };
 
+// Whether the fitted line falls at all: over a stretch where CO2 rises or stays
+// level the rate is no air change rate, whatever its R².
+inline bool fitShowsDecay(const DecayFit& fit) { return fit.airChangesPerHour > 0; }
+
 // Least-squares fit of ln(C - outdoor) against time over the CO2 measurements in
 // `range` above the outdoor level. Nothing, with the reason in *why, when the model
 // has no CO2 or fewer than three points are usable.

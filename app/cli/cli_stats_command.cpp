@@ -319,7 +319,8 @@ std::string statsTable(const Recording& recording, const StatsResults& r, int da
     out += "\nCO2 decay " + std::string(a.date) + " " + a.time + " to " + b.date + " " + b.time + ", outdoor " +
            shortestNumberText(r.decay->outdoorPpm) + " ppm: " + fixedNumberText(r.decay->airChangesPerHour, 2) +
            " air changes per hour, R\xC2\xB2 " + fixedNumberText(r.decay->r2, 3) + ", " +
-           std::to_string(r.decay->points) + " points\n";
+           std::to_string(r.decay->points) + " points" +
+           (fitShowsDecay(*r.decay) ? "" : "; CO2 does not fall here: not a decay") + "\n";
   }
   return out;
 }

@@ -289,7 +289,8 @@ void AnalysisController::fitDecay(RecordRange range) {
     panel_->setDecayResult(text);
   } else {
     decayDrawing_->setPicked(r, range, fittedDecayCurve(r, *fit_));
-    const QString rate = tr("%1 air changes per hour").arg(fit_->airChangesPerHour, 0, 'f', 2);
+    QString rate = tr("%1 air changes per hour").arg(fit_->airChangesPerHour, 0, 'f', 2);
+    if (!fitShowsDecay(*fit_)) rate += tr(" (CO2 does not fall here: not a decay)");
     const QString detail = tr("R\u00B2 %1, %2 points, outdoor %3 ppm")
                                .arg(fit_->r2, 0, 'f', 3)
                                .arg(fit_->points)

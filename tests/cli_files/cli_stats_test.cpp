@@ -395,6 +395,11 @@ TEST_F(CliStatsTest, TableForPeople) {
                            "changes per hour, R\xC2\xB2 1.000, 61 points\n"),
             std::string::npos)
       << decay.out;
+  // Before the people leave, CO2 stays level: a fit, but no decay, and the table says so.
+  const CliRun level = run({"stats", kOffice, "--decay", "2024-05-06T09:00:00", "2024-05-06T09:20:00"});
+  EXPECT_EQ(level.status, 0) << level.err;
+  EXPECT_NE(level.out.find(" 21 points; CO2 does not fall here: not a decay\n"), std::string::npos) << level.out;
+  EXPECT_EQ(decay.out.find("not a decay"), std::string::npos);
 }
 
 TEST_F(CliStatsTest, BadInputSaysWhyAndNeverComputes) {
