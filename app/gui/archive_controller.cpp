@@ -317,15 +317,18 @@ void ArchiveController::fillDownloads() {
   archiveWindow_->showDownloads(mine);
 }
 
-void ArchiveController::openDownload(int64_t number) {
+std::optional<Recording> ArchiveController::readDownload(int64_t number) {
   std::string why;
   Archive* a = archive(&why);
   std::optional<Recording> recording;
   if (a) recording = a->download(number, &why);
-  if (!recording) {
-    failed(tr("Download %1 could not be read from the archive").arg(number), why);
-    return;
-  }
+  if (!recording) failed(tr("Download %1 could not be read from the archive").arg(number), why);
+  return recording;
+}
+
+void ArchiveController::openDownload(int64_t number) {
+  std::optional<Recording> recording = readDownload(number);
+  if (!recording) return;
   if (!session_.mayDiscardRecords()) return;
   const int size = recording->size();
   const QString name = downloadSourceName(recording->description().id, number);
@@ -391,14 +394,8 @@ void ArchiveController::exportRecording(const Recording& recording, const QStrin
 }
 
 void ArchiveController::exportDownload(int64_t number) {
-  std::string why;
-  Archive* a = archive(&why);
-  std::optional<Recording> recording;
-  if (a) recording = a->download(number, &why);
-  if (!recording) {
-    failed(tr("Download %1 could not be read from the archive").arg(number), why);
-    return;
-  }
+  std::optional<Recording> recording = readDownload(number);
+  if (!recording) return;
   const QString id = qs(recording->description().id).trimmed();
   exportRecording(*recording, tr("Export download"), QStringLiteral("%1_download-%2.txt").arg(id).arg(number));
 }

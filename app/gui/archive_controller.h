@@ -94,6 +94,8 @@ class ArchiveController : public QObject, public DownloadKeeper {
   Archive* archive(std::string* why);
   // After a failure the archive is let go, and the next use opens it afresh.
   void failed(const QString& what, const std::string& why);
+  // One download as it came; nothing, and the failure said, when it cannot be read.
+  std::optional<Recording> readDownload(int64_t number);
   std::optional<StoreOutcome> store(const Recording& recording, const DownloadFacts& facts, const QString& what);
   bool isLastDownload(const Recording& recording) const;
   DownloadFacts factsNow(bool complete, const std::string& port) const;
