@@ -55,11 +55,12 @@ bool parsePostgresUrl(std::string_view rest, ArchiveLocation& loc, std::string* 
   const std::size_t at = authority.rfind('@');
   if (at != std::string_view::npos) {
     const std::string_view user = authority.substr(0, at);
-    if (user.find(':') != std::string_view::npos)
+    const auto decoded = percentDecoded(user);
+    // A colon, written out or encoded (%3A), starts a password; neither is kept or shown.
+    if (user.find(':') != std::string_view::npos || (decoded && decoded->find(':') != std::string::npos))
       return fail(why,
                   "the archive URL holds a password; it is never kept: leave it out and give it through "
                   "PGPASSWORD or ~/.pgpass");
-    const auto decoded = percentDecoded(user);
     if (!decoded || decoded->empty()) return fail(why, "the archive URL's user name cannot be read");
     loc.user = *decoded;
     authority = authority.substr(at + 1);

@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <cstdio>
 
+#include "files/write_target.h"
+
 namespace dl {
 
 namespace {
@@ -60,6 +62,13 @@ bool SqlConnection::open(std::string* why) {
     if (!location_.user.empty()) db_.setUserName(QString::fromStdString(location_.user));
     db_.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds));
   } else {
+    // SQLite opens a device or a pipe as readily as a file, and would write its
+    // journal beside it: an archive is a regular file, or a name not taken yet.
+    std::string refused;
+    if (!mayWriteFileAt(location_.path, &refused)) {
+      if (why) *why = "cannot open the archive " + location_.path + ": " + refused;
+      return false;
+    }
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db_.setDatabaseName(QString::fromStdString(location_.path));
     db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kBusyTimeoutMs));

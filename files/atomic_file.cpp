@@ -5,6 +5,8 @@
 #include <cstring>
 #include <random>
 
+#include "files/write_target.h"
+
 #ifdef _WIN32
 #include <io.h>
 
@@ -27,26 +29,14 @@ bool writeFileAtomically(const std::string& path, std::string_view content, std:
     if (error) *error = "no file name given";
     return false;
   }
+  WriteTarget where;
+  std::string reason;
+  if (!findWriteTarget(path, where, &reason)) {
+    if (error) *error = "cannot write " + path + ": " + reason;
+    return false;
+  }
   std::error_code ec;
-  // The file a chain of links leads to is the one replaced.
-  fs::path target = fs::u8path(path);
-  for (int hops = 0; fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
-    const fs::path next = fs::read_symlink(target, ec);
-    if (ec || hops >= 40) {
-      if (error) *error = "cannot write " + path + ": too many levels of symbolic links";
-      return false;
-    }
-    target = next.is_absolute() ? next : target.parent_path() / next;
-  }
-  const fs::file_status status = fs::status(target, ec);
-  if (fs::is_directory(status)) {
-    if (error) *error = "cannot write " + path + ": it is a folder";
-    return false;
-  }
-  if (fs::exists(status) && !fs::is_regular_file(status)) {
-    if (error) *error = "cannot write " + path + ": not a regular file";
-    return false;
-  }
+  const fs::path target = fs::u8path(where.path);
   std::random_device rd;
   fs::path tmp;
   std::FILE* f = nullptr;
@@ -97,39 +87,6 @@ std::string baseNameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The path a chain of symbolic links ends at (the path itself when it is no link);
-// that end may not exist yet. False with errno set when a link cannot be read or
-// the chain is too long.
-bool resolveLinks(const std::string& path, std::string& resolved) {
-  resolved = path;
-  for (int hops = 0;; ++hops) {
-    struct stat st {};
-    if (::lstat(resolved.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
-    if (hops >= 40) {
-      errno = ELOOP;
-      return false;
-    }
-    std::string next(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
-    const ssize_t n = ::readlink(resolved.c_str(), next.data(), next.size());
-    if (n < 0) return false;
-    if (static_cast<std::size_t>(n) >= next.size()) {  // grew since the lstat
-      errno = ENAMETOOLONG;
-      return false;
-    }
-    next.resize(static_cast<std::size_t>(n));
-    if (next.empty()) {
-      errno = ENOENT;
-      return false;
-    }
-    // A relative link is relative to the folder that holds it.
-    const std::string dir = directoryOf(resolved);
-    if (next.front() == '/' || dir == ".")
-      resolved = next;
-    else
-      resolved = (dir == "/" ? dir : dir + "/") + next;
-  }
-}
-
 // Creates a new temporary file in `dir`, open for writing; -1 on failure (errno set).
 int createTemporary(const std::string& dir, const std::string& base, std::string& tmpPath) {
   std::random_device rd;
@@ -167,23 +124,13 @@ bool writeFileAtomically(const std::string& path, std::string_view content, std:
     if (error) *error = "no file name given";
     return false;
   }
-  // Through a link, the file it leads to is replaced: renaming over the link
-  // itself would turn it into a plain file and leave its target as it was.
-  std::string target;
-  if (!resolveLinks(path, target)) {
-    setError(error, "cannot write", path, errno);
+  WriteTarget where;
+  std::string reason;
+  if (!findWriteTarget(path, where, &reason)) {
+    if (error) *error = "cannot write " + path + ": " + reason;
     return false;
   }
-  struct stat st {};
-  const bool exists = ::stat(target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) {
-    setError(error, "cannot write", path, EISDIR);
-    return false;
-  }
-  if (exists && !S_ISREG(st.st_mode)) {
-    if (error) *error = "cannot write " + path + ": not a regular file";
-    return false;
-  }
+  const std::string& target = where.path;
 
   std::string tmpPath;
   const int fd = createTemporary(directoryOf(target), baseNameOf(target), tmpPath);
@@ -192,7 +139,7 @@ bool writeFileAtomically(const std::string& path, std::string_view content, std:
     return false;
   }
   int err = 0;
-  if (exists && ::fchmod(fd, st.st_mode & 07777) != 0) err = errno;
+  if (where.exists && ::fchmod(fd, where.permissions) != 0) err = errno;
   if (err == 0 && !writeAll(fd, content)) err = errno;
   // The data must be on the disk before the rename makes it the file.
   if (err == 0 && ::fsync(fd) != 0) err = errno;

@@ -2,6 +2,7 @@
 
 #include <qcustomplot.h>
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPagedPaintDevice>
@@ -11,6 +12,7 @@
 #include <optional>
 #include <vector>
 
+#include "files/write_target.h"
 #include "report/page_flow.h"
 #include "report/page_fonts.h"
 #include "report/page_sections.h"
@@ -161,6 +163,8 @@ bool paintReport(QPagedPaintDevice& device, const Recording& recording, const Re
 
 bool writeReportPdf(const QString& path, const Recording& recording, const ReportRequest& request,
                     QPageLayout::Orientation orientation, std::string* why) {
+  // A device or a pipe in the way would be replaced by the PDF, or written into.
+  if (!mayWriteFileAt(QFile::encodeName(path).toStdString(), why)) return false;
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
     if (why) *why = file.errorString().toStdString();

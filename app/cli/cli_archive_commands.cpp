@@ -22,8 +22,10 @@
 #include "files/atomic_file.h"
 #include "files/csv_export.h"
 #include "files/data_file.h"
+#include "files/xlsx_export.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
+#include "model/recording.h"
 
 namespace dl::cli {
 
@@ -178,6 +180,7 @@ int archiveImport(const Context& ctx, const ArchiveArgs& a) {
     return kExitFailure;
   }
   int status = kExitOk;
+  bool reporting = true;
   for (const std::string& file : a.words) {
     const DataFileRead read = readDataFileAt(file, ctx.settings.dateOrder);
     // Records whose dates could not be read would go into the history at a wrong time.
@@ -200,10 +203,11 @@ int archiveImport(const Context& ctx, const ArchiveArgs& a) {
       status = kExitFailure;
       continue;
     }
-    std::printf("%s: download %lld: %s\n", file.c_str(), static_cast<long long>(outcome->download),
-                storeOutcomeText(*outcome).c_str());
+    // Stored; a report that cannot be written makes the status a failure, said once.
+    if (reporting && !writeStdout(file + ": download " + std::to_string(outcome->download) + ": " +
+                                  storeOutcomeText(*outcome) + "\n"))
+      reporting = false, status = kExitFailure;
   }
-  std::fflush(stdout);
   return status;
 }
 
@@ -231,13 +235,55 @@ std::optional<int32_t> modelOf(Archive& archive, const std::string& id, int& sta
   return std::nullopt;
 }
 
-int exportDownload(const Context& ctx, Archive& archive, int64_t number, bool csv) {
+int writeWorkbook(const Context& ctx, const Recording& recording) {
+  std::string why;
+  if (!saveXlsx(ctx.options.output, recording, ctx.settings.dateOrder, &why)) {
+    fail(why);
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+// A workbook is written from one recording: the history is gathered into one, as
+// long as it fits.
+class RecordingSink final : public Archive::HistorySink {
+ public:
+  void begin(const LoggerDescription& description) override { builder_ = RecordingBuilder(description); }
+  void record(int32_t clock, const ChannelReadings& readings) override {
+    ++records_;
+    builder_.append(clock, readings);
+  }
+  int64_t records() const { return records_; }
+  Recording finish() { return builder_.finish(); }
+
+ private:
+  RecordingBuilder builder_;
+  int64_t records_ = 0;
+};
+
+int exportHistoryWorkbook(const Context& ctx, Archive& archive, const HistoryExport& what) {
+  RecordingSink sink;
+  std::string why;
+  if (!archive.streamHistory(what.id, what.model, what.fromClock, what.toClock, sink, &why)) {
+    fail(why);
+    return kExitFailure;
+  }
+  if (sink.records() > kMaxRecords) {
+    fail("a workbook takes up to " + std::to_string(kMaxRecords) + " records and this history holds " +
+         std::to_string(sink.records()) + ": narrow it with --from and --to, or export a data file or CSV");
+    return kExitFailure;
+  }
+  return writeWorkbook(ctx, sink.finish());
+}
+
+int exportDownload(const Context& ctx, Archive& archive, int64_t number, bool csv, bool workbook) {
   std::string why;
   const auto recording = archive.download(number, &why);
   if (!recording) {
     fail(why);
     return kExitFailure;
   }
+  if (workbook) return writeWorkbook(ctx, *recording);
   std::string text;
   if (csv) {
     if (!writeCsv(text, *recording, ctx.settings.dateOrder, ctx.options.csv, &why)) return usageError(why);
@@ -252,6 +298,7 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
   if (ctx.options.output.empty()) return usageError("archive export needs -o OUT (or -o -)");
   if (a.logger.empty() == a.download.empty()) return usageError("archive export needs --logger ID or --download N");
   const bool csv = endsWithNoCase(ctx.options.output, ".csv");
+  const bool workbook = endsWithNoCase(ctx.options.output, ".xlsx");
   if (!a.download.empty()) {
     if (!a.model.empty() || !a.from.empty() || !a.to.empty())
       return usageError("archive export --download takes no --model, --from or --to");
@@ -263,7 +310,7 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
       fail(why);
       return kExitFailure;
     }
-    return exportDownload(ctx, *archive, *number, csv);
+    return exportDownload(ctx, *archive, *number, csv, workbook);
   }
   HistoryExport what;
   what.id = a.logger;
@@ -301,6 +348,7 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
     if (!model) return status;
     what.model = *model;
   }
+  if (workbook) return exportHistoryWorkbook(ctx, *archive, what);
   std::string text;
   if (!writeHistory(*archive, what, text, nullptr, &why)) {
     fail(why);
@@ -320,9 +368,7 @@ int archiveDelete(const Context& ctx, const ArchiveArgs& a) {
     fail(why);
     return kExitFailure;
   }
-  std::printf("Deleted download %lld.\n", static_cast<long long>(*number));
-  std::fflush(stdout);
-  return kExitOk;
+  return writeStdout("Deleted download " + std::to_string(*number) + ".\n") ? kExitOk : kExitFailure;
 }
 
 }  // namespace

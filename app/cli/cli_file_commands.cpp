@@ -124,7 +124,8 @@ int cmdExport(Context& ctx) {
     const bool saved = saveCsv(ctx.options.output, session.recording(), dateOrder, ctx.options.csv, &error);
 #endif
     if (!saved) {
-      std::fprintf(stderr, "datalogger-cli: cannot write %s: %s\n", ctx.options.output.c_str(), error.c_str());
+      // The writers' reasons name the file already ("cannot write OUT: ...").
+      std::fprintf(stderr, "datalogger-cli: %s\n", error.c_str());
       return kExitFailure;
     }
   }

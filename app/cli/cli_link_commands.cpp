@@ -202,7 +202,8 @@ int cmdDownload(Context& ctx) {
     const std::string path = shortOverExisting ? partialPathFor(ctx.options.output) : ctx.options.output;
     std::string error;
     if (!saveDataFile(path, rec, dateOrder, &error)) {
-      std::fprintf(stderr, "datalogger-cli: cannot write %s: %s\n", path.c_str(), error.c_str());
+      // The reason names the file already ("cannot write OUT: ...").
+      std::fprintf(stderr, "datalogger-cli: %s\n", error.c_str());
       return kExitFailure;
     }
     if (shortOverExisting)

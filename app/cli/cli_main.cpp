@@ -11,6 +11,9 @@
 #include <string>
 
 #include "app/cli/cli_options.h"
+#ifdef DATALOGGER_CLI_FULL
+#include "app/cli/cli_qt_messages.h"
+#endif
 #include "app/cli/full_tool.h"
 #include "app/cli/program_file.h"
 #include "datalogger_version.h"
@@ -171,11 +174,9 @@ int run(int argc, char** argv) {
       return true;
     };
     if (a == "-h" || a == "--help") {
-      std::fputs(kUsage, stdout);
-      return kExitOk;
+      return writeStdout(kUsage) ? kExitOk : kExitFailure;
     } else if (a == "--version") {
-      std::fputs("datalogger-cli " DATALOGGER_VERSION "\n", stdout);
-      return kExitOk;
+      return writeStdout("datalogger-cli " DATALOGGER_VERSION "\n") ? kExitOk : kExitFailure;
     } else if (a == "--settings") {
       if (!value(o.settingsFile)) return usageError("--settings needs a file");
     } else if (a == "--date-order") {
@@ -261,6 +262,9 @@ int main(int argc, char** argv) {
   // The system's messages (a file that cannot be read) in the user's language, as
   // a Qt application on Unix has them.
   std::setlocale(LC_ALL, "");
+#endif
+#ifdef DATALOGGER_CLI_FULL
+  dl::cli::quietQtMessages();
 #endif
   return dl::cli::run(argc, argv);
 }

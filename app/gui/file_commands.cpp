@@ -156,8 +156,9 @@ void exportChartImageCommand(FileCommandContext& c) {
                          QStringLiteral("PNG image (*.png);;PDF document (*.pdf)"), QStringLiteral("png"));
   if (path.isEmpty() || !mayReplace(c, path)) return;
   ChartView& chart = *c.window.chart();
-  if (!saveChartImage(path, chartTitleLine(c.session.recording(), chart, c.session.dateOrder()), chart)) {
-    reportWriteFailure(c, path, "The image could not be written.");
+  std::string why;
+  if (!saveChartImage(path, chartTitleLine(c.session.recording(), chart, c.session.dateOrder()), chart, &why)) {
+    reportWriteFailure(c, path, why.empty() ? "The image could not be written." : why);
     return;
   }
   c.window.showStatus("Chart image saved.", kColourBlue);

@@ -1,5 +1,6 @@
 #include "app/gui/print_page.h"
 
+#include <QFile>
 #include <QFontMetricsF>
 #include <QImage>
 #include <QPrinter>
@@ -9,6 +10,7 @@
 
 #include "analysis/statistics.h"
 #include "analysis/statistics_table.h"
+#include "files/write_target.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
 #include "report/page_fonts.h"
@@ -89,6 +91,10 @@ void paintPrintPage(QCPPainter& painter, const QRectF& page, const PrintPageText
 }
 
 bool printChartPage(QPrinter& printer, const PrintPageText& text, ChartView& chart) {
+  // Printing to a file: the printer would open whatever is at the path.
+  if (!printer.outputFileName().isEmpty() &&
+      !mayWriteFileAt(QFile::encodeName(printer.outputFileName()).toStdString(), nullptr))
+    return false;
   printer.setResolution(kPageDpi);
   QCPPainter painter;
   if (!painter.begin(&printer)) return false;
@@ -99,7 +105,9 @@ bool printChartPage(QPrinter& printer, const PrintPageText& text, ChartView& cha
   return painter.end();
 }
 
-bool saveChartImage(const QString& path, const QString& title, ChartView& chart) {
+bool saveChartImage(const QString& path, const QString& title, ChartView& chart, std::string* why) {
+  // The image is written straight into the file: a device or a pipe would take it.
+  if (!mayWriteFileAt(QFile::encodeName(path).toStdString(), why)) return false;
   const int width = chart.width();
   const int chartHeight = chart.height();
   const QFont font = pageTitleFont();

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <string>
 
 #include "model/recording.h"
 #include "report/chart_page.h"
@@ -38,7 +39,8 @@ void paintPrintPage(QCPPainter& painter, const QRectF& page, const PrintPageText
 bool printChartPage(QPrinter& printer, const PrintPageText& text, ChartView& chart);
 
 // The chart at its size on screen with the title line above it, as PNG or (by the
-// ".pdf" extension) PDF; false when the file could not be written.
-bool saveChartImage(const QString& path, const QString& title, ChartView& chart);
+// ".pdf" extension) PDF; false when the file could not be written, with the reason
+// in *why (if given) when the path takes no file.
+bool saveChartImage(const QString& path, const QString& title, ChartView& chart, std::string* why = nullptr);
 
 }  // namespace dl

@@ -47,6 +47,9 @@ TEST(ArchiveLocation, RefusesUrlsItCannotUseAndNeverKeepsAPassword) {
       {"postgresql://lab:secret@db/loggers",
        "the archive URL holds a password; it is never kept: leave it out and give it through PGPASSWORD or "
        "~/.pgpass"},
+      {"postgresql://dl%3As3cr3t@db/loggers",
+       "the archive URL holds a password; it is never kept: leave it out and give it through PGPASSWORD or "
+       "~/.pgpass"},
       {"postgresql://db", "the archive URL names no database (postgresql://[user@]host[:port]/database)"},
       {"postgresql://db/", "the archive URL names no database (postgresql://[user@]host[:port]/database)"},
       {"postgresql:///loggers", "the archive URL names no host (postgresql://[user@]host[:port]/database)"},
@@ -64,6 +67,7 @@ TEST(ArchiveLocation, RefusesUrlsItCannotUseAndNeverKeepsAPassword) {
     EXPECT_FALSE(l) << text;
     EXPECT_EQ(why, reason) << text;
     EXPECT_EQ(why.find("secret"), std::string::npos);
+    EXPECT_EQ(why.find("s3cr3t"), std::string::npos);
   }
 }
 
