@@ -31,6 +31,14 @@ cat "$work/lintian.log"
 [ $lintian_status -eq 0 ] || fail "lintian exits with $lintian_status"
 if grep -q '^W: ' "$work/lintian.log"; then fail "lintian reports warnings"; fi
 
+# Qt SQL's drivers are plugins the library scan cannot find: the SQLite one is
+# needed for the archive, the PostgreSQL one recommended for a shared archive.
+depends="$(dpkg-deb -f "$deb" Depends)"
+recommends="$(dpkg-deb -f "$deb" Recommends)"
+grep -qE '(^|, )libqt6sql6-sqlite( |,|$)' <<<"$depends" || fail "Depends lacks libqt6sql6-sqlite: $depends"
+grep -qE '(^|, )libqt6sql6-psql( |,|$)' <<<"$recommends" || fail "Recommends lacks libqt6sql6-psql: $recommends"
+if grep -q 'libqt6sql6-psql' <<<"$depends"; then fail "the PostgreSQL driver is a dependency, not a recommendation"; fi
+
 dpkg-deb -x "$deb" "$work/root"
 root="$work/root"
 id=io.github.datalogger.Datalogger
