@@ -22,7 +22,10 @@
 #include <vector>
 
 #include "app/gui/archive_export.h"
+#include "app/gui/file_commands.h"
 #include "app/gui/print_page.h"
+#include "app/gui/report_command.h"
+#include "app/gui/window_session_view.h"
 #include "archive/archive.h"
 #include "files/csv_export.h"
 #include "files/data_file.h"
@@ -30,6 +33,7 @@
 #include "gui_test_support.h"
 #include "model/logger_clock.h"
 #include "report/report_document.h"
+#include "session/session.h"
 #include "tests/support/recordings.h"
 #include "tests/support/scratch_files.h"
 #include "views/widgets/chart_view.h"
@@ -258,6 +262,50 @@ TEST_F(WriteTargets, AnArchiveIsNeverOpenedOnWhatIsNoRegularFile) {
   EXPECT_EQ(reader.received(), 0);
   EXPECT_TRUE(fs::is_fifo(pipe));
   for (std::size_t i = 1; i < targets.size(); ++i) EXPECT_TRUE(isCharacterDevice(targets[i])) << targets[i];
+}
+
+// In the window, a writer that refuses says why, in the popup that reports the
+// failure; the print says that printing failed.
+TEST_F(WriteTargets, TheWindowSaysWhyAFileWasNotWritten) {
+  const std::string data = scratch.file("greenhouse.txt");
+  std::string error;
+  ASSERT_TRUE(saveDataFile(data, recording, kYearMonthDay, &error)) << error;
+  WindowSessionView view(w);
+  Session session(view, kYearMonthDay);
+  ASSERT_EQ(session.openFile(data), DataFileOutcome::Ok);
+  const Settings settings;
+  FileCommandContext c{session, settings, w, dialogs};
+
+  const std::string pipe = scratch.file("pipe");
+  ReadPipe reader(pipe);
+  ASSERT_TRUE(reader.ready());
+  const QString target = QString::fromStdString(pipe);
+  struct Command {
+    const char* name;
+    std::function<void()> run;
+  };
+  const Command commands[] = {
+      {"save", [&] { saveFileCommand(c); }},       {"CSV", [&] { exportCsvCommand(c); }},
+      {"workbook", [&] { exportXlsxCommand(c); }}, {"chart image", [&] { exportChartImageCommand(c); }},
+      {"report", [&] { reportCommand(c, {}); }},
+  };
+  for (const Command& command : commands) {
+    SCOPED_TRACE(command.name);
+    dialogs.savePaths = {target};
+    dialogs.messages.clear();
+    command.run();
+    ASSERT_EQ(dialogs.messages.size(), 1u);
+    EXPECT_EQ(dialogs.messages[0].title, "File Open Error! ");
+    EXPECT_EQ(dialogs.messages[0].text, target);
+    EXPECT_TRUE(dialogs.messages[0].detail.contains("not a regular file")) << dialogs.messages[0].detail.toStdString();
+  }
+  dialogs.printTo = target;
+  dialogs.messages.clear();
+  printCommand(c);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "Occur Error in Printing!");
+  EXPECT_EQ(reader.received(), 0);
+  EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 }  // namespace
