@@ -71,9 +71,9 @@ std::optional<int64_t> parseCount(const std::string& text) {
 std::optional<int32_t> parseModel(const std::string& text) {
   const std::optional<int64_t> v = parseCount(text);
   if (!v) return std::nullopt;
-  if (isValidModel(static_cast<int32_t>(*v))) return static_cast<int32_t>(*v);
-  for (int i = 0; i < kModelCount; ++i)
-    if (text == kModelName[i]) return kModelFirst + i;
+  if (isValidModel(*v)) return static_cast<int32_t>(*v);
+  for (const LoggerModel& m : loggerModels())
+    if (text == m.name) return m.code;
   return std::nullopt;
 }
 
