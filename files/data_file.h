@@ -53,7 +53,7 @@ enum class DataFileOutcome {
   Ok,                // every record the header announced, and no more, all of them readable
   CountMismatch,     // a data file, but with fewer or more records than announced, or cut
                      // short within its header
-  NotDataFile,       // line 1 carries no model code of 96..99 (an empty file included)
+  NotDataFile,       // line 1 carries no known model code (an empty file included)
   CannotRead,        // the file could not be opened or read, or is no regular file
   PartlyUnreadable,  // the records the header announced, but some dates, times or
                      // values in them could not be read (see DataFileRead::reason)

@@ -91,7 +91,7 @@ bool parseModelLine(std::string_view line, int32_t& model) {
   std::size_t pos = 0;
   const std::string_view w = nextWord(line, pos);
   int64_t v = 0;
-  if (w.size() < 2 || !leadingInt(w.substr(1), v) || v < kModelFirst || v > kModelLast) return false;
+  if (w.size() < 2 || !leadingInt(w.substr(1), v) || !isValidModel(v)) return false;
   model = static_cast<int32_t>(v);
   return true;
 }

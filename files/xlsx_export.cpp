@@ -89,7 +89,7 @@ std::string workbookText(std::string_view text) {
 }
 
 std::string modelText(int32_t model) {
-  if (isValidModel(model)) return kModelName[modelIndex(model)];
+  if (const LoggerModel* m = loggerModel(model)) return m->name;
   return "unknown (code " + std::to_string(model) + ")";
 }
 

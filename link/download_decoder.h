@@ -15,10 +15,10 @@ enum class BlockResult : uint8_t {
   RecordingFull,  // the recording holds kMaxRecords records and the logger announced more
 };
 
-// Records a block of the model carries in its slots, and the words each record
-// takes on the wire.
-int blockRecords(int32_t model);
-int recordWords(int32_t model);
+// The readings of one record slot of the model's block (its recordWords words):
+// the recorded channels in channel order, the computed ones derived from them and
+// 0 for the channels the model lacks.
+ChannelReadings decodeRecordSlot(const LoggerModel& model, const uint8_t* slot);
 
 // `block` is the whole block ("d", the values, the checksum) of the model in the
 // builder's description, which must be valid. Re-arms the time-out (phaseTicks 20,

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "model/channels.h"
+#include "model/logger_models.h"
 
 namespace dl {
 
@@ -54,7 +54,7 @@ int replyLength(uint8_t letter, int32_t model) {
     case 'S': return 4;
     case 'L': return 3;
     case 'Q': return 2;
-    case 'd': return isValidModel(model) ? downloadBlockLength(model) : 0;
+    case 'd': return downloadBlockLength(model);
     default: return 0;
   }
 }

@@ -4,7 +4,7 @@
 
 #include "link/download_decoder.h"
 #include "link/link_core.h"
-#include "model/channels.h"
+#include "model/logger_models.h"
 
 namespace dl {
 
@@ -84,9 +84,9 @@ void LinkCore::handleReply(const uint8_t* reply) {
       replyText(reply + 1, text);
       logger.version = text;
       // A version text that names no model leaves the model as it was.
-      for (int m = 0; m < kModelCount; ++m) {
-        if (bytesEqual(reply + 1, kModelName[m], 5)) {
-          logger.model = kModelFirst + m;
+      for (const LoggerModel& m : loggerModels()) {
+        if (bytesEqual(reply + 1, m.name, 5)) {
+          logger.model = m.code;
           break;
         }
       }

@@ -10,11 +10,4 @@ std::string errorCodeText(int32_t raw) {
   return buf;
 }
 
-int modelChannelCount(int32_t code) {
-  if (!isValidModel(code)) return 0;
-  int n = 0;
-  for (int ch = 0; ch < kChannelCount; ++ch) n += modelHasChannel(code, ch) ? 1 : 0;
-  return n;
-}
-
 }  // namespace dl

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/channels.h"
+#include "model/logger_models.h"
 
 namespace dl {
 
@@ -25,13 +25,13 @@ constexpr int32_t kNoHighest = -32768;
 constexpr int32_t kNoLowest = kErrorReadingFrom;
 
 struct LoggerDescription {
-  int32_t model = 99;            // model code 96..99
-  std::string id = "---------";  // the logger's ID text
-  std::string version;           // version text of the logger (a download only)
-  char unit = 'C';               // temperature unit letter the logger shows
-  int32_t sampleInterval = 1;    // seconds between records
-  int32_t startClock = 0;        // clock value of the first record, as announced
-  int32_t announcedCount = 0;    // records announced by the logger or the file header
+  int32_t model = kClearedStateModel;  // a code of kLoggerModels
+  std::string id = "---------";        // the logger's ID text
+  std::string version;                 // version text of the logger (a download only)
+  char unit = 'C';                     // temperature unit letter the logger shows
+  int32_t sampleInterval = 1;          // seconds between records
+  int32_t startClock = 0;              // clock value of the first record, as announced
+  int32_t announcedCount = 0;          // records announced by the logger or the file header
 
   bool isCelsius() const { return unit == 'C' || unit == 'c'; }
   bool operator==(const LoggerDescription&) const = default;

@@ -25,7 +25,8 @@ RecordRange clipped(const Recording& recording, RecordRange range) {
 
 std::string defaultReportTitle(const Recording& recording) {
   const LoggerDescription& d = recording.description();
-  const std::string model = isValidModel(d.model) ? kModelName[modelIndex(d.model)] : "unknown";
+  const LoggerModel* m = loggerModel(d.model);
+  const std::string model = m ? m->name : "unknown";
   return "Logger " + d.id + " (model " + model + ")";
 }
 

@@ -68,11 +68,12 @@ void computeChartRanges(const Recording& recording, const ChannelSwitches& on, A
   if (!any) extremesOf(recording, {WetBulb}, p, q);
   setRange(s, kRangeTemperature, p, q);
 
-  // Humidity, whatever its switch; fixed for the model without humidity.
+  // Humidity, whatever its switch, unless the model holds the axis.
+  const LoggerModel* model = loggerModel(recording.model());
   extremesOf(recording, {Humidity}, p, q);
-  if (recording.model() == 96) {
-    p = 0;
-    q = 1000;
+  if (model && model->humidityAxis) {
+    p = model->humidityAxis->lowest;
+    q = model->humidityAxis->highest;
   }
   setRange(s, kRangeHumidity, p, q);
 
@@ -85,11 +86,11 @@ void computeChartRanges(const Recording& recording, const ChannelSwitches& on, A
     extremesOf(recording, {CarbonDioxide}, p, q);
   setRange(s, kRangeGas, p, q);
 
-  // Velocity, whatever its switch; fixed for the models without it.
+  // Velocity, whatever its switch, unless the model holds the axis.
   extremesOf(recording, {AirVelocity}, p, q);
-  if (recording.model() == 96 || recording.model() == 97) {
-    p = 0;
-    q = 100;
+  if (model && model->velocityAxis) {
+    p = model->velocityAxis->lowest;
+    q = model->velocityAxis->highest;
   }
   setRange(s, kRangeVelocity, p, q);
 }

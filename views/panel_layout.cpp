@@ -1,39 +1,26 @@
 #include "views/panel_layout.h"
 
+#include "views/table_text.h"
+
 namespace dl {
 
-PanelLayout panelLayoutFor(int32_t model) {
+PanelLayout panelLayoutOf(const LoggerModel* model) {
+  // A code no model has gets everything the panel can offer.
+  const auto offers = [model](int ch) { return model == nullptr || model->offered[static_cast<std::size_t>(ch)]; };
   PanelLayout l;
-  l.switchOn.fill(false);
-  l.switchOn[AirTemp] = true;
-  l.switchOn[CarbonDioxide] = true;
-  l.columnShown.fill(true);
-  l.columnShown[0] = false;
-  l.rightAxisName = "RH (%)";
-  l.rightAxisLabels = true;
-  l.velocityAxisDimmed = true;
-  switch (model) {
-    case 96:
-      l.switchOn[CarbonMonoxide] = true;
-      l.columnShown[5] = l.columnShown[6] = l.columnShown[7] = l.columnShown[10] = false;
-      l.rightAxisName = " ";
-      l.rightAxisLabels = false;
-      break;
-    case 97:
-      l.switchOn[Humidity] = l.switchOn[DewPoint] = l.switchOn[WetBulb] = l.switchOn[CarbonMonoxide] = true;
-      l.columnShown[10] = false;
-      break;
-    case 98:
-      l.switchOn[Humidity] = l.switchOn[DewPoint] = l.switchOn[WetBulb] = true;
-      l.columnShown[8] = l.columnShown[10] = false;
-      break;
-    default:
-      for (int ch : kSwitchedChannels) l.switchOn[ch] = true;
-      l.velocityAxisDimmed = false;
-      break;
+  for (int ch : kSwitchedChannels) l.switchOn[static_cast<std::size_t>(ch)] = offers(ch);
+  for (int column = 1; column <= kLayoutColumns; ++column) {
+    const int ch = tableColumnChannel(column);
+    l.columnShown[static_cast<std::size_t>(column)] = ch < 0 || offers(ch);
   }
+  // The right axis is the humidity axis; without humidity it has neither name nor labels.
+  l.rightAxisName = offers(Humidity) ? "RH (%)" : " ";
+  l.rightAxisLabels = offers(Humidity);
+  l.velocityAxisDimmed = !offers(AirVelocity);
   return l;
 }
+
+PanelLayout panelLayoutFor(int32_t model) { return panelLayoutOf(loggerModel(model)); }
 
 UnitLabels unitLabelsFor(char unit) {
   if (unit == 'C' || unit == 'c') return {"Temp.(C)", "Tair (C)", "DP (C)", "WBT (C)"};

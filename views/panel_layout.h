@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "model/channels.h"
+#include "model/logger_models.h"
 
 namespace dl {
 
@@ -29,7 +29,9 @@ struct PanelLayout {
   bool velocityAxisDimmed = false;
 };
 
-// Layout for a model code; codes other than 96, 97 and 98 get the full layout.
+// Layout for a model: the channels it offers. A code no model has (nullptr) gets
+// the full layout.
+PanelLayout panelLayoutOf(const LoggerModel* model);
 PanelLayout panelLayoutFor(int32_t model);
 
 struct UnitLabels {

@@ -56,11 +56,9 @@ int tableColumnChannel(int column) {
 
 bool tableColumnFilled(int32_t model, int column) {
   if (column >= 1 && column <= 3) return true;
-  const int ch = tableColumnChannel(column);
-  // Velocity has no place in any model's records.
-  if (ch < 0 || ch == AirVelocity) return false;
-  // Every channel the model has, the computed dew point and wet bulb included.
-  return modelHasChannel(model, ch);
+  // Every channel the model has, the computed dew point and wet bulb included
+  // (no model records velocity yet).
+  return modelHasChannel(model, tableColumnChannel(column));
 }
 
 TableCellWriter::TableCellWriter(const Recording& recording, int dateOrder) : recording_(recording), clock_(dateOrder) {

@@ -69,13 +69,21 @@ std::optional<int64_t> parseCount(const std::string& text) {
   return v;
 }
 
-// A model as its code (96..99) or its name (40361..40364).
+// "a model code (96 to 99) or name (40361 to 40364)": the first and the last model.
+std::string modelChoices() {
+  const LoggerModel& first = loggerModels().front();
+  const LoggerModel& last = loggerModels().back();
+  return "a model code (" + std::to_string(first.code) + " to " + std::to_string(last.code) + ") or name (" +
+         first.name + " to " + last.name + ")";
+}
+
+// A model as its code or its name.
 std::optional<int32_t> parseModel(const std::string& text) {
   const std::optional<int64_t> v = parseCount(text);
   if (!v) return std::nullopt;
-  if (isValidModel(static_cast<int32_t>(*v))) return static_cast<int32_t>(*v);
-  for (int i = 0; i < kModelCount; ++i)
-    if (text == kModelName[i]) return kModelFirst + i;
+  if (isValidModel(*v)) return static_cast<int32_t>(*v);
+  for (const LoggerModel& m : loggerModels())
+    if (text == m.name) return m.code;
   return std::nullopt;
 }
 
@@ -316,7 +324,7 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
   what.id = a.logger;
   if (!a.model.empty()) {
     const std::optional<int32_t> model = parseModel(a.model);
-    if (!model) return usageError("archive export: --model needs a model code (96 to 99) or name (40361 to 40364)");
+    if (!model) return usageError("archive export: --model needs " + modelChoices());
     what.model = *model;
   }
   if (!a.from.empty()) {

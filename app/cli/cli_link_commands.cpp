@@ -168,7 +168,8 @@ int cmdInfo(Context& ctx) {
   if (!connect(run)) return kExitFailure;
   const Recording& rec = run.session.recording();
   const LoggerDescription& d = rec.description();
-  const std::string model = isValidModel(d.model) ? kModelName[modelIndex(d.model)] : "unknown";
+  const LoggerModel* m = loggerModel(d.model);
+  const std::string model = m ? m->name : "unknown";
   std::printf("%s\nModel: %s\nVersion: %s\nUnit: %c\n", fileDescriptionText(rec, ctx.settings.dateOrder).c_str(),
               model.c_str(), d.version.c_str(), d.unit);
   std::fflush(stdout);

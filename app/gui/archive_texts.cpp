@@ -43,7 +43,8 @@ QString downloadKindText(const DownloadSummary& d) {
 }
 
 QString modelText(int32_t model) {
-  return isValidModel(model) ? QString::fromLatin1(kModelName[modelIndex(model)]) : QString::number(model);
+  const LoggerModel* m = loggerModel(model);
+  return m ? QString::fromLatin1(m->name) : QString::number(model);
 }
 
 QString downloadSourceName(const std::string& id, int64_t number) {

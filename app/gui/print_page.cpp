@@ -30,7 +30,7 @@ constexpr int kPageDpi = 96;
 constexpr double kGap = 8;
 
 QString modelText(int32_t model) {
-  if (isValidModel(model)) return QString::fromLatin1(kModelName[modelIndex(model)]);
+  if (const LoggerModel* m = loggerModel(model)) return QString::fromLatin1(m->name);
   return QStringLiteral("unknown");
 }
 

@@ -148,6 +148,7 @@ TEST_F(ArchiveCli, UsageErrorsExitWithTwo) {
       {"archive", "export", "--logger", "X", "--download", "1", "-o", "-"},
       {"archive", "export", "--logger", "X", "--from", "yesterday", "-o", "-"},
       {"archive", "export", "--logger", "X", "--model", "12", "-o", "-"},
+      {"archive", "export", "--logger", "X", "--model", "4294967393", "-o", "-"},  // 97 beyond 32 bits
       {"archive", "delete"},
       {"archive", "delete", "--download", "two"},
       {"--no-archive", "archive", "list"},
@@ -157,6 +158,9 @@ TEST_F(ArchiveCli, UsageErrorsExitWithTwo) {
     EXPECT_EQ(r.status, 2) << args.join(' ').toStdString() << ": " << r.err;
     EXPECT_NE(r.err.find("Try 'datalogger-cli --help'."), std::string::npos) << r.err;
   }
+  EXPECT_NE(onArchive({"archive", "export", "--logger", "X", "--model", "12", "-o", "-"})
+                .err.find("archive export: --model needs a model code (96 to 99) or name (40361 to 40364)\n"),
+            std::string::npos);
   // A password in the URL is refused, and never repeated.
   const CliRun r = cli({"--archive", "postgresql://lab:s3cret@db/loggers", "archive", "list"});
   EXPECT_EQ(r.status, 2);

@@ -25,6 +25,7 @@
 #include "link/link.h"
 #include "model/logger_clock.h"
 #include "model/units.h"
+#include "tests/support/model_codes.h"
 #include "tools/logger-sim/sim_data.h"
 #include "views/panel_layout.h"
 #include "views/table_text.h"
@@ -786,7 +787,7 @@ TEST_P(ModelLayoutTest, LayoutFollowsTheModel) {
   EXPECT_EQ(cell(0, 4), QLatin1String(expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, ModelLayoutTest, ::testing::Values(96, 97, 98, 99));
+INSTANTIATE_TEST_SUITE_P(Models, ModelLayoutTest, ::testing::ValuesIn(test::everyModelCode()));
 
 }  // namespace
 }  // namespace dl

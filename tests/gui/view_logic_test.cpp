@@ -353,53 +353,6 @@ TEST(ZoomHistory, OneGestureIsOneStep) {
 
 // ---- panel layout ----
 
-TEST(PanelLayout, EachModelOffersItsChannels) {
-  struct Case {
-    int32_t model;
-    std::vector<int> on;
-    std::vector<int> shownColumns;
-    const char* rightName;
-    bool rightLabels;
-    bool velDimmed;
-  };
-  const Case cases[] = {
-      {96, {AirTemp, CarbonMonoxide, CarbonDioxide}, {1, 2, 3, 4, 8, 9}, " ", false, true},
-      {97,
-       {AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide},
-       {1, 2, 3, 4, 5, 6, 7, 8, 9},
-       "RH (%)",
-       true,
-       true},
-      {98, {AirTemp, Humidity, DewPoint, WetBulb, CarbonDioxide}, {1, 2, 3, 4, 5, 6, 7, 9}, "RH (%)", true, true},
-      {99,
-       {AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide, AirVelocity},
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-       "RH (%)",
-       true,
-       false},
-      {0,
-       {AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide, AirVelocity},
-       {1, 2, 3, 4, 5, 6, 7, 8, 9, 10},
-       "RH (%)",
-       true,
-       false},
-  };
-  for (const Case& c : cases) {
-    const PanelLayout l = panelLayoutFor(c.model);
-    for (int ch : kSwitchedChannels) {
-      const bool expected = std::find(c.on.begin(), c.on.end(), ch) != c.on.end();
-      EXPECT_EQ(l.switchOn[ch], expected) << "model " << c.model << " channel " << ch;
-    }
-    for (int col = 1; col <= kLayoutColumns; ++col) {
-      const bool expected = std::find(c.shownColumns.begin(), c.shownColumns.end(), col) != c.shownColumns.end();
-      EXPECT_EQ(l.columnShown[col], expected) << "model " << c.model << " column " << col;
-    }
-    EXPECT_EQ(l.rightAxisName, c.rightName) << c.model;
-    EXPECT_EQ(l.rightAxisLabels, c.rightLabels) << c.model;
-    EXPECT_EQ(l.velocityAxisDimmed, c.velDimmed) << c.model;
-  }
-}
-
 TEST(PanelLayout, UnitLabels) {
   for (char unit : {'C', 'c'}) {
     const UnitLabels u = unitLabelsFor(unit);

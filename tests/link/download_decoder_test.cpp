@@ -33,39 +33,40 @@ class DownloadDecoder : public ::testing::Test {
 // Wire words of record r: distinct per record and word, so a misaligned decode shows.
 std::vector<int16_t> words(int model, int r) {
   std::vector<int16_t> w;
-  for (int k = 0; k < kRecordWords[model - 96]; ++k) w.push_back(static_cast<int16_t>(600 + 10 * r + k));
+  for (int k = 0; k < loggerModel(model)->recordWords; ++k) w.push_back(static_cast<int16_t>(600 + 10 * r + k));
   return w;
 }
 
 TEST_F(DownloadDecoder, EachModelKeepsItsChannelsFromEveryRecordSlot) {
-  const struct {
-    int model;
-    std::vector<int> channels;  // channel of each wire word, -1 for a word not kept
-  } cases[] = {
-      {96, {AirTemp, CarbonMonoxide, CarbonDioxide}},
-      {97, {AirTemp, Humidity, CarbonMonoxide, CarbonDioxide}},
-      {98, {AirTemp, Humidity, CarbonDioxide}},
-      {99, {AirTemp, Humidity, CarbonMonoxide, CarbonDioxide, -1}},  // the fifth word is passed over
-  };
-  for (const auto& c : cases) {
-    const int n = kBlockRecords[c.model - 96];
-    begin(c.model, 1000);
+  for (const LoggerModel& m : loggerModels()) {
+    // The channel of each wire word: the recorded ones in channel order; the words
+    // past them (model 99's fifth) are passed over.
+    std::vector<int> channels;
+    for (int ch = 0; ch < kChannelCount; ++ch)
+      if (m.recorded[static_cast<std::size_t>(ch)]) channels.push_back(ch);
+    const int n = m.blockRecords;
+    begin(m.code, 1000);
     std::vector<std::vector<int16_t>> recs;
-    for (int r = 0; r < n; ++r) recs.push_back(words(c.model, r));
-    Bytes block = test::downloadBlock(c.model, recs);
-    ASSERT_EQ(static_cast<int>(block.size()), downloadBlockLength(c.model));
+    for (int r = 0; r < n; ++r) recs.push_back(words(m.code, r));
+    Bytes block = test::downloadBlock(m.code, recs);
+    ASSERT_EQ(static_cast<int>(block.size()), downloadBlockLength(m.code));
     EXPECT_EQ(decodeDownloadBlock(records, st, block.data()), BlockResult::More);
-    ASSERT_EQ(held().size(), n) << c.model;
+    ASSERT_EQ(held().size(), n) << m.code;
     for (int r = 0; r < n; ++r) {
-      for (std::size_t k = 0; k < c.channels.size(); ++k) {
-        if (c.channels[k] < 0) continue;
-        EXPECT_EQ(held().reading(c.channels[k], r), 600 + 10 * r + static_cast<int>(k))
-            << "model " << c.model << " record " << r << " word " << k;
+      for (std::size_t k = 0; k < channels.size(); ++k) {
+        EXPECT_EQ(held().reading(channels[k], r), 600 + 10 * r + static_cast<int>(k))
+            << "model " << m.code << " record " << r << " word " << k;
       }
       // Channels the model lacks read 0.
       for (int ch = 0; ch < kChannelCount; ++ch) {
-        if (modelHasChannel(c.model, ch)) continue;
-        EXPECT_EQ(held().reading(ch, r), 0) << c.model << " ch " << ch;
+        if (modelHasChannel(m.code, ch)) continue;
+        EXPECT_EQ(held().reading(ch, r), 0) << m.code << " ch " << ch;
+      }
+      // Dew point and wet bulb where the model computes them.
+      if (m.computed[DewPoint]) {
+        const ComputedReadings c = computeDewPointAndWetBulb(held().reading(AirTemp, r), held().reading(Humidity, r));
+        EXPECT_EQ(held().reading(DewPoint, r), c.dp) << m.code;
+        EXPECT_EQ(held().reading(WetBulb, r), c.wbt) << m.code;
       }
     }
     EXPECT_EQ(st.pendingCommand, 'd');
@@ -168,6 +169,31 @@ TEST_F(DownloadDecoder, ExactlyFullRecordingWithExactlyThatCountIsComplete) {
   std::vector<std::vector<int16_t>> recs(25, words(97, 1));
   Bytes block = test::downloadBlock(97, recs);
   EXPECT_EQ(decodeDownloadBlock(records, st, block.data()), BlockResult::CountReached);
+}
+
+// A model that is not in the table, as a new row would describe it: humidity and
+// velocity in records of four words, the fourth passed over.
+TEST(RecordSlot, ARowTheTableDoesNotHoldYetIsDecodedByItsOwnFields) {
+  const LoggerModel future{.code = 100,
+                           .name = "40365",
+                           .recorded = channelSet({AirTemp, Humidity, AirVelocity}),
+                           .computed = channelSet({DewPoint, WetBulb}),
+                           .recordWords = 4,
+                           .blockRecords = 30,
+                           .offered = channelSet({AirTemp, Humidity, DewPoint, WetBulb, AirVelocity}),
+                           .humidityAxis = std::nullopt,
+                           .velocityAxis = std::nullopt};
+  EXPECT_EQ(downloadBlockLength(future), 30 * 4 * 2 + 2);
+  const uint8_t slot[] = {0x02, 0xD0, 0x01, 0xC2, 0x00, 0x19, 0x7F, 0xFF};  // 720, 450, 25, (passed over)
+  const ChannelReadings r = decodeRecordSlot(future, slot);
+  EXPECT_EQ(r[AirTemp], 720);
+  EXPECT_EQ(r[Humidity], 450);
+  EXPECT_EQ(r[AirVelocity], 25);
+  const ComputedReadings c = computeDewPointAndWetBulb(720, 450);
+  EXPECT_EQ(r[DewPoint], c.dp);
+  EXPECT_EQ(r[WetBulb], c.wbt);
+  EXPECT_EQ(r[CarbonMonoxide], 0);
+  EXPECT_EQ(r[CarbonDioxide], 0);
 }
 
 }  // namespace

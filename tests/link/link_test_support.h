@@ -14,7 +14,7 @@
 #include "link/link.h"
 #include "link/link_observer.h"
 #include "link/serial_port.h"
-#include "model/channels.h"
+#include "model/logger_models.h"
 #include "model/recording.h"
 
 namespace dl::test {
@@ -38,7 +38,7 @@ inline Bytes statusReply(uint32_t start, int16_t interval, int16_t count, char u
 }
 // A download block of `model` from the words of its records (padded with zero words).
 inline Bytes downloadBlock(int model, const std::vector<std::vector<int16_t>>& records) {
-  const int n = kBlockRecords[model - 96], v = kRecordWords[model - 96];
+  const int n = loggerModel(model)->blockRecords, v = loggerModel(model)->recordWords;
   Bytes b{'d'};
   for (int r = 0; r < n; ++r) {
     for (int w = 0; w < v; ++w) {
@@ -156,12 +156,12 @@ struct FakeLogger {
   std::vector<int16_t> wordsOf(int n) const {
     if (record) return record(n);
     std::vector<int16_t> w;
-    for (int k = 0; k < kRecordWords[model - 96]; ++k) w.push_back(static_cast<int16_t>(700 + n + 100 * k));
+    for (int k = 0; k < loggerModel(model)->recordWords; ++k) w.push_back(static_cast<int16_t>(700 + n + 100 * k));
     return w;
   }
   std::vector<Bytes> blocks() const {
     std::vector<Bytes> out;
-    const int n = kBlockRecords[model - 96];
+    const int n = loggerModel(model)->blockRecords;
     const int total = count > 0 ? count : 0;
     for (int first = 0; first < total; first += n) {
       std::vector<std::vector<int16_t>> recs;
@@ -181,7 +181,7 @@ struct FakeLogger {
         case 'i': reply(textReply('i', id)); break;
         case 's': reply(statusReply(start, interval, count, unit)); break;
         case 'v':
-          reply(textReply('v', version.empty() ? std::string(kModelName[model - 96]) + "V1.05" : version));
+          reply(textReply('v', version.empty() ? std::string(loggerModel(model)->name) + "V1.05" : version));
           break;
         case 'd': {
           auto b = blocks();

@@ -60,7 +60,7 @@ TEST_F(ReplyReceiver, VersionReplySetsTheModelFromItsFirstFiveCharacters) {
                {"40364V1.05", 96, 99}, {"40365V1.05", 97, 97}, {"4036", 98, 98}};
   for (const auto& c : cases) {
     pending('v');
-    arrive(test::textReply('v', kModelName[c.before - 96]));
+    arrive(test::textReply('v', loggerModel(c.before)->name));
     ASSERT_EQ(logger().model, c.before);
     h.seen.replyLetters.clear();
     pending('v');

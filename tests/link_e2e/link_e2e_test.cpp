@@ -22,6 +22,7 @@
 #include "model/units.h"
 #include "tests/link/link_test_support.h"
 #include "tests/support/sim_process.h"
+#include "tests/support/model_codes.h"
 #include "tools/logger-sim/sim_data.h"
 
 namespace dl {
@@ -85,12 +86,12 @@ struct E2eLink {
 
 // The channel each wire word of a model lands in (-1: not stored).
 std::vector<int> wireChannels(int model) {
-  switch (model) {
-    case 96: return {AirTemp, CarbonMonoxide, CarbonDioxide};
-    case 97: return {AirTemp, Humidity, CarbonMonoxide, CarbonDioxide};
-    case 98: return {AirTemp, Humidity, CarbonDioxide};
-    default: return {AirTemp, Humidity, CarbonMonoxide, CarbonDioxide, -1};
-  }
+  const LoggerModel& m = *loggerModel(model);
+  std::vector<int> channels;
+  for (int ch = 0; ch < kChannelCount; ++ch)
+    if (m.recorded[static_cast<std::size_t>(ch)]) channels.push_back(ch);
+  channels.resize(static_cast<std::size_t>(m.recordWords), -1);  // words passed over
+  return channels;
 }
 
 // Every record held against what the simulator sent.
@@ -105,7 +106,7 @@ void expectRecordsAsSent(const Recording& recording, const SimConfig& cfg, int c
       ASSERT_EQ(recording.reading(channels[k], n), words[k])
           << "model " << cfg.model << " record " << n << " word " << k;
     }
-    if (cfg.model != 96) {
+    if (loggerModel(cfg.model)->computed[DewPoint]) {
       const ComputedReadings c = computeDewPointAndWetBulb(words[0], words[1]);
       ASSERT_EQ(recording.reading(DewPoint, n), c.dp) << n;
       ASSERT_EQ(recording.reading(WetBulb, n), c.wbt) << n;
@@ -144,7 +145,7 @@ TEST_P(DownloadEachModel, EveryValueArrivesAsSent) {
   expectRecordsAsSent(r, cfg, 230);
 }
 
-INSTANTIATE_TEST_SUITE_P(Models, DownloadEachModel, ::testing::Values(96, 97, 98, 99));
+INSTANTIATE_TEST_SUITE_P(Models, DownloadEachModel, ::testing::ValuesIn(test::everyModelCode()));
 
 TEST(LinkE2e, StrayBytesBeforeEveryReplyAreSkipped) {
   SimConfig cfg;

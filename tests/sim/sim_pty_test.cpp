@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "model/logger_models.h"
 #include "tests/sim/sim_port.h"
 #include "tests/support/sim_process.h"
 #include "tools/logger-sim/sim_data.h"
@@ -25,11 +26,9 @@ using Clock = std::chrono::steady_clock;
 
 const Bytes kInfo = frame('i'), kStatus = frame('s'), kVersion = frame('v'), kDownload = frame('d'), kQuit = frame('Q');
 
-int recordsPerBlock(int model) { return model == 97 ? 25 : model == 99 ? 20 : 35; }
-int wordsPerRecord(int model) { return model == 97 ? 4 : model == 99 ? 5 : 3; }
-std::size_t blockLength(int model) {
-  return static_cast<std::size_t>(recordsPerBlock(model) * wordsPerRecord(model) * 2 + 2);
-}
+int recordsPerBlock(int model) { return dl::loggerModel(model)->blockRecords; }
+int wordsPerRecord(int model) { return dl::loggerModel(model)->recordWords; }
+std::size_t blockLength(int model) { return static_cast<std::size_t>(dl::downloadBlockLength(model)); }
 
 // The configuration the simulator runs with for `args`, to know what it sends.
 dl::SimConfig configFor(const std::vector<std::string>& args) {

@@ -57,21 +57,25 @@ TEST(TableTextTest, RecordNumberDateAndTime) {
 }
 
 TEST(TableTextTest, ColumnsFollowTheModelsChannels) {
-  // 1..3 always; then Tair, RH, DP, WBT, CO, CO2, Vel as the model has them.
-  const bool filled[4][kTableColumns] = {
-      {true, true, true, true, false, false, false, true, true, false},  // 96
-      {true, true, true, true, true, true, true, true, true, false},     // 97
-      {true, true, true, true, true, true, true, false, true, false},    // 98
-      {true, true, true, true, true, true, true, true, true, false},     // 99: RH, DP, WBT and CO too
-  };
-  for (int32_t model = 96; model <= 99; ++model) {
-    const Recording r = oneRecord(model, 'C');
+  // 1..3 always; then Tair, RH, DP, WBT, CO, CO2, Vel as the model records or
+  // computes them.
+  for (const LoggerModel& m : loggerModels()) {
+    const Recording r = oneRecord(m.code, 'C');
     for (int column = 1; column <= kTableColumns; ++column) {
-      const bool expected = filled[model - 96][column - 1];
-      EXPECT_EQ(tableColumnFilled(model, column), expected) << model << " column " << column;
-      EXPECT_EQ(tableCellText(r, kYearMonthDay, 0, column).empty(), !expected) << model << " column " << column;
+      const auto ch = static_cast<std::size_t>(tableColumnChannel(column));
+      const bool expected = column <= 3 || m.recorded[ch] || m.computed[ch];
+      EXPECT_EQ(tableColumnFilled(m.code, column), expected) << m.code << " column " << column;
+      EXPECT_EQ(tableCellText(r, kYearMonthDay, 0, column).empty(), !expected) << m.code << " column " << column;
     }
   }
+  // The models as their users know them.
+  const struct {
+    int32_t model;
+    int column;
+    bool filled;
+  } known[] = {{96, 5, false}, {96, 6, false}, {96, 7, false}, {96, 8, true},   {98, 8, false},
+               {98, 6, true},  {97, 8, true},  {99, 8, true},  {99, 10, false}, {99, 7, true}};
+  for (const auto& k : known) EXPECT_EQ(tableColumnFilled(k.model, k.column), k.filled) << k.model << " " << k.column;
   EXPECT_EQ(tableColumnChannel(1), -1);
   EXPECT_EQ(tableColumnChannel(8), CarbonMonoxide);
   EXPECT_EQ(tableColumnChannel(10), AirVelocity);

@@ -3,17 +3,24 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <span>
+
+#include "model/logger_models.h"
 
 namespace dl {
 
 namespace {
 
-constexpr int kModelFirst = 96;
-constexpr int kRecordsPerBlock[4] = {35, 25, 35, 20};
-constexpr int kWordsPerRecord[4] = {3, 4, 3, 5};
-constexpr const char* kModelString[4] = {"40361", "40362", "40363", "40364"};
-
-bool validModel(int model) { return model >= 96 && model <= 99; }
+// The model codes in the table's order, joined: "96|97|98|99" or "96, 97, 98 or 99".
+std::string modelCodes(const char* between, const char* beforeLast) {
+  std::string out;
+  const std::span<const LoggerModel> models = loggerModels();
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    if (i > 0) out += i + 1 == models.size() ? beforeLast : between;
+    out += std::to_string(models[i].code);
+  }
+  return out;
+}
 
 template <typename T>
 bool parseInt(const std::string& text, T lo, T hi, T& out) {
@@ -74,24 +81,14 @@ int64_t noise(uint32_t seed, int model, int index, int word, int64_t amp) {
   return static_cast<int64_t>(hashOf(seed, model, index, word) % static_cast<uint64_t>(2 * amp + 1)) - amp;
 }
 
-enum class Quantity { AirTemp, Humidity, CarbonMonoxide, CarbonDioxide, AirVelocity };
-
-Quantity quantityOf(int model, int word) {
-  switch (model) {
-    case 96: {
-      static constexpr Quantity q[] = {Quantity::AirTemp, Quantity::CarbonMonoxide, Quantity::CarbonDioxide};
-      return q[word];
-    }
-    case 98: {
-      static constexpr Quantity q[] = {Quantity::AirTemp, Quantity::Humidity, Quantity::CarbonDioxide};
-      return q[word];
-    }
-    default: {
-      static constexpr Quantity q[] = {Quantity::AirTemp, Quantity::Humidity, Quantity::CarbonMonoxide,
-                                       Quantity::CarbonDioxide, Quantity::AirVelocity};
-      return q[word];
-    }
-  }
+// The channel a wire word carries: the model's recorded channels in channel order.
+// A word past them (model 99's fifth, which the program passes over) carries a
+// velocity reading, the one channel the panel offers that no record names.
+int channelOfWord(int model, int word) {
+  const LoggerModel& m = *loggerModel(model);
+  for (int ch = 0; ch < kChannelCount; ++ch)
+    if (m.recorded[static_cast<std::size_t>(ch)] && word-- == 0) return ch;
+  return AirVelocity;
 }
 
 int64_t clampTo(int64_t v, int64_t lo, int64_t hi) { return v < lo ? lo : v > hi ? hi : v; }
@@ -106,20 +103,20 @@ int16_t reading(const SimConfig& cfg, int index, int word) {
   const int64_t slow = wave(t + p1, 480);
   const int64_t ripple = wave(t + p2, 97);
   int64_t v = 0;
-  switch (quantityOf(cfg.model, word)) {
-    case Quantity::AirTemp:
+  switch (channelOfWord(cfg.model, word)) {
+    case AirTemp:
       v = clampTo(725 + (55 * slow + 15 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 2), 650, 800);
       break;
-    case Quantity::Humidity:
+    case Humidity:
       v = clampTo(475 + (130 * slow + 40 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 3), 300, 650);
       break;
-    case Quantity::CarbonMonoxide:
+    case CarbonMonoxide:
       v = clampTo(7 + (6 * slow + 2 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 1), 0, 15);
       break;
-    case Quantity::CarbonDioxide:
+    case CarbonDioxide:
       v = clampTo(950 + (450 * slow + 80 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 5), 400, 1500);
       break;
-    case Quantity::AirVelocity:
+    case AirVelocity:
       v = clampTo(25 + (18 * slow + 4 * ripple) / 1000 + noise(cfg.seed, cfg.model, index, word, 2), 0, 50);
       break;
   }
@@ -142,7 +139,12 @@ bool applyOption(const std::string& name, const std::string& value, SimConfig& c
     return false;
   };
   if (name == "model") {
-    if (!parseInt(value, 96, 99, cfg.model)) return bad("expected 96, 97, 98 or 99");
+    const std::string expected = "expected " + modelCodes(", ", " or ");
+    int model = 0;
+    if (!parseInt(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), model) ||
+        !isValidModel(model))
+      return bad(expected.c_str());
+    cfg.model = model;
   } else if (name == "id") {
     if (value.size() > 10) return bad("at most 10 characters");
     cfg.id = value;
@@ -184,7 +186,8 @@ bool applyOption(const std::string& name, const std::string& value, SimConfig& c
 }  // namespace
 
 std::string simUsage() {
-  return "usage: logger-sim [--model 96|97|98|99] [--id TEXT] [--version TEXT]\n"
+  return "usage: logger-sim [--model " + modelCodes("|", "|") +
+         "] [--id TEXT] [--version TEXT]\n"
          "                  [--start \"YYYY-MM-DD HH:MM:SS\"] [--interval SECONDS] [--unit C|F]\n"
          "                  [--records N] [--seed N] [--errors] [--link PATH] [--pace]\n"
          "                  [--bad-checksum-block K] [--drop-block K] [--silent]\n"
@@ -266,9 +269,15 @@ uint32_t simStartClock(const SimConfig& cfg) {
   return parseSimStart(cfg.start, clock) ? clock : 0;
 }
 
-int simRecordsPerBlock(int model) { return validModel(model) ? kRecordsPerBlock[model - kModelFirst] : 0; }
+int simRecordsPerBlock(int model) {
+  const LoggerModel* m = loggerModel(model);
+  return m ? m->blockRecords : 0;
+}
 
-int simWordsPerRecord(int model) { return validModel(model) ? kWordsPerRecord[model - kModelFirst] : 0; }
+int simWordsPerRecord(int model) {
+  const LoggerModel* m = loggerModel(model);
+  return m ? m->recordWords : 0;
+}
 
 int simServedRecords(const SimConfig& cfg) { return static_cast<int>(clampTo(cfg.records, 0, kSimStoreCapacity)); }
 
@@ -299,7 +308,8 @@ std::string simIdField(const SimConfig& cfg) {
 
 std::string simVersionField(const SimConfig& cfg) {
   std::string f = cfg.version;
-  if (f.empty() && validModel(cfg.model)) f = std::string(kModelString[cfg.model - kModelFirst]) + "V1.05";
+  const LoggerModel* m = loggerModel(cfg.model);
+  if (f.empty() && m) f = std::string(m->name) + "V1.05";
   f = f.substr(0, 10);
   f.resize(10, '\0');
   return f;
