@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "files/csv_export.h"
 #include "model/logger_clock.h"
 #include "model/units.h"
 #include "tests/support/scratch_files.h"
@@ -570,6 +571,10 @@ TEST(DataFileWrite, ErrorReadingsKeepTheirCodeInEveryUnit) {
       for (int ch : {AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide})
         ASSERT_EQ(back.recording.reading(ch, i), original.reading(ch, i)) << "record " << i << " channel " << ch;
     EXPECT_EQ(write(back.recording), text);
+    // The CSV shows the same codes, in every unit.
+    std::string csv;
+    ASSERT_TRUE(writeCsv(csv, original, kYearMonthDay));
+    EXPECT_NE(csv.find(",Tair E100; RH E100; DP E100; WBT E100; CO E100; CO2 E100\r\n"), std::string::npos) << csv;
   }
 }
 
