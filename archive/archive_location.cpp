@@ -83,9 +83,10 @@ bool parsePostgresUrl(std::string_view rest, ArchiveLocation& loc, std::string* 
   if (!port.empty() || authority.back() == ':') {
     int value = 0;
     bool ok = !port.empty() && port.size() <= 5;
-    for (const char c : port) {
-      if (!std::isdigit(static_cast<unsigned char>(c))) ok = false;
-      value = value * 10 + (c - '0');
+    // At most five digits are added up: a longer port would overflow the sum.
+    for (std::size_t i = 0; ok && i < port.size(); ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(port[i]))) ok = false;
+      value = value * 10 + (port[i] - '0');
     }
     if (!ok || value < 1 || value > 65535) return fail(why, "the archive URL's port must be a number from 1 to 65535");
     loc.port = value;

@@ -55,7 +55,8 @@ enum class DataFileOutcome {
                      // short within its header
   NotDataFile,       // line 1 carries no known model code (an empty file included)
   CannotRead,        // the file could not be opened or read, or is no regular file
-  PartlyUnreadable,  // the records the header announced, but some dates, times or
+  PartlyUnreadable,  // a header value (interval, count, unit) that cannot be read, or
+                     // the records the header announced, but some dates, times or
                      // values in them could not be read (see DataFileRead::reason)
 };
 struct DataFileRead {
@@ -66,7 +67,8 @@ struct DataFileRead {
   Recording recording;
   // Why it is not Ok, in one line for the user, without a prefix of its own:
   //   "not a data file: line 1 carries no model code", "not a data file: the file is empty",
-  //   "header line 4 (Sample_Rate=) missing", "1 of 3 announced records",
+  //   "header line 4 (Sample_Rate=) missing", "header line 5 (Total_Records=) cannot be read",
+  //   "1 of 3 announced records",
   //   "3 dates or times could not be read, the first on line 9",
   //   "2 values are not numbers, the first on line 12",
   //   or the system's words for a file that cannot be read ("No such file or
@@ -92,8 +94,12 @@ DataFileRead readDataFileAt(const std::string& path, int dateOrder);
 
 // One value field of a record line: " E<code> " for an error reading above 32667,
 // else the value in the divisor's number format between blanks; nothing for a
-// divisor without a format.
+// divisor without a format. (32667 is a number here, "3266.7" with the divisor 10,
+// which reads back as 32667; a Celsius file's temperature columns, whose numbers
+// are converted, write it as the error field " E100 ".)
 void appendValueField(std::string& out, int32_t reading, int32_t divisor);
+// The error field " E<code> " of an error reading, the code 32767 minus the reading.
+void appendErrorField(std::string& out, int32_t reading);
 // The raw reading of one value word. "E<digits>" gives 32767 minus the digits;
 // anything else must be a decimal number as a whole, converted from Celsius for
 // the temperature channels of a Celsius file. A word that is not a number ("abc",

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "files/data_file.h"
+#include "files/data_file_id.h"
 #include "files/line_splitter.h"
 #include "files/plain_value_word.h"
 #include "files/unit_channels.h"
@@ -68,8 +69,9 @@ bool toInt32(int64_t v, int32_t& out) {
   return true;
 }
 
-// "Sample_Rate=" word: three integers joined by ':' → seconds.
-bool parseSampleInterval(std::string_view word, int32_t& out) {
+// "Sample_Rate=" word: three integers joined by ':' → seconds. *whole tells whether
+// nothing followed the third integer.
+bool parseSampleInterval(std::string_view word, int32_t& out, bool* whole) {
   int64_t parts[3];
   std::size_t pos = 0;
   for (int k = 0; k < 3; ++k) {
@@ -81,6 +83,7 @@ bool parseSampleInterval(std::string_view word, int32_t& out) {
     if (!leadingInt(word.substr(pos), parts[k], &used)) return false;
     pos += used;
   }
+  *whole = pos == word.size();
   // Negative parts are what the writer makes of a negative interval (the status
   // reply's field is signed), so they come back; only a sum beyond 32 bits is refused.
   return toInt32(parts[0] * 3600 + parts[1] * 60 + parts[2], out);
@@ -99,43 +102,82 @@ bool parseModelLine(std::string_view line, int32_t& model) {
 // The words that begin header lines 2 to 6, for a reason that names a missing one.
 constexpr const char* kHeaderLineWords[7] = {"", "", "Date:", "ID=", "Sample_Rate=", "Total_Records=", "Unit:"};
 
+// The rest of `line` after its first word, without the blanks at either end.
+std::string_view afterFirstWord(std::string_view line) {
+  std::size_t pos = 0;
+  nextWord(line, pos);
+  while (pos < line.size() && blank(line[pos])) ++pos;
+  std::size_t end = line.size();
+  while (end > pos && blank(line[end - 1])) --end;
+  return line.substr(pos, end - pos);
+}
+
+// What the header lines gave besides the description.
+struct HeaderLines {
+  int missingLine = 0;         // the first line the file ends before; 0 when all are there
+  std::string_view savedDate;  // the date word of line 2
+  std::string unreadable;      // the lines whose values cannot be read, as a reason
+};
+
+void addUnreadableLine(HeaderLines& h, int lineNo) {
+  if (!h.unreadable.empty()) h.unreadable += "; ";
+  h.unreadable += "header line " + std::to_string(lineNo) + " (" + kHeaderLineWords[lineNo] + ") cannot be read";
+}
+
 // Lines 2 to 6 into the description; the words before the values are not compared
-// with anything, and a value that is absent or does not parse leaves its default.
-// Returns the number of the first header line the file ends before, 0 when all are
-// there; *savedDate is the date word of line 2.
-int readHeaderLines(LineSplitter& lines, LoggerDescription& d, std::string_view* savedDate) {
+// with anything. A value that is absent or does not parse leaves its default; one
+// that is not wholly what the writer writes (an interval, a count, a unit letter)
+// is named as unreadable, since the header then no longer says what the records
+// are: a CR in an ID written by an earlier version shifts every line below it.
+HeaderLines readHeaderLines(LineSplitter& lines, LoggerDescription& d) {
+  HeaderLines h;
   std::string_view line;
   for (int lineNo = 2; lineNo <= 6; ++lineNo) {
-    if (!lines.next(line, kFileLineMax)) return lineNo;
+    if (!lines.next(line, kFileLineMax)) {
+      h.missingLine = lineNo;
+      return h;
+    }
     switch (lineNo) {
-      case 2: *savedDate = cut(secondWord(line), kFileClockWordMax); break;
+      case 2: h.savedDate = cut(secondWord(line), kFileClockWordMax); break;
       case 3: {
-        const std::string_view id = secondWord(line);
+        // The ID runs to the end of its line: it may hold blanks ("LAB 3").
+        const std::string id = idFromFileText(afterFirstWord(line));
         if (!id.empty()) d.id.assign(cut(id, kIdMaxLength));
         break;
       }
       case 4: {
         int32_t interval;
-        if (parseSampleInterval(secondWord(line), interval)) d.sampleInterval = interval;
+        bool whole = false;
+        const std::string_view word = secondWord(line);
+        const bool read = parseSampleInterval(word, interval, &whole);
+        if (read) d.sampleInterval = interval;
+        if (!read || !whole) addUnreadableLine(h, lineNo);
         break;
       }
       case 5: {
         int64_t v;
         int32_t total;
-        if (leadingInt(secondWord(line), v) && toInt32(v, total)) d.announcedCount = total;
+        std::size_t used = 0;
+        const std::string_view word = secondWord(line);
+        const bool read = leadingInt(word, v, &used) && toInt32(v, total);
+        if (read) d.announcedCount = total;
+        if (!read || used != word.size()) addUnreadableLine(h, lineNo);
         break;
       }
       case 6: {
         std::size_t pos = 0;
         nextWord(line, pos);
         while (pos < line.size() && isBlank(line[pos])) ++pos;
-        if (pos < line.size()) d.unit = line[pos];
+        if (pos < line.size())
+          d.unit = line[pos];
+        else
+          addUnreadableLine(h, lineNo);
         break;
       }
       default: break;
     }
   }
-  return 0;
+  return h;
 }
 
 // What a character is to the word splitting of a record line. CR and LF end a
@@ -405,8 +447,8 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder) {
         bytes.empty() ? "not a data file: the file is empty" : "not a data file: line 1 carries no model code";
     return result;
   }
-  std::string_view savedDate;
-  const int missingLine = readHeaderLines(lines, d, &savedDate);
+  const HeaderLines header = readHeaderLines(lines, d);
+  const int missingLine = header.missingLine;
   if (missingLine != 0) {
     // Cut short before its records: a data file, but not a whole one.
     result.outcome = DataFileOutcome::CountMismatch;
@@ -418,7 +460,7 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder) {
   RecordingBuilder builder(d);
   const char* const textEnd = bytes.data() + bytes.size();
   const RecordLinesRead read =
-      readRecordLines(lines, textEnd, fileDateOrder(lines, textEnd, d.model, savedDate, dateOrder), builder);
+      readRecordLines(lines, textEnd, fileDateOrder(lines, textEnd, d.model, header.savedDate, dateOrder), builder);
   result.recording = builder.finish();
   const int count = result.recording.size();
   bool countMatches = true;
@@ -436,7 +478,11 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder) {
   if (read.values.count > 0)
     addReason(result.reason, countOf(read.values.count, "value is not a number", "values are not numbers") +
                                  ", the first on line " + std::to_string(read.values.firstLine));
-  if (!countMatches)
+  // A header that cannot be read leaves the count in doubt too: it goes first.
+  if (!header.unreadable.empty()) {
+    result.reason = result.reason.empty() ? header.unreadable : header.unreadable + "; " + result.reason;
+    result.outcome = DataFileOutcome::PartlyUnreadable;
+  } else if (!countMatches)
     result.outcome = DataFileOutcome::CountMismatch;
   else if (!result.reason.empty())
     result.outcome = DataFileOutcome::PartlyUnreadable;

@@ -112,11 +112,15 @@ bool wordNumber(std::string_view word, float& out) {
 
 }  // namespace
 
+void appendErrorField(std::string& out, int32_t reading) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, " E%02lld ", static_cast<long long>(32767 - static_cast<int64_t>(reading)));
+  out.append(buf);
+}
+
 void appendValueField(std::string& out, int32_t reading, int32_t divisor) {
   if (reading > kErrorReadingFrom) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, " E%02lld ", static_cast<long long>(32767 - static_cast<int64_t>(reading)));
-    out.append(buf);
+    appendErrorField(out, reading);
     return;
   }
   int precision;

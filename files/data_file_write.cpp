@@ -4,6 +4,7 @@
 
 #include "files/atomic_file.h"
 #include "files/data_file.h"
+#include "files/data_file_id.h"
 #include "files/padded_text.h"
 #include "files/unit_channels.h"
 #include "model/logger_clock.h"
@@ -29,7 +30,9 @@ void appendHeader(std::string& out, const LoggerDescription& d, const std::strin
   std::snprintf(buf, sizeof buf, "   #%d\r\n", static_cast<int>(d.model));
   out.append(buf);
   out.append("Date: ").append(today).append("\r\n");
-  out.append("ID= ").append(d.id).append("\r\n");
+  out.append("ID= ");
+  appendFileIdText(out, d.id);
+  out.append("\r\n");
   // Hours take as many digits as they need (an interval of 100 hours or more).
   const int32_t interval = d.sampleInterval;
   std::snprintf(buf, sizeof buf, "Sample_Rate= %02d:%02d:%02d\r\n", static_cast<int>(interval / 3600),
@@ -59,9 +62,16 @@ void DataFileWriter::record(int32_t clock, const ChannelReadings& readings) {
   out_.push_back(' ');
   for (int k = 0; k < columnCount_; ++k) {
     const int ch = channelOf_[k];
-    int32_t reading = readings[static_cast<std::size_t>(ch)];
-    if (celsius_ && followsTemperatureUnit(ch) && reading <= kErrorReadingFrom)
-      reading = fahrenheitReadingToCelsius(reading);
+    const int32_t reading = readings[static_cast<std::size_t>(ch)];
+    if (celsius_ && followsTemperatureUnit(ch)) {
+      // Error readings keep their code. 32667 (E100) would otherwise be converted
+      // like a temperature, and its number read back as another code.
+      if (isErrorReading(reading))
+        appendErrorField(out_, reading);
+      else
+        appendValueField(out_, fahrenheitReadingToCelsius(reading), kReadingDivisor[ch]);
+      continue;
+    }
     appendValueField(out_, reading, kReadingDivisor[ch]);
   }
   out_.append("\r\n");

@@ -25,6 +25,7 @@
 #include "link/serial_device_list.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
+#include "model/logger_id.h"
 #include "session/session.h"
 #include "views/file_description.h"
 
@@ -223,6 +224,7 @@ int cmdSetId(Context& ctx) {
   if (ctx.options.args.size() != 1) return usageError("set-id needs one ID");
   const std::string id = ctx.options.args[0];
   if (id.size() > 10) return usageError("set-id: the ID has at most 10 characters");
+  if (holdsControlCharacter(id)) return usageError("set-id: the ID may not hold control characters");
   return runSetting(ctx, [&id](Link& link) { link.writeId(id); });
 }
 

@@ -138,6 +138,34 @@ TEST_F(ArchiveCli, FailuresExitWithOneAndSayWhy) {
   EXPECT_EQ(r.err, "datalogger-cli: " + notDb + " is not an archive: the file is not a database\n");
 }
 
+// An ID with a blank is filed whole; one with a line end in it is written so that
+// it reads back, and a file whose header a line end once shifted is refused, never
+// stored as a whole download of none of its records.
+TEST_F(ArchiveCli, ImportsTakeTheWholeIdAndRefuseAShiftedHeader) {
+  CliRun r = onArchive({"archive", "import", QString::fromStdString(dataFile("lab3.txt", recordsOf("LAB 3", 0, 5)))});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(onArchive({"archive", "list"}).out, "LAB 3\t99\t5\t2024-05-26T00:53:20\t2024-05-26T00:57:20\t1\n");
+
+  const std::string shifted = dir.file("shifted.txt");
+  writeText(shifted,
+            "   #99\r\nDate: 2024-05-26\r\nID= x\ry\r\nSample_Rate= 00:01:00\r\nTotal_Records= 1\r\nUnit: F\r\n"
+            "    1  2024-05-26 00:53:20   65.0   40.0   50.0   55.0      0    500 \r\n");
+  r = onArchive({"archive", "import", QString::fromStdString(shifted)});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "datalogger-cli: " + shifted +
+                       " not imported: header line 4 (Sample_Rate=) cannot be read; header line 5 (Total_Records=) "
+                       "cannot be read\n");
+
+  r = onArchive({"archive", "import", QString::fromStdString(dataFile("cr.txt", recordsOf("x\ry", 0, 5)))});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string listed = onArchive({"archive", "list"}).out;
+  // Two loggers of five records each.
+  const std::string row = "\t99\t5\t2024-05-26T00:53:20\t2024-05-26T00:57:20\t1\n";
+  const std::size_t first = listed.find(row);
+  ASSERT_NE(first, std::string::npos) << listed;
+  EXPECT_NE(listed.find(row, first + row.size()), std::string::npos) << listed;
+}
+
 TEST_F(ArchiveCli, UsageErrorsExitWithTwo) {
   const QStringList cases[] = {
       {"archive"},

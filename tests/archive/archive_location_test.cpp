@@ -55,6 +55,9 @@ TEST(ArchiveLocation, RefusesUrlsItCannotUseAndNeverKeepsAPassword) {
       {"postgresql:///loggers", "the archive URL names no host (postgresql://[user@]host[:port]/database)"},
       {"postgresql://db:0/x", "the archive URL's port must be a number from 1 to 65535"},
       {"postgresql://db:54x/x", "the archive URL's port must be a number from 1 to 65535"},
+      // Long enough to overflow a sum of its digits.
+      {"postgresql://db:99999999999999999999/x", "the archive URL's port must be a number from 1 to 65535"},
+      {"postgresql://db:9?999}}}}}}}}}}/x", "the archive URL's port must be a number from 1 to 65535"},
       {"postgresql://db/x?sslmode=require",
        "the archive URL takes no options or paths after the database name "
        "(postgresql://[user@]host[:port]/database)"},

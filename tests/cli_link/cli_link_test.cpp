@@ -244,13 +244,15 @@ TEST_F(CliLink, SetIdAndSyncClockReachTheLogger) {
 TEST_F(CliLink, UsageErrors) {
   writeSettings(4, {});
   const std::vector<QStringList> cases = {
-      {"set-id"}, {"set-id", "A", "B"}, {"set-id", "ELEVENCHARS"}, {"download"}, {"info", "extra"}, {"ports", "x"},
+      {"set-id"},     {"set-id", "A", "B"}, {"set-id", "ELEVENCHARS"}, {"download"},        {"info", "extra"},
+      {"ports", "x"}, {"set-id", "x\ry"},   {"set-id", "A\tB"},        {"set-id", "LAB\n"}, {"set-id", QString("\x7f")},
   };
   for (const auto& args : cases) {
     CliRun r = cli(args);
     EXPECT_EQ(r.status, 2) << args.join(' ').toStdString();
     EXPECT_TRUE(contains(r.err, "datalogger-cli: ")) << r.err;
   }
+  EXPECT_TRUE(contains(cli({"set-id", "x\ry"}).err, "set-id: the ID may not hold control characters"));
 }
 
 }  // namespace

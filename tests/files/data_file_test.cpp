@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "files/csv_export.h"
 #include "model/logger_clock.h"
 #include "model/units.h"
 #include "tests/support/scratch_files.h"
@@ -115,20 +116,14 @@ Recording sampleRecording(int32_t model, char unit) {
   LoggerDescription d;
   d.model = model;
   d.unit = unit;
-  d.id = "LAB 7";  // read back only up to the blank
+  d.id = "LAB 7";
   d.sampleInterval = 3725;
   d.announcedCount = n;
   std::vector<test::TestRecord> records;
   for (int i = 0; i < n; ++i) {
     test::TestRecord r;
     r.clock = static_cast<int32_t>(766'000'000u + static_cast<uint32_t>(i) * 3725u);
-    for (int ch = 0; ch < kChannelCount; ++ch) {
-      int32_t v = samples[(i + ch) % n];
-      // 32667 is written as a number; in Celsius (1797.1) it reads back as 32668,
-      // an error reading either way. Only a round trip in Fahrenheit keeps it.
-      if (v == 32667 && (unit == 'C' || unit == 'c') && (ch == AirTemp || ch == DewPoint || ch == WetBulb)) v = 32666;
-      r.readings[static_cast<std::size_t>(ch)] = v;
-    }
+    for (int ch = 0; ch < kChannelCount; ++ch) r.readings[static_cast<std::size_t>(ch)] = samples[(i + ch) % n];
     records.push_back(r);
   }
   return test::recordingFromRecords(d, records);
@@ -145,7 +140,7 @@ TEST(DataFileRead, RoundTripsInEveryModelUnitAndDateOrder) {
         const DataFileRead r = read(first, order);
         ASSERT_EQ(r.outcome, DataFileOutcome::Ok) << r.reason;
         const Recording& back = r.recording;
-        EXPECT_EQ(back.description().id, "LAB");
+        EXPECT_EQ(back.description().id, "LAB 7");
         EXPECT_EQ(back.description().sampleInterval, 3725);
         EXPECT_EQ(back.description().unit, unit);
         ASSERT_EQ(back.size(), original.size());
@@ -159,16 +154,14 @@ TEST(DataFileRead, RoundTripsInEveryModelUnitAndDateOrder) {
             const int32_t raw = original.reading(ch, i);
             const bool temperature = ch == AirTemp || ch == DewPoint || ch == WetBulb;
             // Fahrenheit and all non-temperature values come back exactly, error
-            // readings in every unit; a Celsius temperature to within a tenth °F.
-            if (raw > 32667 || unit == 'F' || !temperature)
+            // readings (32667 on) in every unit; a Celsius temperature to within a tenth °F.
+            if (raw >= 32667 || unit == 'F' || !temperature)
               EXPECT_EQ(back.reading(ch, i), raw) << "record " << i << " channel " << ch;
             else
               EXPECT_NEAR(back.reading(ch, i), raw, 1) << "record " << i << " channel " << ch;
           }
         }
-        LoggerDescription d = back.description();
-        d.id = "LAB 7";
-        EXPECT_EQ(write(test::withDescription(back, d), order, "01-02-2024"), first);
+        EXPECT_EQ(write(back, order, "01-02-2024"), first);
       }
     }
   }
@@ -515,7 +508,11 @@ TEST(DataFileRead, OddFieldsGetDefinedValues) {
 TEST(DataFileRead, UnreadableHeaderValuesKeepTheirDefaults) {
   const std::string text = "   #98\r\nDate:\r\nID=\r\nSample_Rate= 1:2\r\nTotal_Records= many\r\nUnit:\r\n";
   const DataFileRead r = read(text);
-  ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
+  // Never a plain success: the header no longer says what the records are.
+  ASSERT_EQ(r.outcome, DataFileOutcome::PartlyUnreadable);
+  EXPECT_EQ(r.reason,
+            "header line 4 (Sample_Rate=) cannot be read; header line 5 (Total_Records=) cannot be read; "
+            "header line 6 (Unit:) cannot be read");
   LoggerDescription expected;
   expected.model = 98;
   EXPECT_EQ(r.recording.description(), expected);
@@ -524,10 +521,135 @@ TEST(DataFileRead, UnreadableHeaderValuesKeepTheirDefaults) {
   EXPECT_EQ(expected.announcedCount, 0);
   EXPECT_EQ(expected.unit, 'C');
   for (const char* rate : {"999999999999:00:00", "-999999999999:00:00", "aa:bb:cc"}) {
-    const DataFileRead withRate = read(std::string("   #98\r\nx\r\nx\r\nSample_Rate= ") + rate + "\r\nx\r\nx\r\n");
-    ASSERT_EQ(withRate.outcome, DataFileOutcome::Ok);
+    const DataFileRead withRate =
+        read(std::string("   #98\r\nx\r\nx\r\nSample_Rate= ") + rate + "\r\nTotal_Records= 0\r\nUnit: C\r\n");
+    ASSERT_EQ(withRate.outcome, DataFileOutcome::PartlyUnreadable);
+    EXPECT_EQ(withRate.reason, "header line 4 (Sample_Rate=) cannot be read");
     EXPECT_EQ(withRate.recording.description().sampleInterval, 1) << rate;
   }
+}
+
+// Every error reading keeps its code in a Celsius file: the temperature columns,
+// whose numbers are converted, write the code itself (32667 is "E100", where
+// converting it gave "1797.1", read back as E99). Fahrenheit files write 32667 as
+// the number "3266.7", as they always have.
+TEST(DataFileWrite, ErrorReadingsKeepTheirCodeInEveryUnit) {
+  for (char unit : {'C', 'c', 'F'}) {
+    SCOPED_TRACE(testing::Message() << "unit " << unit);
+    LoggerDescription d;
+    d.model = 97;
+    d.unit = unit;
+    std::vector<test::TestRecord> records;
+    for (int32_t raw = kErrorReadingFrom; raw <= 32767; ++raw) {
+      test::TestRecord r;
+      r.clock = static_cast<int32_t>(766'000'000 + records.size() * 30);
+      r.readings.fill(raw);
+      records.push_back(r);
+    }
+    d.announcedCount = static_cast<int32_t>(records.size());
+    const Recording original = test::recordingFromRecords(d, records);
+    const std::string text = write(original);
+    const std::vector<std::string> lines = recordLines(text);
+    ASSERT_EQ(lines.size(), records.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int32_t raw = records[i].readings[0];
+      char code[16];
+      std::snprintf(code, sizeof code, "E%02d", static_cast<int>(32767 - raw));
+      // Tair, RH, DP, WBT, CO, CO2.
+      std::vector<std::string> expected(6, code);
+      if (raw == kErrorReadingFrom && unit == 'F')
+        expected = {"3266.7", "3266.7", "3266.7", "3266.7", "32667", "32667"};
+      if (raw == kErrorReadingFrom && unit != 'F') expected = {"E100", "3266.7", "E100", "E100", "32667", "32667"};
+      std::string fields;
+      for (const std::string& e : expected) fields += " " + e + " ";
+      EXPECT_EQ(lines[i].substr(27), fields) << raw;
+    }
+    const DataFileRead back = read(text);
+    ASSERT_EQ(back.outcome, DataFileOutcome::Ok) << back.reason;
+    ASSERT_EQ(back.recording.size(), original.size());
+    for (int i = 0; i < original.size(); ++i)
+      for (int ch : {AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide})
+        ASSERT_EQ(back.recording.reading(ch, i), original.reading(ch, i)) << "record " << i << " channel " << ch;
+    EXPECT_EQ(write(back.recording), text);
+    // The CSV shows the same codes, in every unit.
+    std::string csv;
+    ASSERT_TRUE(writeCsv(csv, original, kYearMonthDay));
+    EXPECT_NE(csv.find(",Tair E100; RH E100; DP E100; WBT E100; CO E100; CO2 E100\r\n"), std::string::npos) << csv;
+  }
+}
+
+// An ID is the logger's bytes and comes back whole: blanks inside it, and control
+// characters written as escapes so that line 3 stays one line.
+TEST(DataFileId, EveryIdReadsBackWithItsRecords) {
+  struct Case {
+    std::string id;
+    const char* line;  // line 3 as written
+  };
+  const Case cases[] = {
+      {"ROOM-12", "ID= ROOM-12"},
+      {"LAB 3", "ID= LAB 3"},
+      {"A B  C", "ID= A B  C"},
+      {"x\ry", "ID= x\\x0Dy"},
+      {"\n", "ID= \\x0A"},
+      {"a\tb\x7f", "ID= a\\x09b\\x7F"},
+      {std::string("\0z", 2), "ID= \\x00z"},
+      {" lead", "ID= \\x20lead"},
+      {"trail  ", "ID= trail\\x20\\x20"},
+      {"   ", "ID= \\x20\\x20\\x20"},
+      {"back\\slash", "ID= back\\slash"},
+      {"\\x41", "ID= \\x5Cx41"},
+      {"\\x4", "ID= \\x4"},
+      {"\\x4\r", "ID= \\x4\\x0D"},
+      {"\\\\x0d", "ID= \\\\x5Cx0d"},
+      {"CAF\xe9", "ID= CAF\xe9"},
+      {"ABCDEFGHIJK", "ID= ABCDEFGHIJK"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    LoggerDescription d;
+    d.model = 96;
+    d.unit = 'F';
+    d.id = c.id;
+    d.announcedCount = 3;
+    const Recording original = test::recordingFromRecords(
+        d,
+        {{766'000'000, {10, 0, 0, 0, 0, 1, 400, 0}}, {766'000'030, {11, 0, 0, 0, 0, 2, 401, 0}}, {766'000'060, {12}}});
+    const std::string text = write(original);
+    EXPECT_NE(text.find(std::string("\r\n") + c.line + "\r\n"), std::string::npos) << text;
+    const DataFileRead back = read(text);
+    ASSERT_EQ(back.outcome, DataFileOutcome::Ok) << back.reason;
+    EXPECT_EQ(back.recording.description(), original.description());
+    ASSERT_EQ(back.recording.size(), 3);
+    EXPECT_EQ(back.recording.reading(CarbonDioxide, 1), 401);
+    EXPECT_EQ(write(back.recording), text);
+  }
+  // Read to the end of the line, blanks at either end aside, and cut to its length.
+  const std::string rest = "\r\nSample_Rate= 00:00:30\r\nTotal_Records= 0\r\nUnit: F\r\n";
+  for (const auto& [line, id] : {std::pair{"ID= LAB 3  \t", "LAB 3"}, std::pair{"ID=\t  LAB 3", "LAB 3"},
+                                 std::pair{"ID= A B C D E F G", "A B C D E F"}, std::pair{"ID=   ", "---------"}}) {
+    const DataFileRead r = read(std::string("   #96\r\nDate: x\r\n") + line + rest);
+    EXPECT_EQ(r.outcome, DataFileOutcome::Ok) << line;
+    EXPECT_EQ(r.recording.description().id, id) << line;
+  }
+}
+
+// A file written before IDs were escaped: the CR in its ID ends line 3, and every
+// header line after it is one line off. It is no data file read "Ok" with none of
+// its records: the header is named as unreadable.
+TEST(DataFileRead, AHeaderShiftedByALineEndInTheIdIsNoSuccess) {
+  const std::string text =
+      "   #97\r\nDate: 2024-03-15\r\nID= x\ry\r\nSample_Rate= 00:00:30\r\nTotal_Records= 2\r\nUnit: C\r\n"
+      "    1  2024-03-14 09:00:00   21.4   48.2   10.1   14.8      0    612 \r\n"
+      "    2  2024-03-14 09:00:30   21.5   48.0   10.1   14.9      0    615 \r\n";
+  const DataFileRead r = read(text);
+  EXPECT_EQ(r.outcome, DataFileOutcome::PartlyUnreadable);
+  EXPECT_EQ(r.reason, "header line 4 (Sample_Rate=) cannot be read; header line 5 (Total_Records=) cannot be read");
+  EXPECT_TRUE(r.hasRecording());
+  // With a count that does not match as well, both are said, the header first.
+  const DataFileRead counted =
+      read("   #96\r\nDate: x\r\nID= A\r\nSample_Rate= 00:00:30\r\nTotal_Records= 2x\r\nUnit: F\r\n");
+  EXPECT_EQ(counted.outcome, DataFileOutcome::PartlyUnreadable);
+  EXPECT_EQ(counted.reason, "header line 5 (Total_Records=) cannot be read; 0 of 2 announced records");
 }
 
 // The status reply's interval is a signed 16-bit number; whatever the recording
@@ -564,7 +686,8 @@ TEST(DataFileRead, EveryIntervalComesBack) {
 TEST(DataFileRead, DatesAreReadInTheOrderTheFileShows) {
   auto fileWith = [](const char* saved, std::vector<const char*> dates) {
     std::string t = std::string("   #96\r\nDate: ") + saved +
-                    "\r\nx\r\nx\r\nTotal_Records= " + std::to_string(dates.size()) + "\r\nUnit: F\r\n";
+                    "\r\nID= x\r\nSample_Rate= 00:00:30\r\nTotal_Records= " + std::to_string(dates.size()) +
+                    "\r\nUnit: F\r\n";
     for (std::size_t i = 0; i < dates.size(); ++i) t += std::to_string(i + 1) + " " + dates[i] + " 10:00:00 1 1 1\r\n";
     return t;
   };
@@ -680,7 +803,9 @@ TEST(DataFileRead, AMissingHeaderLineIsNamed) {
     text += "\r\n";
   }
   // Present but empty or unreadable lines are not missing (their values keep defaults).
-  EXPECT_EQ(read(text + "\r\n").outcome, DataFileOutcome::Ok);
+  const DataFileRead noUnit = read(text + "\r\n");
+  EXPECT_EQ(noUnit.outcome, DataFileOutcome::PartlyUnreadable);
+  EXPECT_EQ(noUnit.reason, "header line 6 (Unit:) cannot be read");
 }
 
 TEST(DataFileRead, NotDataFilesGiveNoRecording) {
@@ -756,7 +881,8 @@ TEST(DataFileWrite, EmptyRecordingGivesSixHeaderLinesThatOpenCleanly) {
 
 TEST(DataFileRead, StopsAtTheRecordingCapacity) {
   auto fileWith = [](int total, int lines) {
-    std::string t = "   #96\r\nx\r\nx\r\nx\r\nTotal_Records= " + std::to_string(total) + "\r\nUnit: F\r\n";
+    std::string t = "   #96\r\nDate: x\r\nID= x\r\nSample_Rate= 00:00:01\r\nTotal_Records= " + std::to_string(total) +
+                    "\r\nUnit: F\r\n";
     for (int i = 0; i < lines; ++i) t += std::to_string(i + 1) + " 2024-03-14 09:00:00 1.0 2 3\r\n";
     return t;
   };

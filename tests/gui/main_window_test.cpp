@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -18,6 +19,7 @@
 #include "tests/support/recordings.h"
 #include "views/widgets/chart_legend.h"
 #include "views/widgets/chart_view.h"
+#include "views/widgets/logger_settings_dialog.h"
 #include "views/widgets/main_window.h"
 #include "views/widgets/record_table_model.h"
 
@@ -471,6 +473,26 @@ TEST_F(WindowTest, TabRunsThroughTheChartTableAndPanelAndTheChartShowsItsFocus) 
   EXPECT_TRUE(framed());
   w.table()->setFocus(Qt::TabFocusReason);
   EXPECT_FALSE(framed());
+}
+
+// The ID box takes no control characters, not even from a logger's ID shown after
+// a connect: Set ID never sends one.
+TEST_F(WindowTest, TheIdBoxRefusesControlCharacters) {
+  LoggerSettingsDialog* d = w.loggerSettingsDialog();
+  auto* box = d->findChild<QLineEdit*>("idBox");
+  ASSERT_NE(box, nullptr);
+  QSignalSpy sent(d, &LoggerSettingsDialog::setIdRequested);
+  box->clear();
+  box->insert(QString("LAB\r\t3\x7f"));
+  EXPECT_EQ(box->text(), "LAB3");
+  QTest::keyClicks(box, "X");
+  EXPECT_EQ(box->text(), "LAB3X");
+
+  d->setIdText(QString("x\ry"));
+  EXPECT_EQ(box->text(), "xy");
+  QTest::mouseClick(d->setIdButton(), Qt::LeftButton);
+  ASSERT_EQ(sent.count(), 1);
+  EXPECT_EQ(sent.at(0).at(0).toString(), "xy");
 }
 
 }  // namespace

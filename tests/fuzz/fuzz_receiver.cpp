@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "link/link_core.h"
-#include "link_test_support.h"
+#include "tests/link/link_test_support.h"
 
 namespace {
 
