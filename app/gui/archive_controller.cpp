@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QSettings>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/gui/archive_location_dialog.h"
 #include "app/gui/archive_texts.h"
 #include "app/gui/archive_window.h"
+#include "app/gui/archive_worker.h"
 #include "archive/archive_location.h"
 #include "files/csv_export.h"
 #include "files/data_file.h"
@@ -31,15 +33,59 @@ const QString kExportFilter = QStringLiteral("ASCII files(*.txt);;CSV files (*.c
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+// A download's facts as the PC sees them now.
+DownloadFacts factsNow(bool complete, const std::string& port) {
+  const QDateTime now = QDateTime::currentDateTime();
+  DownloadFacts f;
+  f.pcTimeUtc = now.toSecsSinceEpoch();
+  f.utcOffsetSeconds = now.offsetFromUtc();
+  f.port = port;
+  f.complete = complete;
+  return f;
+}
+
 }  // namespace
 
 ArchiveController::ArchiveController(MainWindow& window, Session& session, Dialogs& dialogs, const Settings& settings,
                                      std::function<std::string(int)> portName)
-    : window_(window), session_(session), dialogs_(dialogs), settings_(settings), portName_(std::move(portName)) {
+    : window_(window),
+      session_(session),
+      dialogs_(dialogs),
+      settings_(settings),
+      portName_(std::move(portName)),
+      worker_(std::make_unique<ArchiveWorker>()) {
   buildMenu();
 }
 
-ArchiveController::~ArchiveController() = default;
+// What was handed to the archive's thread is stored before the thread ends.
+ArchiveController::~ArchiveController() { worker_.reset(); }
+
+void ArchiveController::inArchiveThread(std::function<void(WorkerArchive&)> work, std::function<void()> done) {
+  ++underWay_;
+  worker_->run([this, work = std::move(work), done = std::move(done)](WorkerArchive& archive) mutable {
+    work(archive);
+    // Back in the window's thread; dropped when the controller is gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this, done = std::move(done)] {
+          --underWay_;
+          done();
+          if (underWay_ > 0) return;
+          std::vector<std::function<void()>> waiting;
+          waiting.swap(whenIdle_);
+          for (const auto& then : waiting) then();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void ArchiveController::whenIdle(std::function<void()> then) {
+  if (!busy()) {
+    then();
+    return;
+  }
+  whenIdle_.push_back(std::move(then));
+}
 
 void ArchiveController::buildMenu() {
   menu_ = new QMenu(tr("&Archive"), &window_);
@@ -120,28 +166,40 @@ QWidget* ArchiveController::dialogParent() const {
   return &window_;
 }
 
-DownloadFacts ArchiveController::factsNow(bool complete, const std::string& port) const {
-  const QDateTime now = QDateTime::currentDateTime();
-  DownloadFacts f;
-  f.pcTimeUtc = now.toSecsSinceEpoch();
-  f.utcOffsetSeconds = now.offsetFromUtc();
-  f.port = port;
-  f.complete = complete;
-  return f;
-}
-
-std::optional<StoreOutcome> ArchiveController::store(const Recording& recording, const DownloadFacts& facts,
-                                                     const QString& what) {
-  std::string why;
-  Archive* a = archive(&why);
+// What a store in the archive's thread takes (copies: the window goes on with its
+// own) and what it brings back.
+struct ArchiveController::StoreJob {
+  Recording recording;
+  DownloadFacts facts;
+  QString location;
   std::optional<StoreOutcome> outcome;
-  if (a) outcome = a->store(recording, facts, &why);
-  if (!outcome) {
-    failed(what, why);
-    return {};
-  }
-  if (archiveWindow_ && archiveWindow_->isVisible()) refreshWindow();
-  return outcome;
+  std::string why;
+};
+
+void ArchiveController::store(const Recording& recording, const DownloadFacts& facts, const QString& what,
+                              std::function<void(const StoreOutcome&)> landed) {
+  auto job = std::make_shared<StoreJob>(StoreJob{recording, facts, locationText(), std::nullopt, {}});
+  const uint64_t number = session_.recordingNumber();
+  ++recordingsBeingStored_[number];
+  showStatus(tr("Storing in the archive\u2026"), false);
+  inArchiveThread(
+      [job](WorkerArchive& worker) {
+        Archive* a = worker.at(job->location, &job->why);
+        if (a) job->outcome = a->store(job->recording, job->facts, &job->why);
+        if (!job->outcome) worker.letGo();
+      },
+      [this, job, number, what, landed = std::move(landed)] {
+        if (--recordingsBeingStored_[number] == 0) recordingsBeingStored_.erase(number);
+        if (!job->outcome) {
+          failed(what, job->why);
+          return;
+        }
+        // The download is kept now, even when the window has moved on to another.
+        if (last_ && last_->recording == number) last_->storedAs = job->outcome->download;
+        session_.recordingKept(number);
+        landed(*job->outcome);
+        if (archiveWindow_ && archiveWindow_->isVisible()) refreshWindow();
+      });
 }
 
 bool ArchiveController::isLastDownload(const Recording& recording) const {
@@ -156,15 +214,13 @@ bool ArchiveController::downloadEnded(const Recording& recording, bool complete,
   last.description = recording.description();
   last.size = recording.size();
   last.lastClock = recording.empty() ? 0 : recording.clock(recording.size() - 1);
+  last.recording = session_.recordingNumber();
   last_ = last;
   // A download without records adds nothing to any history.
   if (!storing_ || recording.empty()) return false;
-  const std::optional<StoreOutcome> outcome =
-      store(recording, last_->facts, tr("The download could not be stored in the archive"));
-  if (!outcome) return false;
-  last_->storedAs = outcome->download;
-  showStatus(storedText(*outcome, complete), false);
-  return true;
+  store(recording, last_->facts, tr("The download could not be stored in the archive"),
+        [this, complete](const StoreOutcome& outcome) { showStatus(storedText(outcome, complete), false); });
+  return false;
 }
 
 void ArchiveController::storeCommand() {
@@ -175,6 +231,10 @@ void ArchiveController::storeCommand() {
   }
   if (session_.source() == RecordingSource::Archive) {
     showStatus(tr("These records come from the archive."), false);
+    return;
+  }
+  if (recordingsBeingStored_.count(session_.recordingNumber()) != 0) {
+    showStatus(tr("These records are being stored in the archive."), false);
     return;
   }
   DownloadFacts facts;
@@ -190,12 +250,10 @@ void ArchiveController::storeCommand() {
   } else {
     facts = factsNow(true, std::string());
   }
-  const std::optional<StoreOutcome> outcome =
-      store(recording, facts, tr("The records could not be stored in the archive"));
-  if (!outcome) return;
-  if (isLastDownload(recording)) last_->storedAs = outcome->download;
-  session_.recordingKept();
-  showStatus(storedText(*outcome, facts.complete), false);
+  store(recording, facts, tr("The records could not be stored in the archive"),
+        [this, complete = facts.complete](const StoreOutcome& outcome) {
+          showStatus(storedText(outcome, complete), false);
+        });
 }
 
 void ArchiveController::importCommand() {
@@ -204,44 +262,65 @@ void ArchiveController::importCommand() {
   if (!paths.isEmpty()) importFiles(paths);
 }
 
-void ArchiveController::importFiles(const QStringList& paths) {
+// What an import in the archive's thread brings back.
+struct ImportJob {
   int files = 0, records = 0, fresh = 0, replaced = 0;
-  QStringList problems;
+  QStringList problems;  // files that could not be read
+  QString failedFile;    // the file at which the archive itself failed
   std::string why;
-  for (const QString& path : paths) {
-    DataFileRead read = readDataFileAt(path.toStdString(), settings_.dateOrder);
-    const QString name = QFileInfo(path).fileName();
-    if (!read.hasRecording()) {
-      problems << name + QStringLiteral(": ") + qs(read.reason);
-      continue;
-    }
-    // A file read in part still brings what it holds; the download says it is incomplete.
-    DownloadFacts facts = factsNow(read.outcome == DataFileOutcome::Ok, name.toStdString());
-    facts.imported = true;
-    Archive* a = archive(&why);
-    std::optional<StoreOutcome> outcome;
-    if (a) outcome = a->store(read.recording, facts, &why);
-    if (!outcome) {
-      // The archive itself failed: the files after this one would fail the same way.
-      failed(tr("%1 could not be stored in the archive").arg(name), why);
-      return;
-    }
-    ++files;
-    records += outcome->records;
-    fresh += outcome->newRecords;
-    replaced += outcome->replaced;
+};
+
+void ArchiveController::importFiles(const QStringList& paths) {
+  auto job = std::make_shared<ImportJob>();
+  const QString location = locationText();
+  const int dateOrder = settings_.dateOrder;
+  showStatus(tr("Importing into the archive\u2026"), false);
+  inArchiveThread(
+      [job, paths, location, dateOrder](WorkerArchive& worker) {
+        for (const QString& path : paths) {
+          DataFileRead read = readDataFileAt(path.toStdString(), dateOrder);
+          const QString name = QFileInfo(path).fileName();
+          if (!read.hasRecording()) {
+            job->problems << name + QStringLiteral(": ") + qs(read.reason);
+            continue;
+          }
+          // A file read in part still brings what it holds; the download says it is incomplete.
+          DownloadFacts facts = factsNow(read.outcome == DataFileOutcome::Ok, name.toStdString());
+          facts.imported = true;
+          Archive* a = worker.at(location, &job->why);
+          std::optional<StoreOutcome> outcome;
+          if (a) outcome = a->store(read.recording, facts, &job->why);
+          if (!outcome) {
+            // The archive itself failed: the files after this one would fail the same way.
+            worker.letGo();
+            job->failedFile = name;
+            return;
+          }
+          ++job->files;
+          job->records += outcome->records;
+          job->fresh += outcome->newRecords;
+          job->replaced += outcome->replaced;
+        }
+      },
+      [this, job] { importEnded(*job); });
+}
+
+void ArchiveController::importEnded(const ImportJob& job) {
+  if (!job.failedFile.isEmpty()) {
+    failed(tr("%1 could not be stored in the archive").arg(job.failedFile), job.why);
+    return;
   }
-  QString text = (files == 1 ? tr("Imported into the archive: 1 file, ")
-                             : tr("Imported into the archive: %1 files, ").arg(files)) +
-                 tr("%1 records, %2 new").arg(records).arg(fresh);
-  if (replaced > 0) text += tr(", %1 replaced").arg(replaced);
+  QString text = (job.files == 1 ? tr("Imported into the archive: 1 file, ")
+                                 : tr("Imported into the archive: %1 files, ").arg(job.files)) +
+                 tr("%1 records, %2 new").arg(job.records).arg(job.fresh);
+  if (job.replaced > 0) text += tr(", %1 replaced").arg(job.replaced);
   text += QLatin1Char('.');
-  if (!problems.isEmpty()) {
-    text += problems.size() == 1 ? tr(" 1 file could not be read.")
-                                 : tr(" %1 files could not be read.").arg(problems.size());
-    dialogs_.message(dialogParent(), kTitle, tr("Some files were not imported."), problems.join(QLatin1Char('\n')));
+  if (!job.problems.isEmpty()) {
+    text += job.problems.size() == 1 ? tr(" 1 file could not be read.")
+                                     : tr(" %1 files could not be read.").arg(job.problems.size());
+    dialogs_.message(dialogParent(), kTitle, tr("Some files were not imported."), job.problems.join(QLatin1Char('\n')));
   }
-  showStatus(text, !problems.isEmpty());
+  showStatus(text, !job.problems.isEmpty());
   if (archiveWindow_ && archiveWindow_->isVisible()) refreshWindow();
 }
 

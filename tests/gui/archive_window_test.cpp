@@ -119,6 +119,10 @@ class ArchiveTest : public ::testing::Test {
   bool waitStatusStarting(const QString& text, int ms = 15000) {
     return waitFor([&] { return w().statusText().startsWith(text); }, ms);
   }
+  // The stores and imports handed to the archive's thread have ended.
+  bool waitArchive(int ms = 20000) {
+    return waitFor([&] { return !archive().busy(); }, ms);
+  }
   bool waitIdle() {
     return waitFor([&] { return app->link().state().phase == LinkPhase::Idle && !w().progressPopup()->isVisible(); },
                    10000);
@@ -250,6 +254,7 @@ TEST_F(ArchiveTest, AStoreThatFailsIsSaidAndTheRecordsStayUntilStoredAgain) {
     QDir(archivePath).removeRecursively();
     QFile::remove(archivePath);
     trigger("actionArchiveStore");
+    ASSERT_TRUE(waitArchive());
     EXPECT_EQ(w().statusText(), "Stored in the archive: 1440 records, 1440 new.");
     EXPECT_FALSE(app->session().unsaved());
     const std::vector<DownloadSummary> stored = downloadsIn(archivePath);
@@ -271,6 +276,7 @@ TEST_F(ArchiveTest, NoArchiveStoresNoDownload) {
   EXPECT_TRUE(dialogs.messages.empty());
   // Asked for, it is stored all the same, as the download it was.
   trigger("actionArchiveStore");
+  ASSERT_TRUE(waitArchive());
   EXPECT_EQ(w().statusText(), "Stored in the archive: 1440 records, 1440 new.");
   const std::vector<DownloadSummary> stored = downloadsIn(archivePath);
   ASSERT_EQ(stored.size(), 1u);
@@ -524,6 +530,7 @@ TEST_F(ArchiveWindowTest, ImportStoresDataFilesAndSaysWhichCouldNotBeRead) {
   bad.close();
 
   archive().importFiles({later, bad.fileName(), other});
+  ASSERT_TRUE(waitArchive());
   EXPECT_EQ(w().statusText(),
             "Imported into the archive: 2 files, 25 records, 15 new, 10 replaced. 1 file could not be read.");
   ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -542,6 +549,7 @@ TEST_F(ArchiveWindowTest, ImportStoresDataFilesAndSaysWhichCouldNotBeRead) {
   // Through the menu: the file dialog, then the same.
   dialogs.openPaths = {saved("again.txt", loggerRecords("ROOM-3", 98, 0, 5))};
   trigger("actionArchiveImport");
+  ASSERT_TRUE(waitArchive());
   EXPECT_EQ(w().statusText(), "Imported into the archive: 1 file, 5 records, 0 new.");
 }
 
