@@ -520,15 +520,29 @@ void ArchiveController::deleteDownload(int64_t number) {
                            "history.")
                             .arg(what)))
     return;
-  std::string why;
-  Archive* a = archive(&why);
-  if (!a || !a->deleteDownload(number, &why)) {
-    failed(tr("Download %1 could not be deleted").arg(number), why);
-    return;
-  }
-  if (last_ && last_->storedAs == number) last_->storedAs = 0;
-  showStatus(tr("Download %1 deleted from the archive.").arg(number), false);
-  refreshWindow();
+  // A write like a store: it may wait for another program's lock.
+  struct DeleteJob {
+    bool deleted = false;
+    std::string why;
+  };
+  auto job = std::make_shared<DeleteJob>();
+  const QString location = locationText();
+  showStatus(tr("Deleting download %1 from the archive\u2026").arg(number), false);
+  inArchiveThread(
+      [job, location, number](WorkerArchive& worker) {
+        Archive* a = worker.at(location, &job->why);
+        job->deleted = a && a->deleteDownload(number, &job->why);
+        if (!job->deleted) worker.letGo();
+      },
+      [this, job, number] {
+        if (!job->deleted) {
+          failed(tr("Download %1 could not be deleted").arg(number), job->why);
+          return;
+        }
+        if (last_ && last_->storedAs == number) last_->storedAs = 0;
+        showStatus(tr("Download %1 deleted from the archive.").arg(number), false);
+        refreshWindow();
+      });
 }
 
 }  // namespace dl

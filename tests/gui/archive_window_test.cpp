@@ -437,6 +437,26 @@ TEST_F(ArchiveLockTest, QuittingWhileAStoreWaitsQuitsOnceItHasLanded) {
   EXPECT_EQ(windowDownloadsStored(), 1);
 }
 
+TEST_F(ArchiveLockTest, ADeleteThatWaitsForALockKeepsTheWindowGoing) {
+  start(ArchiveChoice{false, archivePath});
+  archive().browse();
+  ArchiveWindow& aw = *archive().archiveWindow();
+  aw.loggerTable()->selectRow(0);
+  aw.downloadTable()->selectRow(0);
+  ASSERT_TRUE(aw.selectedDownload().has_value());
+  OtherProgramsLock lock(archivePath);
+  ASSERT_TRUE(lock.held());
+  archive().deleteDownload(1);
+  EXPECT_EQ(w().statusText(), QStringLiteral("Deleting download 1 from the archive\u2026"));
+  expectWindowTurnsFor(300);
+  EXPECT_TRUE(archive().busy());
+  lock.release();
+  ASSERT_TRUE(waitArchive());
+  EXPECT_EQ(w().statusText(), "Download 1 deleted from the archive.");
+  EXPECT_TRUE(downloadsIn(archivePath).empty());
+  EXPECT_EQ(aw.loggerTable()->rowCount(), 0);
+}
+
 // ---- the Archive window ----
 
 // An archive holding logger ROOM-1 (two overlapping downloads, the second cut
@@ -593,6 +613,7 @@ TEST_F(ArchiveWindowTest, DeletingADownloadAsksFirst) {
 
   dialogs.answers = {true};
   click("deleteDownloadButton");
+  ASSERT_TRUE(waitArchive());
   EXPECT_EQ(w().statusText(), "Download 2 deleted from the archive.");
   EXPECT_EQ(downloadsIn(archivePath).size(), 2u);
   // The window shows what is left: the records only download 2 held are gone.
