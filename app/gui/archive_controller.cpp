@@ -53,6 +53,7 @@ ArchiveController::ArchiveController(MainWindow& window, Session& session, Dialo
       dialogs_(dialogs),
       settings_(settings),
       portName_(std::move(portName)),
+      lists_(std::make_unique<LocatedArchive>()),
       worker_(std::make_unique<ArchiveWorker>()) {
   buildMenu();
 }
@@ -60,9 +61,9 @@ ArchiveController::ArchiveController(MainWindow& window, Session& session, Dialo
 // What was handed to the archive's thread is stored before the thread ends.
 ArchiveController::~ArchiveController() { worker_.reset(); }
 
-void ArchiveController::inArchiveThread(std::function<void(WorkerArchive&)> work, std::function<void()> done) {
+void ArchiveController::inArchiveThread(std::function<void(LocatedArchive&)> work, std::function<void()> done) {
   ++underWay_;
-  worker_->run([this, work = std::move(work), done = std::move(done)](WorkerArchive& archive) mutable {
+  worker_->run([this, work = std::move(work), done = std::move(done)](LocatedArchive& archive) mutable {
     work(archive);
     // Back in the window's thread; dropped when the controller is gone.
     QMetaObject::invokeMethod(
@@ -113,7 +114,7 @@ void ArchiveController::buildMenu() {
 void ArchiveController::choose(const ArchiveChoice& choice) {
   storing_ = choice.storing;
   override_ = choice.location.trimmed();
-  archive_.reset();
+  lists_->letGo();
 }
 
 QString ArchiveController::defaultLocation() { return qs(defaultArchivePath()); }
@@ -132,25 +133,13 @@ void ArchiveController::setPreferredLocation(const QString& text) {
     prefs.setValue(QLatin1String(kArchiveLocationKey), text.trimmed());
   // The user's choice replaces this run's --archive too.
   override_.clear();
-  archive_.reset();
+  lists_->letGo();
 }
 
-Archive* ArchiveController::archive(std::string* why) {
-  if (archive_) return archive_.get();
-  const QString text = locationText();
-  const std::optional<ArchiveLocation> location = ArchiveLocation::parse(text.toStdString(), why);
-  if (!location) return nullptr;
-  if (location->kind == ArchiveLocation::Kind::SqliteFile) {
-    // The default file's folder may not be there before the first download.
-    const QFileInfo file(qs(location->path));
-    if (!file.dir().exists()) QDir().mkpath(file.absolutePath());
-  }
-  archive_ = Archive::open(*location, why);
-  return archive_.get();
-}
+Archive* ArchiveController::archive(std::string* why) { return lists_->at(locationText(), why); }
 
 void ArchiveController::failed(const QString& what, const std::string& why) {
-  archive_.reset();
+  lists_->letGo();
   const QString reason = qs(why);
   showStatus(what + QStringLiteral(": ") + reason, true);
   dialogs_.message(dialogParent(), kTitle, what + QLatin1Char('.'),
@@ -183,7 +172,7 @@ void ArchiveController::store(const Recording& recording, const DownloadFacts& f
   ++recordingsBeingStored_[number];
   showStatus(tr("Storing in the archive\u2026"), false);
   inArchiveThread(
-      [job](WorkerArchive& worker) {
+      [job](LocatedArchive& worker) {
         Archive* a = worker.at(job->location, &job->why);
         if (a) job->outcome = a->store(job->recording, job->facts, &job->why);
         if (!job->outcome) worker.letGo();
@@ -276,7 +265,7 @@ void ArchiveController::importFiles(const QStringList& paths) {
   const int dateOrder = settings_.dateOrder;
   showStatus(tr("Importing into the archive\u2026"), false);
   inArchiveThread(
-      [job, paths, location, dateOrder](WorkerArchive& worker) {
+      [job, paths, location, dateOrder](LocatedArchive& worker) {
         for (const QString& path : paths) {
           DataFileRead read = readDataFileAt(path.toStdString(), dateOrder);
           const QString name = QFileInfo(path).fileName();
@@ -366,7 +355,7 @@ void ArchiveController::refreshWindow() {
   std::optional<std::vector<LoggerSummary>> loggers;
   if (a) loggers = a->loggers(&why);
   if (!loggers) {
-    archive_.reset();
+    lists_->letGo();
     w.showProblem(tr("The archive cannot be read: %1").arg(qs(why)));
     w.showLoggers({});
     return;
@@ -384,7 +373,7 @@ void ArchiveController::fillDownloads() {
   std::optional<std::vector<DownloadSummary>> all;
   if (a) all = a->downloads(&logger->id, &why);
   if (!all) {
-    archive_.reset();
+    lists_->letGo();
     archiveWindow_->showProblem(tr("The archive cannot be read: %1").arg(qs(why)));
     archiveWindow_->showDownloads({});
     return;
@@ -396,50 +385,68 @@ void ArchiveController::fillDownloads() {
   archiveWindow_->showDownloads(mine);
 }
 
-std::optional<Recording> ArchiveController::readDownload(int64_t number) {
-  std::string why;
-  Archive* a = archive(&why);
-  std::optional<Recording> recording;
-  if (a) recording = a->download(number, &why);
-  if (!recording) failed(tr("Download %1 could not be read from the archive").arg(number), why);
-  return recording;
+void ArchiveController::readRecording(std::function<std::optional<Recording>(Archive&, std::string*)> read,
+                                      const QString& failure, std::function<void(Recording)> then) {
+  struct ReadJob {
+    std::optional<Recording> recording;
+    std::string why;
+  };
+  auto job = std::make_shared<ReadJob>();
+  const QString location = locationText();
+  showStatus(tr("Reading from the archive\u2026"), false);
+  inArchiveThread(
+      [job, location, read = std::move(read)](LocatedArchive& worker) {
+        Archive* a = worker.at(location, &job->why);
+        if (a) job->recording = read(*a, &job->why);
+        if (!job->recording) worker.letGo();
+      },
+      [this, job, failure, then = std::move(then)] {
+        if (!job->recording) {
+          failed(failure, job->why);
+          return;
+        }
+        then(std::move(*job->recording));
+      });
+}
+
+void ArchiveController::readDownload(int64_t number, std::function<void(Recording)> then) {
+  readRecording([number](Archive& a, std::string* why) { return a.download(number, why); },
+                tr("Download %1 could not be read from the archive").arg(number), std::move(then));
 }
 
 void ArchiveController::openDownload(int64_t number) {
-  std::optional<Recording> recording = readDownload(number);
-  if (!recording) return;
-  if (!session_.mayDiscardRecords()) return;
-  const int size = recording->size();
-  const QString name = downloadSourceName(recording->description().id, number);
-  session_.showRecordingFrom(std::move(*recording), RecordingSource::Archive, name.toStdString());
-  showStatus(tr("Opened from the archive: download %1, %2 records.").arg(number).arg(size), false);
+  readDownload(number, [this, number](Recording recording) {
+    if (!session_.mayDiscardRecords()) return;
+    const int size = recording.size();
+    const QString name = downloadSourceName(recording.description().id, number);
+    session_.showRecordingFrom(std::move(recording), RecordingSource::Archive, name.toStdString());
+    showStatus(tr("Opened from the archive: download %1, %2 records.").arg(number).arg(size), false);
+  });
 }
 
 void ArchiveController::openRange() {
   if (!archiveWindow_) return;
-  const std::optional<LoggerSummary> logger = archiveWindow_->selectedLogger();
-  if (!logger) return;
+  const std::optional<LoggerSummary> found = archiveWindow_->selectedLogger();
+  if (!found) return;
+  const LoggerSummary logger = *found;
   const int32_t from = archiveWindow_->rangeFrom(), to = archiveWindow_->rangeTo();
-  const QString range = historySourceName(logger->id, from, to, settings_.dateOrder);
-  std::string why;
-  Archive* a = archive(&why);
-  std::optional<Recording> recording;
-  if (a) recording = a->history(logger->id, logger->model, from, to, &why);
-  if (!recording) {
-    failed(tr("The logger's history could not be read from the archive"), why);
-    return;
-  }
-  if (recording->empty()) {
-    showStatus(tr("No records in that range: %1.").arg(range), true);
-    return;
-  }
-  if (!session_.mayDiscardRecords()) return;
-  const int size = recording->size();
-  session_.showRecordingFrom(std::move(*recording), RecordingSource::Archive, range.toStdString());
-  QString text = tr("Opened from the archive: %1 records of logger %2.").arg(size).arg(qs(logger->id).trimmed());
-  if (size >= kMaxRecords)
-    text += tr(" A recording holds at most %1 records: the range goes on after them.").arg(kMaxRecords);
-  showStatus(text, false);
+  const QString range = historySourceName(logger.id, from, to, settings_.dateOrder);
+  readRecording(
+      [logger, from, to](Archive& a, std::string* why) { return a.history(logger.id, logger.model, from, to, why); },
+      tr("The logger's history could not be read from the archive"),
+      [this, logger, range](Recording recording) {
+        if (recording.empty()) {
+          showStatus(tr("No records in that range: %1.").arg(range), true);
+          return;
+        }
+        if (!session_.mayDiscardRecords()) return;
+        const int size = recording.size();
+        session_.showRecordingFrom(std::move(recording), RecordingSource::Archive, range.toStdString());
+        QString text = tr("Opened from the archive: %1 records of logger %2.").arg(size).arg(qs(logger.id).trimmed());
+        if (size >= kMaxRecords)
+          text += tr(" A recording holds at most %1 records: the range goes on after them.").arg(kMaxRecords);
+        showStatus(text, false);
+      });
 }
 
 QString ArchiveController::askExportPath(const QString& title, const QString& proposedName) {
@@ -473,10 +480,11 @@ void ArchiveController::exportRecording(const Recording& recording, const QStrin
 }
 
 void ArchiveController::exportDownload(int64_t number) {
-  std::optional<Recording> recording = readDownload(number);
-  if (!recording) return;
-  const QString id = qs(recording->description().id).trimmed();
-  exportRecording(*recording, tr("Export download"), QStringLiteral("%1_download-%2.txt").arg(id).arg(number));
+  readDownload(number, [this, number](Recording recording) {
+    showStatus(QString(), false);  // the reading is over; the export says what it did
+    const QString id = qs(recording.description().id).trimmed();
+    exportRecording(recording, tr("Export download"), QStringLiteral("%1_download-%2.txt").arg(id).arg(number));
+  });
 }
 
 void ArchiveController::exportRange() {
@@ -486,24 +494,35 @@ void ArchiveController::exportRange() {
   const QString path =
       askExportPath(tr("Export the logger's history"), QStringLiteral("%1_history.txt").arg(qs(logger->id).trimmed()));
   if (path.isEmpty()) return;
-  std::string why;
-  Archive* a = archive(&why);
-  if (!a) {
-    failed(tr("The logger's history could not be read from the archive"), why);
-    return;
-  }
-  // Streamed: a history may hold more records than one recording.
-  const HistoryExport done = exportHistory(*a, logger->id, logger->model, archiveWindow_->rangeFrom(),
-                                           archiveWindow_->rangeTo(), path.toStdString(), settings_.dateOrder);
-  if (done.archiveFailed) {
-    failed(tr("The logger's history could not be read from the archive"), done.why);
-    return;
-  }
-  if (!done.written) {
-    exportFailed(path, done.why);
-    return;
-  }
-  showStatus(tr("Exported from the archive: %1 records to %2.").arg(done.records).arg(path), false);
+  struct ExportJob {
+    std::optional<HistoryExport> done;
+    std::string why;  // the archive could not be opened
+  };
+  auto job = std::make_shared<ExportJob>();
+  const QString location = locationText();
+  const LoggerSummary which = *logger;
+  const int32_t from = archiveWindow_->rangeFrom(), to = archiveWindow_->rangeTo();
+  const int dateOrder = settings_.dateOrder;
+  showStatus(tr("Exporting from the archive\u2026"), false);
+  inArchiveThread(
+      [job, location, which, from, to, path, dateOrder](LocatedArchive& worker) {
+        Archive* a = worker.at(location, &job->why);
+        if (!a) return;
+        // Streamed: a history may hold more records than one recording.
+        job->done = exportHistory(*a, which.id, which.model, from, to, path.toStdString(), dateOrder);
+        if (job->done->archiveFailed) worker.letGo();
+      },
+      [this, job, path] {
+        if (!job->done || job->done->archiveFailed) {
+          failed(tr("The logger's history could not be read from the archive"), job->done ? job->done->why : job->why);
+          return;
+        }
+        if (!job->done->written) {
+          exportFailed(path, job->done->why);
+          return;
+        }
+        showStatus(tr("Exported from the archive: %1 records to %2.").arg(job->done->records).arg(path), false);
+      });
 }
 
 void ArchiveController::deleteDownload(int64_t number) {
@@ -529,7 +548,7 @@ void ArchiveController::deleteDownload(int64_t number) {
   const QString location = locationText();
   showStatus(tr("Deleting download %1 from the archive\u2026").arg(number), false);
   inArchiveThread(
-      [job, location, number](WorkerArchive& worker) {
+      [job, location, number](LocatedArchive& worker) {
         Archive* a = worker.at(location, &job->why);
         job->deleted = a && a->deleteDownload(number, &job->why);
         if (!job->deleted) worker.letGo();

@@ -31,7 +31,7 @@ namespace dl {
 class ArchiveWindow;
 class ArchiveWorker;
 class Dialogs;
-class WorkerArchive;
+class LocatedArchive;
 struct ImportJob;
 class MainWindow;
 class Session;
@@ -108,18 +108,22 @@ class ArchiveController : public QObject, public DownloadKeeper {
   struct StoreJob;
 
   void buildMenu();
-  // The archive, opened when needed; null with the reason.
+  // The archive for the Archive window's lists, opened when needed; null with the reason.
   Archive* archive(std::string* why);
   // After a failure the archive is let go, and the next use opens it afresh.
   void failed(const QString& what, const std::string& why);
-  // One download as it came; nothing, and the failure said, when it cannot be read.
-  std::optional<Recording> readDownload(int64_t number);
+  // Reads a recording in the archive's thread, then hands it to `then`; a failure
+  // is said with `failure` instead.
+  void readRecording(std::function<std::optional<Recording>(Archive&, std::string*)> read, const QString& failure,
+                     std::function<void(Recording)> then);
+  // One download as it came.
+  void readDownload(int64_t number, std::function<void(Recording)> then);
   // Hands the store to the archive's thread; `landed` runs once it is in the
   // archive, and a failure is said with `what`.
   void store(const Recording& recording, const DownloadFacts& facts, const QString& what,
              std::function<void(const StoreOutcome&)> landed);
   // Runs `work` in the archive's thread, then `done` in the window's.
-  void inArchiveThread(std::function<void(WorkerArchive&)> work, std::function<void()> done);
+  void inArchiveThread(std::function<void(LocatedArchive&)> work, std::function<void()> done);
   bool isLastDownload(const Recording& recording) const;
   void importEnded(const ImportJob& job);
   void showStatus(const QString& text, bool problem);
@@ -137,7 +141,7 @@ class ArchiveController : public QObject, public DownloadKeeper {
   std::function<std::string(int)> portName_;
   bool storing_ = false;
   QString override_;
-  std::unique_ptr<Archive> archive_;  // the Archive window's, in the window's thread
+  std::unique_ptr<LocatedArchive> lists_;  // the Archive window's lists, read in the window's thread
   std::unique_ptr<ArchiveWorker> worker_;
   int underWay_ = 0;  // jobs handed to the worker that have not ended
   std::vector<std::function<void()>> whenIdle_;

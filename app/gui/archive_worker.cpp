@@ -8,7 +8,7 @@
 
 namespace dl {
 
-Archive* WorkerArchive::at(const QString& location, std::string* why) {
+Archive* LocatedArchive::at(const QString& location, std::string* why) {
   if (archive_ && location == location_) return archive_.get();
   archive_.reset();
   location_ = location;
@@ -23,9 +23,9 @@ Archive* WorkerArchive::at(const QString& location, std::string* why) {
   return archive_.get();
 }
 
-void WorkerArchive::letGo() { archive_.reset(); }
+void LocatedArchive::letGo() { archive_.reset(); }
 
-ArchiveWorker::ArchiveWorker() : inThread_(new QObject), archive_(std::make_unique<WorkerArchive>()) {
+ArchiveWorker::ArchiveWorker() : inThread_(new QObject), archive_(std::make_unique<LocatedArchive>()) {
   thread_.setObjectName(QStringLiteral("archive"));
   inThread_->moveToThread(&thread_);
   thread_.start();
@@ -44,8 +44,8 @@ ArchiveWorker::~ArchiveWorker() {
   delete inThread_;  // its thread has ended: nothing else touches it
 }
 
-void ArchiveWorker::run(std::function<void(WorkerArchive&)> job) {
-  WorkerArchive* archive = archive_.get();
+void ArchiveWorker::run(std::function<void(LocatedArchive&)> job) {
+  LocatedArchive* archive = archive_.get();
   QMetaObject::invokeMethod(
       inThread_, [archive, job = std::move(job)] { job(*archive); }, Qt::QueuedConnection);
 }

@@ -16,8 +16,9 @@
 
 namespace dl {
 
-// The archive as a job in the worker's thread sees it.
-class WorkerArchive {
+// The archive at a location, opened when first needed. Each thread that uses an
+// archive has its own.
+class LocatedArchive {
  public:
   // The archive at `location` (a path or a URL), opened when needed and opened
   // afresh after a failure or when the location changed; null with the reason.
@@ -42,12 +43,12 @@ class ArchiveWorker {
 
   // Runs `job` in the worker's thread, after the jobs handed over before it. What
   // the job needs it takes by value: nothing it touches is shared with the window.
-  void run(std::function<void(WorkerArchive&)> job);
+  void run(std::function<void(LocatedArchive&)> job);
 
  private:
   QThread thread_;
-  QObject* inThread_;                       // lives in the thread: jobs are queued to it
-  std::unique_ptr<WorkerArchive> archive_;  // used only in the thread
+  QObject* inThread_;                        // lives in the thread: jobs are queued to it
+  std::unique_ptr<LocatedArchive> archive_;  // used only in the thread
 };
 
 }  // namespace dl

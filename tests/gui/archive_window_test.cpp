@@ -146,6 +146,8 @@ class ArchiveTest : public ::testing::Test {
     ASSERT_NE(b, nullptr) << button;
     ASSERT_TRUE(b->isEnabled()) << button;
     QTest::mouseClick(b, Qt::LeftButton);
+    // What the button asked of the archive's thread has ended.
+    ASSERT_TRUE(waitArchive()) << button;
   }
   QString cell(QTableWidget* t, int row, int column) {
     const QTableWidgetItem* item = t->item(row, column);
