@@ -18,6 +18,7 @@ bool Session::mayDiscardRecords() {
 
 void Session::clear() {
   recording_ = Recording();
+  ++recordingNumber_;
   view_.showPanelFor(recording_.model());
   view_.showUnit(recording_.description().unit);
   source_ = RecordingSource::None;
@@ -77,6 +78,7 @@ DataFileOutcome Session::openFile(const std::string& path) {
     return read.outcome;
   }
   recording_ = std::move(read.recording);
+  ++recordingNumber_;
   unsaved_ = false;
   view_.showPanelFor(recording_.model());
   view_.showUnit(recording_.description().unit);
@@ -95,6 +97,7 @@ DataFileOutcome Session::openFile(const std::string& path) {
 
 void Session::showRecordingFrom(Recording recording, RecordingSource source, const std::string& name) {
   recording_ = std::move(recording);
+  ++recordingNumber_;
   unsaved_ = false;
   source_ = source;
   sourceName_ = name;
@@ -150,6 +153,7 @@ void Session::loggerReplied(uint8_t reply, const LoggerDescription& soFar) {
 void Session::loggerConnected(const LoggerDescription& logger) {
   // The logger's description, without records until a download brings them.
   recording_ = RecordingBuilder(logger).finish();
+  ++recordingNumber_;
   source_ = RecordingSource::Logger;
   sourceName_ = logger.version.size() > 5 ? logger.version.substr(5) : std::string();
   view_.showSource(true, sourceName_);
@@ -158,6 +162,7 @@ void Session::loggerConnected(const LoggerDescription& logger) {
 
 void Session::recordsReceived(const Recording& recording) {
   recording_ = recording;
+  ++recordingNumber_;
   source_ = RecordingSource::Logger;
   unsaved_ = true;
   showWholeRecording(true);

@@ -73,6 +73,14 @@ class Session : public LinkObserver {
   // The recording is kept elsewhere now (stored in the archive): letting it go from
   // the window loses nothing.
   void recordingKept() { unsaved_ = false; }
+  // Tells the recordings shown one after another apart: it changes whenever another
+  // recording (or none) is shown, even one with the same records.
+  uint64_t recordingNumber() const { return recordingNumber_; }
+  // As recordingKept(), when the recording shown is still that one: a store that
+  // lands after the user moved on says nothing of what is shown now.
+  void recordingKept(uint64_t number) {
+    if (number == recordingNumber_) unsaved_ = false;
+  }
 
   // LinkObserver.
   void conversationStarted(const std::string& text) override;
@@ -101,6 +109,7 @@ class Session : public LinkObserver {
   std::string sourceName_;
   bool unsaved_ = false;
   bool stoppingForExit_ = false;
+  uint64_t recordingNumber_ = 0;
 };
 
 }  // namespace dl

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMetaObject>
 #include <QSettings>
 #include <utility>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "app/gui/archive_location_dialog.h"
 #include "app/gui/archive_texts.h"
 #include "app/gui/archive_window.h"
+#include "app/gui/archive_worker.h"
 #include "archive/archive_location.h"
 #include "files/csv_export.h"
 #include "files/data_file.h"
@@ -31,15 +33,60 @@ const QString kExportFilter = QStringLiteral("ASCII files(*.txt);;CSV files (*.c
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
+// A download's facts as the PC sees them now.
+DownloadFacts factsNow(bool complete, const std::string& port) {
+  const QDateTime now = QDateTime::currentDateTime();
+  DownloadFacts f;
+  f.pcTimeUtc = now.toSecsSinceEpoch();
+  f.utcOffsetSeconds = now.offsetFromUtc();
+  f.port = port;
+  f.complete = complete;
+  return f;
+}
+
 }  // namespace
 
 ArchiveController::ArchiveController(MainWindow& window, Session& session, Dialogs& dialogs, const Settings& settings,
                                      std::function<std::string(int)> portName)
-    : window_(window), session_(session), dialogs_(dialogs), settings_(settings), portName_(std::move(portName)) {
+    : window_(window),
+      session_(session),
+      dialogs_(dialogs),
+      settings_(settings),
+      portName_(std::move(portName)),
+      lists_(std::make_unique<LocatedArchive>()),
+      worker_(std::make_unique<ArchiveWorker>()) {
   buildMenu();
 }
 
-ArchiveController::~ArchiveController() = default;
+// What was handed to the archive's thread is stored before the thread ends.
+ArchiveController::~ArchiveController() { worker_.reset(); }
+
+void ArchiveController::inArchiveThread(std::function<void(LocatedArchive&)> work, std::function<void()> done) {
+  ++underWay_;
+  worker_->run([this, work = std::move(work), done = std::move(done)](LocatedArchive& archive) mutable {
+    work(archive);
+    // Back in the window's thread; dropped when the controller is gone.
+    QMetaObject::invokeMethod(
+        this,
+        [this, done = std::move(done)] {
+          --underWay_;
+          done();
+          if (underWay_ > 0) return;
+          std::vector<std::function<void()>> waiting;
+          waiting.swap(whenIdle_);
+          for (const auto& then : waiting) then();
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void ArchiveController::whenIdle(std::function<void()> then) {
+  if (!busy()) {
+    then();
+    return;
+  }
+  whenIdle_.push_back(std::move(then));
+}
 
 void ArchiveController::buildMenu() {
   menu_ = new QMenu(tr("&Archive"), &window_);
@@ -67,7 +114,7 @@ void ArchiveController::buildMenu() {
 void ArchiveController::choose(const ArchiveChoice& choice) {
   storing_ = choice.storing;
   override_ = choice.location.trimmed();
-  archive_.reset();
+  lists_->letGo();
 }
 
 QString ArchiveController::defaultLocation() { return qs(defaultArchivePath()); }
@@ -86,25 +133,13 @@ void ArchiveController::setPreferredLocation(const QString& text) {
     prefs.setValue(QLatin1String(kArchiveLocationKey), text.trimmed());
   // The user's choice replaces this run's --archive too.
   override_.clear();
-  archive_.reset();
+  lists_->letGo();
 }
 
-Archive* ArchiveController::archive(std::string* why) {
-  if (archive_) return archive_.get();
-  const QString text = locationText();
-  const std::optional<ArchiveLocation> location = ArchiveLocation::parse(text.toStdString(), why);
-  if (!location) return nullptr;
-  if (location->kind == ArchiveLocation::Kind::SqliteFile) {
-    // The default file's folder may not be there before the first download.
-    const QFileInfo file(qs(location->path));
-    if (!file.dir().exists()) QDir().mkpath(file.absolutePath());
-  }
-  archive_ = Archive::open(*location, why);
-  return archive_.get();
-}
+Archive* ArchiveController::archive(std::string* why) { return lists_->at(locationText(), why); }
 
 void ArchiveController::failed(const QString& what, const std::string& why) {
-  archive_.reset();
+  lists_->letGo();
   const QString reason = qs(why);
   showStatus(what + QStringLiteral(": ") + reason, true);
   dialogs_.message(dialogParent(), kTitle, what + QLatin1Char('.'),
@@ -120,28 +155,40 @@ QWidget* ArchiveController::dialogParent() const {
   return &window_;
 }
 
-DownloadFacts ArchiveController::factsNow(bool complete, const std::string& port) const {
-  const QDateTime now = QDateTime::currentDateTime();
-  DownloadFacts f;
-  f.pcTimeUtc = now.toSecsSinceEpoch();
-  f.utcOffsetSeconds = now.offsetFromUtc();
-  f.port = port;
-  f.complete = complete;
-  return f;
-}
-
-std::optional<StoreOutcome> ArchiveController::store(const Recording& recording, const DownloadFacts& facts,
-                                                     const QString& what) {
-  std::string why;
-  Archive* a = archive(&why);
+// What a store in the archive's thread takes (copies: the window goes on with its
+// own) and what it brings back.
+struct ArchiveController::StoreJob {
+  Recording recording;
+  DownloadFacts facts;
+  QString location;
   std::optional<StoreOutcome> outcome;
-  if (a) outcome = a->store(recording, facts, &why);
-  if (!outcome) {
-    failed(what, why);
-    return {};
-  }
-  if (archiveWindow_ && archiveWindow_->isVisible()) refreshWindow();
-  return outcome;
+  std::string why;
+};
+
+void ArchiveController::store(const Recording& recording, const DownloadFacts& facts, const QString& what,
+                              std::function<void(const StoreOutcome&)> landed) {
+  auto job = std::make_shared<StoreJob>(StoreJob{recording, facts, locationText(), std::nullopt, {}});
+  const uint64_t number = session_.recordingNumber();
+  ++recordingsBeingStored_[number];
+  showStatus(tr("Storing in the archive\u2026"), false);
+  inArchiveThread(
+      [job](LocatedArchive& worker) {
+        Archive* a = worker.at(job->location, &job->why);
+        if (a) job->outcome = a->store(job->recording, job->facts, &job->why);
+        if (!job->outcome) worker.letGo();
+      },
+      [this, job, number, what, landed = std::move(landed)] {
+        if (--recordingsBeingStored_[number] == 0) recordingsBeingStored_.erase(number);
+        if (!job->outcome) {
+          failed(what, job->why);
+          return;
+        }
+        // The download is kept now, even when the window has moved on to another.
+        if (last_ && last_->recording == number) last_->storedAs = job->outcome->download;
+        session_.recordingKept(number);
+        landed(*job->outcome);
+        if (archiveWindow_ && archiveWindow_->isVisible()) refreshWindow();
+      });
 }
 
 bool ArchiveController::isLastDownload(const Recording& recording) const {
@@ -156,15 +203,13 @@ bool ArchiveController::downloadEnded(const Recording& recording, bool complete,
   last.description = recording.description();
   last.size = recording.size();
   last.lastClock = recording.empty() ? 0 : recording.clock(recording.size() - 1);
+  last.recording = session_.recordingNumber();
   last_ = last;
   // A download without records adds nothing to any history.
   if (!storing_ || recording.empty()) return false;
-  const std::optional<StoreOutcome> outcome =
-      store(recording, last_->facts, tr("The download could not be stored in the archive"));
-  if (!outcome) return false;
-  last_->storedAs = outcome->download;
-  showStatus(storedText(*outcome, complete), false);
-  return true;
+  store(recording, last_->facts, tr("The download could not be stored in the archive"),
+        [this, complete](const StoreOutcome& outcome) { showStatus(storedText(outcome, complete), false); });
+  return false;
 }
 
 void ArchiveController::storeCommand() {
@@ -175,6 +220,10 @@ void ArchiveController::storeCommand() {
   }
   if (session_.source() == RecordingSource::Archive) {
     showStatus(tr("These records come from the archive."), false);
+    return;
+  }
+  if (recordingsBeingStored_.count(session_.recordingNumber()) != 0) {
+    showStatus(tr("These records are being stored in the archive."), false);
     return;
   }
   DownloadFacts facts;
@@ -190,12 +239,10 @@ void ArchiveController::storeCommand() {
   } else {
     facts = factsNow(true, std::string());
   }
-  const std::optional<StoreOutcome> outcome =
-      store(recording, facts, tr("The records could not be stored in the archive"));
-  if (!outcome) return;
-  if (isLastDownload(recording)) last_->storedAs = outcome->download;
-  session_.recordingKept();
-  showStatus(storedText(*outcome, facts.complete), false);
+  store(recording, facts, tr("The records could not be stored in the archive"),
+        [this, complete = facts.complete](const StoreOutcome& outcome) {
+          showStatus(storedText(outcome, complete), false);
+        });
 }
 
 void ArchiveController::importCommand() {
@@ -204,44 +251,65 @@ void ArchiveController::importCommand() {
   if (!paths.isEmpty()) importFiles(paths);
 }
 
-void ArchiveController::importFiles(const QStringList& paths) {
+// What an import in the archive's thread brings back.
+struct ImportJob {
   int files = 0, records = 0, fresh = 0, replaced = 0;
-  QStringList problems;
+  QStringList problems;  // files that could not be read
+  QString failedFile;    // the file at which the archive itself failed
   std::string why;
-  for (const QString& path : paths) {
-    DataFileRead read = readDataFileAt(path.toStdString(), settings_.dateOrder);
-    const QString name = QFileInfo(path).fileName();
-    if (!read.hasRecording()) {
-      problems << name + QStringLiteral(": ") + qs(read.reason);
-      continue;
-    }
-    // A file read in part still brings what it holds; the download says it is incomplete.
-    DownloadFacts facts = factsNow(read.outcome == DataFileOutcome::Ok, name.toStdString());
-    facts.imported = true;
-    Archive* a = archive(&why);
-    std::optional<StoreOutcome> outcome;
-    if (a) outcome = a->store(read.recording, facts, &why);
-    if (!outcome) {
-      // The archive itself failed: the files after this one would fail the same way.
-      failed(tr("%1 could not be stored in the archive").arg(name), why);
-      return;
-    }
-    ++files;
-    records += outcome->records;
-    fresh += outcome->newRecords;
-    replaced += outcome->replaced;
+};
+
+void ArchiveController::importFiles(const QStringList& paths) {
+  auto job = std::make_shared<ImportJob>();
+  const QString location = locationText();
+  const int dateOrder = settings_.dateOrder;
+  showStatus(tr("Importing into the archive\u2026"), false);
+  inArchiveThread(
+      [job, paths, location, dateOrder](LocatedArchive& worker) {
+        for (const QString& path : paths) {
+          DataFileRead read = readDataFileAt(path.toStdString(), dateOrder);
+          const QString name = QFileInfo(path).fileName();
+          if (!read.hasRecording()) {
+            job->problems << name + QStringLiteral(": ") + qs(read.reason);
+            continue;
+          }
+          // A file read in part still brings what it holds; the download says it is incomplete.
+          DownloadFacts facts = factsNow(read.outcome == DataFileOutcome::Ok, name.toStdString());
+          facts.imported = true;
+          Archive* a = worker.at(location, &job->why);
+          std::optional<StoreOutcome> outcome;
+          if (a) outcome = a->store(read.recording, facts, &job->why);
+          if (!outcome) {
+            // The archive itself failed: the files after this one would fail the same way.
+            worker.letGo();
+            job->failedFile = name;
+            return;
+          }
+          ++job->files;
+          job->records += outcome->records;
+          job->fresh += outcome->newRecords;
+          job->replaced += outcome->replaced;
+        }
+      },
+      [this, job] { importEnded(*job); });
+}
+
+void ArchiveController::importEnded(const ImportJob& job) {
+  if (!job.failedFile.isEmpty()) {
+    failed(tr("%1 could not be stored in the archive").arg(job.failedFile), job.why);
+    return;
   }
-  QString text = (files == 1 ? tr("Imported into the archive: 1 file, ")
-                             : tr("Imported into the archive: %1 files, ").arg(files)) +
-                 tr("%1 records, %2 new").arg(records).arg(fresh);
-  if (replaced > 0) text += tr(", %1 replaced").arg(replaced);
+  QString text = (job.files == 1 ? tr("Imported into the archive: 1 file, ")
+                                 : tr("Imported into the archive: %1 files, ").arg(job.files)) +
+                 tr("%1 records, %2 new").arg(job.records).arg(job.fresh);
+  if (job.replaced > 0) text += tr(", %1 replaced").arg(job.replaced);
   text += QLatin1Char('.');
-  if (!problems.isEmpty()) {
-    text += problems.size() == 1 ? tr(" 1 file could not be read.")
-                                 : tr(" %1 files could not be read.").arg(problems.size());
-    dialogs_.message(dialogParent(), kTitle, tr("Some files were not imported."), problems.join(QLatin1Char('\n')));
+  if (!job.problems.isEmpty()) {
+    text += job.problems.size() == 1 ? tr(" 1 file could not be read.")
+                                     : tr(" %1 files could not be read.").arg(job.problems.size());
+    dialogs_.message(dialogParent(), kTitle, tr("Some files were not imported."), job.problems.join(QLatin1Char('\n')));
   }
-  showStatus(text, !problems.isEmpty());
+  showStatus(text, !job.problems.isEmpty());
   if (archiveWindow_ && archiveWindow_->isVisible()) refreshWindow();
 }
 
@@ -287,7 +355,7 @@ void ArchiveController::refreshWindow() {
   std::optional<std::vector<LoggerSummary>> loggers;
   if (a) loggers = a->loggers(&why);
   if (!loggers) {
-    archive_.reset();
+    lists_->letGo();
     w.showProblem(tr("The archive cannot be read: %1").arg(qs(why)));
     w.showLoggers({});
     return;
@@ -305,7 +373,7 @@ void ArchiveController::fillDownloads() {
   std::optional<std::vector<DownloadSummary>> all;
   if (a) all = a->downloads(&logger->id, &why);
   if (!all) {
-    archive_.reset();
+    lists_->letGo();
     archiveWindow_->showProblem(tr("The archive cannot be read: %1").arg(qs(why)));
     archiveWindow_->showDownloads({});
     return;
@@ -317,50 +385,68 @@ void ArchiveController::fillDownloads() {
   archiveWindow_->showDownloads(mine);
 }
 
-std::optional<Recording> ArchiveController::readDownload(int64_t number) {
-  std::string why;
-  Archive* a = archive(&why);
-  std::optional<Recording> recording;
-  if (a) recording = a->download(number, &why);
-  if (!recording) failed(tr("Download %1 could not be read from the archive").arg(number), why);
-  return recording;
+void ArchiveController::readRecording(std::function<std::optional<Recording>(Archive&, std::string*)> read,
+                                      const QString& failure, std::function<void(Recording)> then) {
+  struct ReadJob {
+    std::optional<Recording> recording;
+    std::string why;
+  };
+  auto job = std::make_shared<ReadJob>();
+  const QString location = locationText();
+  showStatus(tr("Reading from the archive\u2026"), false);
+  inArchiveThread(
+      [job, location, read = std::move(read)](LocatedArchive& worker) {
+        Archive* a = worker.at(location, &job->why);
+        if (a) job->recording = read(*a, &job->why);
+        if (!job->recording) worker.letGo();
+      },
+      [this, job, failure, then = std::move(then)] {
+        if (!job->recording) {
+          failed(failure, job->why);
+          return;
+        }
+        then(std::move(*job->recording));
+      });
+}
+
+void ArchiveController::readDownload(int64_t number, std::function<void(Recording)> then) {
+  readRecording([number](Archive& a, std::string* why) { return a.download(number, why); },
+                tr("Download %1 could not be read from the archive").arg(number), std::move(then));
 }
 
 void ArchiveController::openDownload(int64_t number) {
-  std::optional<Recording> recording = readDownload(number);
-  if (!recording) return;
-  if (!session_.mayDiscardRecords()) return;
-  const int size = recording->size();
-  const QString name = downloadSourceName(recording->description().id, number);
-  session_.showRecordingFrom(std::move(*recording), RecordingSource::Archive, name.toStdString());
-  showStatus(tr("Opened from the archive: download %1, %2 records.").arg(number).arg(size), false);
+  readDownload(number, [this, number](Recording recording) {
+    if (!session_.mayDiscardRecords()) return;
+    const int size = recording.size();
+    const QString name = downloadSourceName(recording.description().id, number);
+    session_.showRecordingFrom(std::move(recording), RecordingSource::Archive, name.toStdString());
+    showStatus(tr("Opened from the archive: download %1, %2 records.").arg(number).arg(size), false);
+  });
 }
 
 void ArchiveController::openRange() {
   if (!archiveWindow_) return;
-  const std::optional<LoggerSummary> logger = archiveWindow_->selectedLogger();
-  if (!logger) return;
+  const std::optional<LoggerSummary> found = archiveWindow_->selectedLogger();
+  if (!found) return;
+  const LoggerSummary logger = *found;
   const int32_t from = archiveWindow_->rangeFrom(), to = archiveWindow_->rangeTo();
-  const QString range = historySourceName(logger->id, from, to, settings_.dateOrder);
-  std::string why;
-  Archive* a = archive(&why);
-  std::optional<Recording> recording;
-  if (a) recording = a->history(logger->id, logger->model, from, to, &why);
-  if (!recording) {
-    failed(tr("The logger's history could not be read from the archive"), why);
-    return;
-  }
-  if (recording->empty()) {
-    showStatus(tr("No records in that range: %1.").arg(range), true);
-    return;
-  }
-  if (!session_.mayDiscardRecords()) return;
-  const int size = recording->size();
-  session_.showRecordingFrom(std::move(*recording), RecordingSource::Archive, range.toStdString());
-  QString text = tr("Opened from the archive: %1 records of logger %2.").arg(size).arg(qs(logger->id).trimmed());
-  if (size >= kMaxRecords)
-    text += tr(" A recording holds at most %1 records: the range goes on after them.").arg(kMaxRecords);
-  showStatus(text, false);
+  const QString range = historySourceName(logger.id, from, to, settings_.dateOrder);
+  readRecording(
+      [logger, from, to](Archive& a, std::string* why) { return a.history(logger.id, logger.model, from, to, why); },
+      tr("The logger's history could not be read from the archive"),
+      [this, logger, range](Recording recording) {
+        if (recording.empty()) {
+          showStatus(tr("No records in that range: %1.").arg(range), true);
+          return;
+        }
+        if (!session_.mayDiscardRecords()) return;
+        const int size = recording.size();
+        session_.showRecordingFrom(std::move(recording), RecordingSource::Archive, range.toStdString());
+        QString text = tr("Opened from the archive: %1 records of logger %2.").arg(size).arg(qs(logger.id).trimmed());
+        if (size >= kMaxRecords)
+          text += tr(" A recording holds at most %1 records: the range goes on after them.").arg(kMaxRecords);
+        showStatus(text, false);
+      });
 }
 
 QString ArchiveController::askExportPath(const QString& title, const QString& proposedName) {
@@ -394,10 +480,11 @@ void ArchiveController::exportRecording(const Recording& recording, const QStrin
 }
 
 void ArchiveController::exportDownload(int64_t number) {
-  std::optional<Recording> recording = readDownload(number);
-  if (!recording) return;
-  const QString id = qs(recording->description().id).trimmed();
-  exportRecording(*recording, tr("Export download"), QStringLiteral("%1_download-%2.txt").arg(id).arg(number));
+  readDownload(number, [this, number](Recording recording) {
+    showStatus(QString(), false);  // the reading is over; the export says what it did
+    const QString id = qs(recording.description().id).trimmed();
+    exportRecording(recording, tr("Export download"), QStringLiteral("%1_download-%2.txt").arg(id).arg(number));
+  });
 }
 
 void ArchiveController::exportRange() {
@@ -407,24 +494,35 @@ void ArchiveController::exportRange() {
   const QString path =
       askExportPath(tr("Export the logger's history"), QStringLiteral("%1_history.txt").arg(qs(logger->id).trimmed()));
   if (path.isEmpty()) return;
-  std::string why;
-  Archive* a = archive(&why);
-  if (!a) {
-    failed(tr("The logger's history could not be read from the archive"), why);
-    return;
-  }
-  // Streamed: a history may hold more records than one recording.
-  const HistoryExport done = exportHistory(*a, logger->id, logger->model, archiveWindow_->rangeFrom(),
-                                           archiveWindow_->rangeTo(), path.toStdString(), settings_.dateOrder);
-  if (done.archiveFailed) {
-    failed(tr("The logger's history could not be read from the archive"), done.why);
-    return;
-  }
-  if (!done.written) {
-    exportFailed(path, done.why);
-    return;
-  }
-  showStatus(tr("Exported from the archive: %1 records to %2.").arg(done.records).arg(path), false);
+  struct ExportJob {
+    std::optional<HistoryExport> done;
+    std::string why;  // the archive could not be opened
+  };
+  auto job = std::make_shared<ExportJob>();
+  const QString location = locationText();
+  const LoggerSummary which = *logger;
+  const int32_t from = archiveWindow_->rangeFrom(), to = archiveWindow_->rangeTo();
+  const int dateOrder = settings_.dateOrder;
+  showStatus(tr("Exporting from the archive\u2026"), false);
+  inArchiveThread(
+      [job, location, which, from, to, path, dateOrder](LocatedArchive& worker) {
+        Archive* a = worker.at(location, &job->why);
+        if (!a) return;
+        // Streamed: a history may hold more records than one recording.
+        job->done = exportHistory(*a, which.id, which.model, from, to, path.toStdString(), dateOrder);
+        if (job->done->archiveFailed) worker.letGo();
+      },
+      [this, job, path] {
+        if (!job->done || job->done->archiveFailed) {
+          failed(tr("The logger's history could not be read from the archive"), job->done ? job->done->why : job->why);
+          return;
+        }
+        if (!job->done->written) {
+          exportFailed(path, job->done->why);
+          return;
+        }
+        showStatus(tr("Exported from the archive: %1 records to %2.").arg(job->done->records).arg(path), false);
+      });
 }
 
 void ArchiveController::deleteDownload(int64_t number) {
@@ -441,15 +539,29 @@ void ArchiveController::deleteDownload(int64_t number) {
                            "history.")
                             .arg(what)))
     return;
-  std::string why;
-  Archive* a = archive(&why);
-  if (!a || !a->deleteDownload(number, &why)) {
-    failed(tr("Download %1 could not be deleted").arg(number), why);
-    return;
-  }
-  if (last_ && last_->storedAs == number) last_->storedAs = 0;
-  showStatus(tr("Download %1 deleted from the archive.").arg(number), false);
-  refreshWindow();
+  // A write like a store: it may wait for another program's lock.
+  struct DeleteJob {
+    bool deleted = false;
+    std::string why;
+  };
+  auto job = std::make_shared<DeleteJob>();
+  const QString location = locationText();
+  showStatus(tr("Deleting download %1 from the archive\u2026").arg(number), false);
+  inArchiveThread(
+      [job, location, number](LocatedArchive& worker) {
+        Archive* a = worker.at(location, &job->why);
+        job->deleted = a && a->deleteDownload(number, &job->why);
+        if (!job->deleted) worker.letGo();
+      },
+      [this, job, number] {
+        if (!job->deleted) {
+          failed(tr("Download %1 could not be deleted").arg(number), job->why);
+          return;
+        }
+        if (last_ && last_->storedAs == number) last_->storedAs = 0;
+        showStatus(tr("Download %1 deleted from the archive.").arg(number), false);
+        refreshWindow();
+      });
 }
 
 }  // namespace dl

@@ -2,15 +2,22 @@
 // menu (Browse, Store in archive, Import data files, Location) and what the
 // archive window asks for. The archive is opened when first needed and opened
 // afresh after a failure, so that a server back again or a file put right is used.
+//
+// Stores and imports run in the archive's own thread (see archive_worker.h): the
+// window stays usable while one waits, the status line says so, and a download
+// counts as unsaved until its store has landed.
 #pragma once
 
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "archive/archive.h"
 #include "session/download_keeper.h"
@@ -22,7 +29,10 @@ class QWidget;
 namespace dl {
 
 class ArchiveWindow;
+class ArchiveWorker;
 class Dialogs;
+class LocatedArchive;
+struct ImportJob;
 class MainWindow;
 class Session;
 struct Settings;
@@ -56,8 +66,14 @@ class ArchiveController : public QObject, public DownloadKeeper {
   // Archive > Location's outcome: kept as the preference and used from now on.
   void setPreferredLocation(const QString& text);
 
-  // DownloadKeeper: stores the download (when storing) and says so.
+  // DownloadKeeper: stores the download (when storing) and says so. The store runs
+  // in the archive's thread: false now, and the session hears once it has landed.
   bool downloadEnded(const Recording& recording, bool complete, int port) override;
+
+  // Whether stores or imports handed to the archive's thread have not ended yet.
+  bool busy() const { return underWay_ > 0; }
+  // Runs `then` once nothing is under way any more (at once when nothing is).
+  void whenIdle(std::function<void()> then);
 
   // The menu's commands.
   void storeCommand();  // the current recording, when it is not in the archive yet
@@ -86,19 +102,30 @@ class ArchiveController : public QObject, public DownloadKeeper {
     LoggerDescription description;
     int size = 0;
     int32_t lastClock = 0;
-    int64_t storedAs = 0;  // its number in the archive; 0 while it is not there
+    int64_t storedAs = 0;    // its number in the archive; 0 while it is not there
+    uint64_t recording = 0;  // the session's number of the recording it was
   };
+  struct StoreJob;
 
   void buildMenu();
-  // The archive, opened when needed; null with the reason.
+  // The archive for the Archive window's lists, opened when needed; null with the reason.
   Archive* archive(std::string* why);
   // After a failure the archive is let go, and the next use opens it afresh.
   void failed(const QString& what, const std::string& why);
-  // One download as it came; nothing, and the failure said, when it cannot be read.
-  std::optional<Recording> readDownload(int64_t number);
-  std::optional<StoreOutcome> store(const Recording& recording, const DownloadFacts& facts, const QString& what);
+  // Reads a recording in the archive's thread, then hands it to `then`; a failure
+  // is said with `failure` instead.
+  void readRecording(std::function<std::optional<Recording>(Archive&, std::string*)> read, const QString& failure,
+                     std::function<void(Recording)> then);
+  // One download as it came.
+  void readDownload(int64_t number, std::function<void(Recording)> then);
+  // Hands the store to the archive's thread; `landed` runs once it is in the
+  // archive, and a failure is said with `what`.
+  void store(const Recording& recording, const DownloadFacts& facts, const QString& what,
+             std::function<void(const StoreOutcome&)> landed);
+  // Runs `work` in the archive's thread, then `done` in the window's.
+  void inArchiveThread(std::function<void(LocatedArchive&)> work, std::function<void()> done);
   bool isLastDownload(const Recording& recording) const;
-  DownloadFacts factsNow(bool complete, const std::string& port) const;
+  void importEnded(const ImportJob& job);
   void showStatus(const QString& text, bool problem);
   QWidget* dialogParent() const;
   void fillDownloads();
@@ -114,7 +141,11 @@ class ArchiveController : public QObject, public DownloadKeeper {
   std::function<std::string(int)> portName_;
   bool storing_ = false;
   QString override_;
-  std::unique_ptr<Archive> archive_;
+  std::unique_ptr<LocatedArchive> lists_;  // the Archive window's lists, read in the window's thread
+  std::unique_ptr<ArchiveWorker> worker_;
+  int underWay_ = 0;  // jobs handed to the worker that have not ended
+  std::vector<std::function<void()>> whenIdle_;
+  std::map<uint64_t, int> recordingsBeingStored_;  // the session's recordings with a store under way
   std::optional<LastDownload> last_;
   ArchiveWindow* archiveWindow_ = nullptr;  // owned by the main window
   QMenu* menu_ = nullptr;

@@ -24,6 +24,7 @@ namespace dl {
 namespace {
 
 const char* kStopDownloadQuestion = "A download is under way. Stop it and quit?";
+const char* kQuitAfterStore = "Quitting once the archive has stored what it was given\u2026";
 
 }  // namespace
 
@@ -220,15 +221,31 @@ bool DataloggerApp::downloadUnderWay() const {
 }
 
 void DataloggerApp::requestQuit() {
-  if (quitWhenDownloadEnds_) return;  // already stopping
+  if (quitWhenDownloadEnds_ || waitingForArchive_) return;  // already stopping
   if (downloadUnderWay()) {
     if (!window_->askYesNo(kWarningTitle, kStopDownloadQuestion)) return;
     quitWhenDownloadEnds_ = true;
     session_->stopDownloadForExit();
     return;
   }
+  // A store under way lands first; one that fails leaves its records unsaved,
+  // and the question below is asked then.
+  if (archive_->busy()) {
+    quitAfterArchive([this] { requestQuit(); });
+    return;
+  }
   if (!session_->mayDiscardRecords()) return;
   grantQuit();
+}
+
+void DataloggerApp::quitAfterArchive(std::function<void()> then) {
+  if (waitingForArchive_) return;
+  waitingForArchive_ = true;
+  window_->showStatus(kQuitAfterStore, kColourBlue);
+  archive_->whenIdle([this, then = std::move(then)] {
+    waitingForArchive_ = false;
+    then();
+  });
 }
 
 void DataloggerApp::grantQuit() {
@@ -268,7 +285,8 @@ void DataloggerApp::tick() {
   inTick_ = false;
   if (quitWhenDownloadEnds_ && !downloadUnderWay()) {
     quitWhenDownloadEnds_ = false;
-    grantQuit();
+    // The stopped download's records are being stored: they land before the end.
+    quitAfterArchive([this] { grantQuit(); });
   }
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,7 +55,8 @@ class DataloggerApp : public QObject {
   // Exit command or closing the window: asks the data-loss question while a
   // download is unsaved; when granted, quitGranted() holds and quitAccepted fires.
   // During a download it asks whether to stop it and quit; yes quits the download
-  // through the link, and the quit is granted once the link has ended it.
+  // through the link, and the quit is granted once the link has ended it. While the
+  // archive stores, the quit waits until the store has ended.
   void requestQuit();
   bool quitGranted() const { return quitGranted_; }
   // After the event loop: closes the port and writes the port in use back.
@@ -95,6 +97,8 @@ class DataloggerApp : public QObject {
   FileCommandContext fileContext();
   bool downloadUnderWay() const;
   void grantQuit();
+  // Runs `then` once the archive has ended what it was given, saying so meanwhile.
+  void quitAfterArchive(std::function<void()> then);
 
   std::string settingsPath_;
   Settings settings_;
@@ -111,6 +115,7 @@ class DataloggerApp : public QObject {
   bool inTick_ = false;
   bool quitGranted_ = false;
   bool quitWhenDownloadEnds_ = false;
+  bool waitingForArchive_ = false;
   bool permissionHintShown_ = false;
   bool settingsFileRead_ = false;
   std::string devFolder_ = "/dev";

@@ -12,8 +12,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,6 +123,10 @@ class ArchiveTest : public ::testing::Test {
   bool waitStatusStarting(const QString& text, int ms = 15000) {
     return waitFor([&] { return w().statusText().startsWith(text); }, ms);
   }
+  // The stores and imports handed to the archive's thread have ended.
+  bool waitArchive(int ms = 20000) {
+    return waitFor([&] { return !archive().busy(); }, ms);
+  }
   bool waitIdle() {
     return waitFor([&] { return app->link().state().phase == LinkPhase::Idle && !w().progressPopup()->isVisible(); },
                    10000);
@@ -138,6 +146,8 @@ class ArchiveTest : public ::testing::Test {
     ASSERT_NE(b, nullptr) << button;
     ASSERT_TRUE(b->isEnabled()) << button;
     QTest::mouseClick(b, Qt::LeftButton);
+    // What the button asked of the archive's thread has ended.
+    ASSERT_TRUE(waitArchive()) << button;
   }
   QString cell(QTableWidget* t, int row, int column) {
     const QTableWidgetItem* item = t->item(row, column);
@@ -250,6 +260,7 @@ TEST_F(ArchiveTest, AStoreThatFailsIsSaidAndTheRecordsStayUntilStoredAgain) {
     QDir(archivePath).removeRecursively();
     QFile::remove(archivePath);
     trigger("actionArchiveStore");
+    ASSERT_TRUE(waitArchive());
     EXPECT_EQ(w().statusText(), "Stored in the archive: 1440 records, 1440 new.");
     EXPECT_FALSE(app->session().unsaved());
     const std::vector<DownloadSummary> stored = downloadsIn(archivePath);
@@ -271,11 +282,181 @@ TEST_F(ArchiveTest, NoArchiveStoresNoDownload) {
   EXPECT_TRUE(dialogs.messages.empty());
   // Asked for, it is stored all the same, as the download it was.
   trigger("actionArchiveStore");
+  ASSERT_TRUE(waitArchive());
   EXPECT_EQ(w().statusText(), "Stored in the archive: 1440 records, 1440 new.");
   const std::vector<DownloadSummary> stored = downloadsIn(archivePath);
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_FALSE(stored[0].imported);
   EXPECT_EQ(QString::fromStdString(stored[0].port), "COM3 " + sim->device());
+}
+
+// ---- stores while another program holds the archive ----
+
+// Another program's writing transaction on the archive (as a store of another
+// program holds it), from now until released.
+class OtherProgramsLock {
+ public:
+  explicit OtherProgramsLock(const QString& path) {
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), kName);
+    db_.setDatabaseName(path);
+    held_ = db_.open() && QSqlQuery(db_).exec(QStringLiteral("BEGIN IMMEDIATE"));
+  }
+  ~OtherProgramsLock() {
+    release();
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(kName);
+  }
+  bool held() const { return held_; }
+  void release() {
+    if (held_) QSqlQuery(db_).exec(QStringLiteral("ROLLBACK"));
+    held_ = false;
+  }
+
+ private:
+  static constexpr const char* kName = "other-program";
+  QSqlDatabase db_;
+  bool held_ = false;
+};
+
+class ArchiveLockTest : public ArchiveTest {
+ protected:
+  void SetUp() override {
+    ArchiveTest::SetUp();
+    // An archive that is there already, as another program made it.
+    std::unique_ptr<Archive> a = openArchive(archivePath);
+    ASSERT_NE(a, nullptr);
+    std::string why;
+    ASSERT_TRUE(a->store(loggerRecords("ROOM-9", 97, 0, 10), DownloadFacts{}, &why)) << why;
+  }
+  int windowDownloadsStored() {
+    int n = 0;
+    for (const DownloadSummary& d : downloadsIn(archivePath)) n += d.id != "ROOM-9" ? 1 : 0;
+    return n;
+  }
+  // The window's event loop turns meanwhile: a timer of its own keeps firing.
+  void expectWindowTurnsFor(int ms) {
+    int fired = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++fired; });
+    timer.start(20);
+    QTest::qWait(ms);
+    EXPECT_GE(fired, 3);
+  }
+};
+
+TEST_F(ArchiveLockTest, AStoreThatWaitsForALockKeepsTheWindowGoingAndLandsOnceReleased) {
+  OtherProgramsLock lock(archivePath);
+  ASSERT_TRUE(lock.held());
+  startStoring(kDay);
+  download();
+  ASSERT_TRUE(waitStatus(QStringLiteral("Storing in the archive\u2026"))) << w().statusText().toStdString();
+  expectWindowTurnsFor(600);
+  EXPECT_TRUE(archive().busy());
+  EXPECT_EQ(w().statusText(), QStringLiteral("Storing in the archive\u2026"));
+  // Not kept yet: the records still count as unsaved, and are not stored twice.
+  EXPECT_TRUE(app->session().unsaved());
+  trigger("actionArchiveStore");
+  EXPECT_EQ(w().statusText(), "These records are being stored in the archive.");
+  EXPECT_EQ(windowDownloadsStored(), 0);
+
+  lock.release();
+  ASSERT_TRUE(waitStatus("Stored in the archive: 1440 records, 1440 new.")) << w().statusText().toStdString();
+  EXPECT_FALSE(app->session().unsaved());
+  EXPECT_TRUE(dialogs.messages.empty());
+  EXPECT_EQ(windowDownloadsStored(), 1);
+  trigger("actionArchiveStore");
+  EXPECT_EQ(w().statusText(), "This download is in the archive already (download 2).");
+}
+
+TEST_F(ArchiveLockTest, AStoreThatWaitsLongerThanTheArchiveAllowsSaysSoAndTheRecordsStayUnsaved) {
+  OtherProgramsLock lock(archivePath);
+  ASSERT_TRUE(lock.held());
+  startStoring(kDay);
+  download();
+  ASSERT_TRUE(waitStatusStarting("The download could not be stored in the archive: ", 40000))
+      << w().statusText().toStdString();
+  EXPECT_TRUE(w().statusText().contains("is kept busy by another program")) << w().statusText().toStdString();
+  EXPECT_EQ(w().statusColour(), kColourRed);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text, "The download could not be stored in the archive.");
+  EXPECT_TRUE(app->session().unsaved());
+  EXPECT_EQ(windowDownloadsStored(), 0);
+
+  // Once the other program is done, Store in archive stores it.
+  lock.release();
+  trigger("actionArchiveStore");
+  ASSERT_TRUE(waitArchive());
+  EXPECT_EQ(w().statusText(), "Stored in the archive: 1440 records, 1440 new.");
+  EXPECT_FALSE(app->session().unsaved());
+  EXPECT_EQ(windowDownloadsStored(), 1);
+}
+
+TEST_F(ArchiveLockTest, AStoreThatLandsAfterTheUserMovedOnLeavesTheNewRecordsUnsaved) {
+  // A run that does not store: each download waits for Store in archive (records
+  // handed over as the link does, without its outcome: cut short).
+  start(ArchiveChoice{false, archivePath});
+  app->session().recordsReceived(loggerRecords("KX-007", 97, 0, 5));
+  OtherProgramsLock lock(archivePath);
+  ASSERT_TRUE(lock.held());
+  trigger("actionArchiveStore");
+  EXPECT_TRUE(archive().busy());
+  // The next download comes while the first one's store waits.
+  app->session().recordsReceived(loggerRecords("KX-008", 97, 0, 7));
+  ASSERT_TRUE(app->session().unsaved());
+  lock.release();
+  ASSERT_TRUE(waitArchive());
+  EXPECT_EQ(w().statusText(), "Stored in the archive (cut short): 5 records, 5 new.");
+  // KX-007 is in the archive; KX-008 is not, and still needs saving.
+  EXPECT_TRUE(app->session().unsaved());
+  const std::vector<DownloadSummary> stored = downloadsIn(archivePath);
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[1].id, "KX-007");
+  trigger("actionArchiveStore");
+  ASSERT_TRUE(waitArchive());
+  EXPECT_EQ(w().statusText(), "Stored in the archive (cut short): 7 records, 7 new.");
+  EXPECT_FALSE(app->session().unsaved());
+}
+
+TEST_F(ArchiveLockTest, QuittingWhileAStoreWaitsQuitsOnceItHasLanded) {
+  OtherProgramsLock lock(archivePath);
+  ASSERT_TRUE(lock.held());
+  startStoring(kDay);
+  download();
+  ASSERT_TRUE(waitStatus(QStringLiteral("Storing in the archive\u2026")));
+  app->requestQuit();
+  EXPECT_FALSE(app->quitGranted());
+  EXPECT_EQ(w().statusText(), QStringLiteral("Quitting once the archive has stored what it was given\u2026"));
+  expectWindowTurnsFor(300);
+  EXPECT_FALSE(app->quitGranted());
+  // Asked again meanwhile: still the one quit, no question.
+  app->requestQuit();
+  EXPECT_TRUE(dialogs.questions.empty());
+
+  lock.release();
+  ASSERT_TRUE(waitFor([&] { return app->quitGranted(); }, 20000));
+  EXPECT_TRUE(dialogs.questions.empty());  // stored: nothing to lose
+  EXPECT_EQ(windowDownloadsStored(), 1);
+}
+
+TEST_F(ArchiveLockTest, ADeleteThatWaitsForALockKeepsTheWindowGoing) {
+  start(ArchiveChoice{false, archivePath});
+  archive().browse();
+  ArchiveWindow& aw = *archive().archiveWindow();
+  aw.loggerTable()->selectRow(0);
+  aw.downloadTable()->selectRow(0);
+  ASSERT_TRUE(aw.selectedDownload().has_value());
+  OtherProgramsLock lock(archivePath);
+  ASSERT_TRUE(lock.held());
+  archive().deleteDownload(1);
+  EXPECT_EQ(w().statusText(), QStringLiteral("Deleting download 1 from the archive\u2026"));
+  expectWindowTurnsFor(300);
+  EXPECT_TRUE(archive().busy());
+  lock.release();
+  ASSERT_TRUE(waitArchive());
+  EXPECT_EQ(w().statusText(), "Download 1 deleted from the archive.");
+  EXPECT_TRUE(downloadsIn(archivePath).empty());
+  EXPECT_EQ(aw.loggerTable()->rowCount(), 0);
 }
 
 // ---- the Archive window ----
@@ -434,6 +615,7 @@ TEST_F(ArchiveWindowTest, DeletingADownloadAsksFirst) {
 
   dialogs.answers = {true};
   click("deleteDownloadButton");
+  ASSERT_TRUE(waitArchive());
   EXPECT_EQ(w().statusText(), "Download 2 deleted from the archive.");
   EXPECT_EQ(downloadsIn(archivePath).size(), 2u);
   // The window shows what is left: the records only download 2 held are gone.
@@ -524,6 +706,7 @@ TEST_F(ArchiveWindowTest, ImportStoresDataFilesAndSaysWhichCouldNotBeRead) {
   bad.close();
 
   archive().importFiles({later, bad.fileName(), other});
+  ASSERT_TRUE(waitArchive());
   EXPECT_EQ(w().statusText(),
             "Imported into the archive: 2 files, 25 records, 15 new, 10 replaced. 1 file could not be read.");
   ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -542,6 +725,7 @@ TEST_F(ArchiveWindowTest, ImportStoresDataFilesAndSaysWhichCouldNotBeRead) {
   // Through the menu: the file dialog, then the same.
   dialogs.openPaths = {saved("again.txt", loggerRecords("ROOM-3", 98, 0, 5))};
   trigger("actionArchiveImport");
+  ASSERT_TRUE(waitArchive());
   EXPECT_EQ(w().statusText(), "Imported into the archive: 1 file, 5 records, 0 new.");
 }
 
