@@ -39,6 +39,7 @@ struct Context {
 int cmdShow(Context& ctx);
 int cmdExport(Context& ctx);
 // stats FILE [--from ISO] [--to ISO] [--limit CH>V]... [--decay FROM TO] [--outdoor PPM] [--json]
+// stats FILE --daily [--from ISO] [--to ISO] [--limit CH>V]... [--json | --csv]
 int cmdStats(Context& ctx);
 // report FILE -o OUT.pdf [--from ISO] [--to ISO] [--limit CH>V]... [--title TEXT] [--table]:
 // in datalogger-cli-full, built with the widgets.
