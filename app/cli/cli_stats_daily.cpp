@@ -63,6 +63,17 @@ std::string dailyJson(const Recording& recording, RecordRange range, const std::
   return out;
 }
 
+// The lines of a text that ends each with a line end.
+std::vector<std::string> splitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+    end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(at, end - at));
+  }
+  return lines;
+}
+
 // The limits that concern a channel, by their place in the list given.
 bool concerns(const LimitResult& l, int channel) { return l.limit.channel == channel; }
 
@@ -121,7 +132,8 @@ std::string dailyTable(const Recording& recording, RecordRange range, const std:
       auto value = [&](const std::optional<double>& v, int places) {
         return v ? fixedNumberText(*v, places) : std::string("-");
       };
-      std::vector<std::string> row = {date.date,
+      // The date on the day's first row only: the days stand apart.
+      std::vector<std::string> row = {&c == &day.channels.front() ? std::string(date.date) : std::string(),
                                       kChannelName[c.channel],
                                       unitTextForPeople(recording, c.channel),
                                       std::to_string(c.measurements),
@@ -134,7 +146,13 @@ std::string dailyTable(const Recording& recording, RecordRange range, const std:
       table.rows.push_back(std::move(row));
     }
   }
-  appendAligned(out, table);
+  std::string aligned;
+  appendAligned(aligned, table);
+  // Rows that end in empty limit columns end without their blanks.
+  for (const std::string& line : splitLines(aligned)) {
+    out.append(line, 0, line.find_last_not_of(' ') + 1);
+    out += '\n';
+  }
   return out;
 }
 
