@@ -92,6 +92,11 @@ std::vector<LegendStop> ColourScale::legendStops() const {
     if (k == 0) add(bands[k].from, bands[k].fromColour, false);
     add(bands[k].to, bands[k].toColour, followsLimits && k + 1 < bands.size());
   }
+  // Values that reach no lower than the lowest limit: that limit names the bottom.
+  if (followsLimits && stops.size() > 1 && stops[1].value == stops[0].value) {
+    stops[1].text = shortestNumberText(stops[1].value);
+    stops[0].text.clear();
+  }
   return stops;
 }
 

@@ -40,7 +40,9 @@ struct ColourEdge {
 struct LegendStop {
   double value = 0;
   Rgb colour;
-  std::string text;  // the value, or empty where the stop repeats the one before
+  // The value; empty where a stop repeats its neighbour (the value the lowest or
+  // highest cell reaches is a limit), which names it.
+  std::string text;
 };
 
 struct ColourScale {

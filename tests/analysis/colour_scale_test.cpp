@@ -38,11 +38,16 @@ TEST(ColourScale, Co2ClassesChangeColourStrictlyBeyondEachLimit) {
   for (const LegendStop& stop : s.legendStops()) texts.push_back(stop.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"450", "800", "1000", "1400", "1650"}));
 
-  // Values that stay under the top limit: the band above it is still named, once.
+  // Values that stay under the top limit: the band above it is still named, once;
+  // values above the lowest limit: the band under it too.
   const ColourScale low = heatMapScale(CarbonDioxide, 500, 900, {kCo2Above800, kCo2Above1000, kCo2Above1400});
   texts.clear();
   for (const LegendStop& stop : low.legendStops()) texts.push_back(stop.text);
   EXPECT_EQ(texts, (std::vector<std::string>{"500", "800", "1000", "1400", ""}));
+  const ColourScale high = heatMapScale(CarbonDioxide, 900, 1300, {kCo2Above800, kCo2Above1000, kCo2Above1400});
+  texts.clear();
+  for (const LegendStop& stop : high.legendStops()) texts.push_back(stop.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"", "800", "1000", "1400", ""}));
   // One limit: what lies above it is red at once.
   const ColourScale one = heatMapScale(CarbonDioxide, 500, 1500, {kCo2Above1000});
   ASSERT_EQ(one.bands.size(), 2u);
