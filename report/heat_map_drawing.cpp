@@ -26,7 +26,13 @@ const QColor kHatch(0xb8, 0xb8, 0xb8);
 
 QColor colourOf(Rgb c) { return QColor(c.r, c.g, c.b); }
 
-double naturalCellHeight(int rows) { return rows <= 12 ? 24 : rows <= 40 ? 14 : 8; }
+// Rows thin out as the days grow many: years of days stay about a screen high.
+double naturalCellHeight(int rows) {
+  if (rows <= 12) return 24;
+  if (rows <= 40) return 14;
+  if (rows <= 120) return 8;
+  return std::max(1.0, 960.0 / rows);
+}
 
 // A cell with no record: white, crossed by thin diagonal lines.
 void hatch(QPainter& painter, const QRectF& cell) {

@@ -20,9 +20,10 @@
 namespace dl {
 namespace {
 
-// Drawn at 96 dpi, a picture twice as fine.
+// Drawn at 96 dpi, a picture twice as fine unless that makes it huge.
 constexpr int kDpi = 96;
-constexpr qreal kPictureScale = 2;
+constexpr qreal kFinePictureScale = 2;
+constexpr double kMostFinePixels = 16e6;
 
 QString spanText(int32_t cellSeconds) {
   if (cellSeconds == 3600) return QStringLiteral("hour");
@@ -84,8 +85,9 @@ bool writeHeatMapFile(const std::string& path, const Recording& recording, const
   bool drawn = false;
   switch (*format) {
     case PictureFormat::Png: {
-      QImage image((size * kPictureScale).toSize(), QImage::Format_ARGB32_Premultiplied);
-      image.setDevicePixelRatio(kPictureScale);
+      const qreal pictureScale = size.width() * size.height() * 4 <= kMostFinePixels ? kFinePictureScale : 1;
+      QImage image((size * pictureScale).toSize(), QImage::Format_ARGB32_Premultiplied);
+      image.setDevicePixelRatio(pictureScale);
       image.setDotsPerMeterX(static_cast<int>(kDpi / 0.0254));
       image.setDotsPerMeterY(static_cast<int>(kDpi / 0.0254));
       image.fill(Qt::white);
