@@ -43,6 +43,8 @@ std::string windowText(int32_t seconds) {
 
 }  // namespace
 
+std::string unitTextForPeople(const Recording& recording, int channel) { return unitForPeople(recording, channel); }
+
 std::string durationText(int64_t seconds) {
   const int64_t days = seconds / 86400, rest = seconds % 86400;
   char buf[48];

@@ -29,6 +29,8 @@ TextTable guidelinesTable(const Recording& recording, const std::vector<Trailing
 
 // A span of time as the tables show it: "0:00:30", "1:05:00", "2 d 03:00:00".
 std::string durationText(int64_t seconds);
+// A channel's unit for people: "°C", "°F", "%", "ppm", "m/s".
+std::string unitTextForPeople(const Recording& recording, int channel);
 // A limit for people: "CO2 > 1000 ppm", "Tair < 18.5 °C".
 std::string limitTextForPeople(const Recording& recording, const Limit& limit);
 

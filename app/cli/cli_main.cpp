@@ -41,11 +41,27 @@ const char* kUsage =
     "                         CO CO2 Vel), the air change rate of a CO2 decay from\n"
     "                         FROM to TO (outdoor level default 420 ppm); a table,\n"
     "                         or with --json one JSON object\n"
+    "  stats FILE --daily [--from ISO] [--to ISO] [--limit CH>V | --limit CH<V]...\n"
+    "        [--json | --csv]\n"
+    "                         the same day by day (midnight to midnight of the\n"
+    "                         logger's clock, days without records included): per\n"
+    "                         channel measurements, errors, min, mean, max and the\n"
+    "                         time beyond each limit; --csv gives one row per day\n"
+    "                         and channel: Date,Channel,Unit,Measurements,Errors,\n"
+    "                         Min,Mean,Max, then \"Beyond CH>V (s)\" per limit (empty\n"
+    "                         in the rows of other channels; --delimiter and\n"
+    "                         --decimal-comma apply); empty fields or null where a\n"
+    "                         day has no measurement\n"
     "  report FILE -o OUT.pdf [--from ISO] [--to ISO] [--limit CH>V | --limit CH<V]...\n"
     "        [--title TEXT] [--table]\n"
     "                         a PDF report: the description, the chart with the\n"
     "                         limits, the statistics and limits tables, and with\n"
     "                         --table every record; needs no display\n"
+    "  heatmap FILE --channel CH -o OUT [--from ISO] [--to ISO] [--limit CH>V]...\n"
+    "                         the channel's mean of each hour, a row per day, as a\n"
+    "                         picture (OUT ends in .png, .svg or .pdf); the limits\n"
+    "                         of CO2 and the temperatures shape its colours; cells\n"
+    "                         with error readings only grey, with no record hatched\n"
     "  ports                  probe COM1..COM16: port, device, available or unavailable;\n"
     "                         then the serial devices present (ttyUSB, ttyACM,\n"
     "                         serial/by-id) with the ports mapped to them\n"
@@ -136,14 +152,14 @@ bool parsePort(const std::string& text, int& out) {
 // made only for those that talk to a logger, which saves its start-up on the others.
 bool talksToLogger(const std::string& command) {
   // A report makes the GUI application its chart needs itself.
-  return command != "show" && command != "export" && command != "stats" && command != "report";
+  return command != "show" && command != "export" && command != "stats" && command != "report" && command != "heatmap";
 }
 #endif
 
 // Commands that parse options of their own: after the command's name, an option
 // the tool does not know is handed to the command with its other arguments.
 bool commandTakesOptions(const std::string& command) {
-  static const char* const kOwnOptions[] = {"stats", "report", "archive"};
+  static const char* const kOwnOptions[] = {"stats", "report", "heatmap", "archive"};
   for (const char* c : kOwnOptions)
     if (command == c) return true;
   return false;
@@ -227,14 +243,15 @@ int run(int argc, char** argv) {
       {"info", cmdInfo},       {"download", cmdDownload}, {"set-id", cmdSetId}, {"sync-clock", cmdSyncClock},
       {"archive", cmdArchive},
 #ifdef DATALOGGER_CLI_REPORT
-      {"report", cmdReport},
+      {"report", cmdReport},   {"heatmap", cmdHeatmap},
 #endif
   };
 #else
   constexpr auto full = [](Context& c) { return runFullTool(c); };
   static const std::map<std::string, int (*)(Context&)> commands = {
-      {"show", cmdShow},  {"export", cmdExport}, {"stats", cmdStats},  {"ports", full},  {"info", full},
-      {"download", full}, {"set-id", full},      {"sync-clock", full}, {"report", full}, {"archive", full},
+      {"show", cmdShow}, {"export", cmdExport}, {"stats", cmdStats}, {"ports", full},
+      {"info", full},    {"download", full},    {"set-id", full},    {"sync-clock", full},
+      {"report", full},  {"heatmap", full},     {"archive", full},
   };
 #endif
   auto it = commands.find(o.command);

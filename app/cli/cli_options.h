@@ -39,10 +39,14 @@ struct Context {
 int cmdShow(Context& ctx);
 int cmdExport(Context& ctx);
 // stats FILE [--from ISO] [--to ISO] [--limit CH>V]... [--decay FROM TO] [--outdoor PPM] [--json]
+// stats FILE --daily [--from ISO] [--to ISO] [--limit CH>V]... [--json | --csv]
 int cmdStats(Context& ctx);
 // report FILE -o OUT.pdf [--from ISO] [--to ISO] [--limit CH>V]... [--title TEXT] [--table]:
 // in datalogger-cli-full, built with the widgets.
 int cmdReport(Context& ctx);
+// heatmap FILE --channel CH -o OUT.png|.svg|.pdf [--from ISO] [--to ISO] [--limit CH>V]...:
+// there too.
+int cmdHeatmap(Context& ctx);
 // The commands that talk to a logger: in datalogger-cli-full only (see full_tool.h).
 int cmdPorts(Context& ctx);
 int cmdInfo(Context& ctx);

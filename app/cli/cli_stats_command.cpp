@@ -1,6 +1,7 @@
 // datalogger-cli stats: the statistics of a data file over the whole recording or a
 // time window, its limits, the trailing means of the CO guidelines and a CO2
-// decay fit, as a table for people or as one JSON object.
+// decay fit, as a table for people or as one JSON object; with --daily the same
+// day by day.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -18,8 +19,11 @@
 #include "analysis/statistics_table.h"
 #include "analysis/trailing_means.h"
 #include "analysis/value_text.h"
+#include "app/cli/cli_aligned_table.h"
+#include "app/cli/cli_json.h"
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_session_view.h"
+#include "app/cli/cli_stats_daily.h"
 #include "session/session.h"
 
 namespace dl::cli {
@@ -36,6 +40,8 @@ struct StatsRequest {
   int32_t decayFrom = 0, decayTo = 0;
   std::optional<double> outdoor;
   bool json = false;
+  bool daily = false;
+  bool csv = false;
 };
 
 bool clockBefore(int32_t a, int32_t b) { return static_cast<uint32_t>(a) < static_cast<uint32_t>(b); }
@@ -65,6 +71,10 @@ std::optional<StatsRequest> parseStatsArguments(const std::vector<std::string>& 
     };
     if (a == "--json") {
       request.json = true;
+    } else if (a == "--daily") {
+      request.daily = true;
+    } else if (a == "--csv") {
+      request.csv = true;
     } else if (a == "--from") {
       if (!time("--from", request.from)) return std::nullopt;
     } else if (a == "--to") {
@@ -106,79 +116,11 @@ std::optional<StatsRequest> parseStatsArguments(const std::vector<std::string>& 
   if (request.from && request.to && clockBefore(*request.to, *request.from))
     return fail("--from " + isoTimeText(*request.from) + " is after --to " + isoTimeText(*request.to));
   if (request.outdoor && !request.decay) return fail("--outdoor belongs to --decay");
+  if (request.csv && !request.daily) return fail("--csv belongs to --daily");
+  if (request.csv && request.json) return fail("choose one of --json and --csv");
+  if (request.daily && request.decay) return fail("--decay does not go with --daily");
   return request;
 }
-
-// ---- JSON ----
-
-// Text as a JSON string. Bytes that are not UTF-8 are taken as Latin-1, so that the
-// output stays valid whatever a file's ID holds.
-void appendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      // A well-formed UTF-8 sequence passes as it is.
-      const std::size_t length = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
-      bool sequence = length > 0 && i + length <= text.size();
-      for (std::size_t k = 1; sequence && k < length; ++k)
-        sequence = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
-      if (sequence) {
-        out.append(text.substr(i, length));
-        i += length - 1;
-      } else {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-        out += buf;
-      }
-    }
-  }
-  out += '"';
-}
-
-void appendJsonNumber(std::string& out, std::optional<double> v) {
-  out += v && std::isfinite(*v) ? shortestNumberText(*v) : std::string("null");
-}
-
-// "key": , with the comma before every member but the first.
-class JsonObject {
- public:
-  // `separator` goes between members: the top object has one a line.
-  explicit JsonObject(std::string& out, const char* separator = ", ") : out_(out), separator_(separator) {
-    out_ += '{';
-  }
-  std::string& key(const char* name) {
-    if (!first_) out_ += separator_;
-    first_ = false;
-    appendJsonString(out_, name);
-    out_ += ": ";
-    return out_;
-  }
-  void text(const char* name, std::string_view v) { appendJsonString(key(name), v); }
-  void number(const char* name, std::optional<double> v) { appendJsonNumber(key(name), v); }
-  void integer(const char* name, int64_t v) { key(name) += std::to_string(v); }
-  void time(const char* name, const Recording& recording, int record) {
-    if (record >= 0 && record < recording.size())
-      text(name, isoTimeText(recording.clock(record)));
-    else
-      key(name) += "null";
-  }
-  void close() { out_ += '}'; }
-
- private:
-  std::string& out_;
-  const char* separator_;
-  bool first_ = true;
-};
 
 struct StatsResults {
   RecordingStatistics statistics;
@@ -186,21 +128,6 @@ struct StatsResults {
   std::vector<TrailingMeanResult> guidelines;
   std::optional<DecayFit> decay;
 };
-
-// A list of objects, one a line.
-template <class Item, class Write>
-void appendJsonList(std::string& out, const char* name, const std::vector<Item>& items, Write write) {
-  out += ",\n  \"";
-  out += name;
-  out += "\": [";
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    out += i ? ",\n    " : "\n    ";
-    JsonObject o(out);
-    write(o, items[i]);
-    o.close();
-  }
-  out += items.empty() ? "]" : "\n  ]";
-}
 
 std::string statsJson(const Recording& recording, const StatsResults& r) {
   const RecordRange range = r.statistics.range;
@@ -259,41 +186,6 @@ std::string statsJson(const Recording& recording, const StatsResults& r) {
   }
   out += "\n}\n";
   return out;
-}
-
-// ---- the table for people ----
-
-// Width on a terminal: UTF-8 continuation bytes take no room.
-std::size_t displayWidth(const std::string& text) {
-  std::size_t width = 0;
-  for (const char c : text)
-    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++width;
-  return width;
-}
-
-// The first column left-aligned, the others right-aligned, two blanks between.
-void appendAligned(std::string& out, const TextTable& table) {
-  std::vector<std::size_t> widths(table.header.size(), 0);
-  auto measure = [&](const std::vector<std::string>& row) {
-    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
-      widths[c] = std::max(widths[c], displayWidth(row[c]));
-  };
-  measure(table.header);
-  for (const auto& row : table.rows) measure(row);
-  auto line = [&](const std::vector<std::string>& row) {
-    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
-      const std::string pad(widths[c] - displayWidth(row[c]), ' ');
-      if (c == 0) {
-        out += row[c];
-        if (row.size() > 1) out += pad;
-      } else {
-        out += "  " + pad + row[c];
-      }
-    }
-    out += '\n';
-  };
-  line(table.header);
-  for (const auto& row : table.rows) line(row);
 }
 
 std::string statsTable(const Recording& recording, const StatsResults& r, int dateOrder) {
@@ -367,6 +259,12 @@ int cmdStats(Context& ctx) {
     if (!channelAnalysable(model, limit.channel))
       return nothingToCompute("the model (" + std::to_string(model) + ") has no " + kChannelName[limit.channel] +
                               ": limit " + limitText(limit));
+  if (request->daily) {
+    const DailyForm form = request->json ? DailyForm::Json : request->csv ? DailyForm::Csv : DailyForm::Table;
+    if (!writeStdout(dailyText(recording, range, request->limits, form, ctx.settings.dateOrder, ctx.options.csv)))
+      return kExitFailure;
+    return opened == DataFileOutcome::Ok ? kExitOk : kExitFailure;
+  }
   if (request->decay) {
     const RecordRange decayRange = recordsBetween(recording, request->decayFrom, request->decayTo);
     if (decayRange.empty())

@@ -1,8 +1,10 @@
 // datalogger-cli show and export of a full data file (32000 model-97 records, some
 // error readings), each timed as a whole process from spawn to exit, against
 // awk '{s+=$4} END{print s}' reading the same file. Target: show and both exports
-// within 1.5 x awk; stats (JSON, two limits) within 2 x awk. The counters are medians of wall times over the iterations
-// (awk_ms, show_ms, export_stdout_ms, export_file_ms) and their ratios to awk.
+// within 1.5 x awk; stats (JSON, two limits) and stats --daily (JSON, two limits)
+// within 2 x awk. The counters are medians of wall times over the iterations
+// (awk_ms, show_ms, export_stdout_ms, export_file_ms, stats_ms, stats_daily_ms) and
+// their ratios to awk.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -66,6 +68,9 @@ void BM_FileCommandsAgainstAwk(benchmark::State& state) {
       {"stats_ms",
        {cli, "--settings", settings, "stats", data, "--json", "--limit", "CO2>1000", "--limit", "Tair<20"},
        {}},
+      {"stats_daily_ms",
+       {cli, "--settings", settings, "stats", data, "--daily", "--json", "--limit", "CO2>1000", "--limit", "Tair<20"},
+       {}},
   };
   if (!dl::bench::timeCommands(state, commands)) return;
   const double awk = median(commands[0].seconds);
@@ -73,6 +78,7 @@ void BM_FileCommandsAgainstAwk(benchmark::State& state) {
   state.counters["export_stdout_over_awk"] = median(commands[2].seconds) / awk;
   state.counters["export_file_over_awk"] = median(commands[3].seconds) / awk;
   state.counters["stats_over_awk"] = median(commands[4].seconds) / awk;
+  state.counters["stats_daily_over_awk"] = median(commands[5].seconds) / awk;
 }
 BENCHMARK(BM_FileCommandsAgainstAwk)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 

@@ -1,0 +1,33 @@
+// A heat map as a file of its own: a PNG picture, an SVG drawing or a one-page
+// PDF, chosen by the file's extension.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/limits.h"
+#include "analysis/record_range.h"
+#include "model/recording.h"
+
+namespace dl {
+
+enum class PictureFormat { Png, Svg, Pdf };
+
+// By the extension, whatever its case; nothing for another.
+std::optional<PictureFormat> pictureFormatOf(const std::string& path);
+
+struct HeatMapRequest {
+  int channel = 0;
+  RecordRange range;
+  std::vector<Limit> limits;  // those of the channel shape the colour scale
+  int dateOrder = 0;
+};
+
+// Draws the heat map and writes it, replacing a file that is there only once the
+// new one is whole; a folder or a device in the way is refused. False, with the
+// reason in *why, when it could not be written.
+bool writeHeatMapFile(const std::string& path, const Recording& recording, const HeatMapRequest& request,
+                      std::string* why);
+
+}  // namespace dl
