@@ -280,6 +280,21 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
   std::vector<Change> change(distinct.size(), kNew);
   std::vector<QByteArray> packed(distinct.size());
   for (std::size_t k = 0; k < distinct.size(); ++k) packed[k] = packReadingsOf(recording, distinct[k]);
+  if (logger->records > 0) {
+    // The history this store builds on is whole: a damaged one is not added to.
+    // Counting walks all of it, so damage anywhere in it shows here.
+    QSqlQuery q = c.query();
+    if (!c.exec(q, QStringLiteral("SELECT COUNT(*) FROM history WHERE logger = %1").arg(logger->key), why))
+      return false;
+    const int64_t held = q.next() ? q.value(0).toLongLong() : -1;
+    if (!c.rowsEnded(q, why)) return false;
+    if (held != logger->records) {
+      if (why)
+        *why = damaged(c, "logger " + readableText(d.id) + " counts " + std::to_string(logger->records) +
+                              " records but its history holds " + std::to_string(held));
+      return false;
+    }
+  }
   if (!distinct.empty() && logger->records > 0) {
     QSqlQuery q = c.query();
     if (!c.exec(q,
