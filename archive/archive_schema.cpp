@@ -158,9 +158,9 @@ bool createSchema(SqlConnection& c, std::string* why) {
         return false;
       }
       const QString first = check.next() ? check.value(0).toString() : QString();
-      if (!c.rowsEnded(check, why) || first != QLatin1String("ok")) {
-        if (why && first != QLatin1String("ok"))
-          *why = "the archive " + c.where() + " is damaged: " + first.toStdString();
+      const bool read = c.rowsEnded(check, why);
+      if (!read || first != QLatin1String("ok")) {
+        if (read && why) *why = "the archive " + c.where() + " is damaged: " + first.toStdString();
         c.rollback();
         return false;
       }

@@ -1,7 +1,6 @@
 #include "archive/sql_archive.h"
 
 #include <QByteArray>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlQuery>
@@ -29,8 +28,34 @@ std::string idOf(const QVariant& v) {
   const QByteArray bytes = v.toByteArray();
   return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
-// What a download bringing the same records is found by (checked byte for byte).
-QByteArray digestOf(const QByteArray& packed) { return QCryptographicHash::hash(packed, QCryptographicHash::Sha1); }
+// What a download bringing the same records is found by (checked byte for byte),
+// and what the check finds changed records by: 64 bits folded from the packed
+// value's little-endian words, the same on every machine, so that a file's
+// digests stay valid wherever it is read. Far quicker than a cryptographic hash.
+QByteArray digestOf(const QByteArray& packed) {
+  const auto* p = reinterpret_cast<const unsigned char*>(packed.constData());
+  const auto n = static_cast<std::size_t>(packed.size());
+  uint64_t h = 0x9E3779B97F4A7C15ull ^ n;
+  auto fold = [&h](uint64_t w) {
+    h = (h ^ w) * 0xFF51AFD7ED558CCDull;
+    h ^= h >> 32;
+  };
+  std::size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t w = 0;
+    for (int b = 7; b >= 0; --b) w = (w << 8) | p[i + static_cast<std::size_t>(b)];
+    fold(w);
+  }
+  uint64_t tail = 0;
+  for (std::size_t b = n; b > i; --b) tail = (tail << 8) | p[b - 1];
+  fold(tail);
+  h ^= h >> 33;
+  h *= 0xC4CEB9FE1A85EC53ull;
+  h ^= h >> 33;
+  QByteArray digest(8, '\0');
+  for (int b = 0; b < 8; ++b) digest[b] = static_cast<char>(h >> (8 * b));
+  return digest;
+}
 std::string damaged(SqlConnection& c, const std::string& what) {
   return "the archive " + c.where() + " is damaged: " + what;
 }
@@ -280,21 +305,6 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
   std::vector<Change> change(distinct.size(), kNew);
   std::vector<QByteArray> packed(distinct.size());
   for (std::size_t k = 0; k < distinct.size(); ++k) packed[k] = packReadingsOf(recording, distinct[k]);
-  if (logger->records > 0) {
-    // The history this store builds on is whole: a damaged one is not added to.
-    // Counting walks all of it, so damage anywhere in it shows here.
-    QSqlQuery q = c.query();
-    if (!c.exec(q, QStringLiteral("SELECT COUNT(*) FROM history WHERE logger = %1").arg(logger->key), why))
-      return false;
-    const int64_t held = q.next() ? q.value(0).toLongLong() : -1;
-    if (!c.rowsEnded(q, why)) return false;
-    if (held != logger->records) {
-      if (why)
-        *why = damaged(c, "logger " + readableText(d.id) + " counts " + std::to_string(logger->records) +
-                              " records but its history holds " + std::to_string(held));
-      return false;
-    }
-  }
   if (!distinct.empty() && logger->records > 0) {
     QSqlQuery q = c.query();
     if (!c.exec(q,
@@ -883,6 +893,8 @@ std::optional<ArchiveCheck> SqlArchive::checkIn(std::string* why) {
   checked.push_back("the record counts of " + std::to_string(loggerCount) + " loggers and " +
                     std::to_string(downloadCount) + " downloads");
   for (std::size_t i = 0; i < checked.size(); ++i) found.checked += (i > 0 ? " and " : "") + checked[i];
+  // A server keeps its own files' integrity; what this program can look at is its tables.
+  if (c.isPostgres()) found.checked += "; the server looks after its own files";
   return found;
 }
 

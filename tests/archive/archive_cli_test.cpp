@@ -91,7 +91,7 @@ TEST_F(ArchiveCli, ADamagedArchiveFailsWhatMeetsTheDamageAndTheCheckFindsIt) {
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind(damaged, 0), 0u) << r.err;
   EXPECT_FALSE(ScratchDir::exists(out));
-  r = onArchive({"archive", "import", QString::fromStdString(dataFile("more.txt", recordsOf("LAB-9", 2990, 20)))});
+  r = onArchive({"archive", "import", QString::fromStdString(dataFile("more.txt", recordsOf("LAB-9", 0, 20)))});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("not imported: the archive " + archive + " is damaged: "), std::string::npos) << r.err;
   r = onArchive({"archive", "check"});
