@@ -23,6 +23,12 @@ struct ArchiveLocation {
   std::string path;  // SqliteFile
   std::string user, host, database;
   int port = 5432;  // Postgres
+  // How long a store or a read waits for another program's lock (or, on a server,
+  // a statement for its answer) before it gives up, saying the archive is busy.
+  int lockWaitMs = 15000;
+  // Opened for reading only: listing and exports work, storing is refused. Chosen
+  // by itself for an SQLite file this user may not write (or whose folder it may not).
+  bool readOnly = false;
 
   // A path or a URL as the user gives it; nothing, with the reason, for a URL that
   // cannot be used (a password in it is refused rather than kept).
@@ -53,6 +59,12 @@ struct LoggerSummary {
   int64_t records = 0;  // in the merged history
   int32_t firstClock = 0, lastClock = 0;
   int downloads = 0;
+};
+
+// What a check of the archive found: nothing in `problems` when it is sound.
+struct ArchiveCheck {
+  std::vector<std::string> problems;
+  std::string checked;  // what was checked, for the report ("integrity check, 3 loggers, ...")
 };
 
 struct DownloadSummary {
@@ -113,6 +125,10 @@ class Archive {
   virtual bool streamHistory(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
                              HistorySink& sink, std::string* why) = 0;
   virtual bool deleteDownload(int64_t number, std::string* why) = 0;
+  // Looks the archive over: on SQLite the file's own integrity check; on both
+  // engines that the loggers' record counts match their histories and that every
+  // download's records are there. Nothing, with the reason, when it cannot be read.
+  virtual std::optional<ArchiveCheck> check(std::string* why) = 0;
 
   virtual const ArchiveLocation& location() const = 0;
 };

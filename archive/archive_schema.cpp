@@ -11,54 +11,81 @@ namespace {
 // Any number of this program's own, so that first uses of one database take turns.
 constexpr const char* kSchemaLockKey = "424242001";
 
-// Version 1: the tables as described in the header.
-QStringList version1(bool postgres) {
+// The tables as described in the header, as this version makes them.
+QStringList currentTables(bool postgres) {
   // SQLite keeps these two in their key's order, which is how they are read.
   const QString clustered = postgres ? QString() : QStringLiteral(" WITHOUT ROWID");
   const QString blob = postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
   return {
       QStringLiteral("CREATE TABLE archive_info (version INTEGER NOT NULL, last_download BIGINT NOT NULL, "
                      "last_logger INTEGER NOT NULL)"),
-      QStringLiteral("INSERT INTO archive_info (version, last_download, last_logger) VALUES (1, 0, 0)"),
-      QStringLiteral("CREATE TABLE loggers (logger INTEGER PRIMARY KEY, id TEXT NOT NULL, model INTEGER NOT NULL, "
+      QStringLiteral("INSERT INTO archive_info (version, last_download, last_logger) VALUES (%1, 0, 0)")
+          .arg(kArchiveSchemaVersion),
+      QStringLiteral("CREATE TABLE loggers (logger INTEGER PRIMARY KEY, id %1 NOT NULL, model INTEGER NOT NULL, "
                      "records BIGINT NOT NULL, first_clock BIGINT NOT NULL, last_clock BIGINT NOT NULL, "
-                     "UNIQUE (id, model))"),
+                     "UNIQUE (id, model))")
+          .arg(blob),
       QStringLiteral("CREATE TABLE downloads (number BIGINT PRIMARY KEY, logger INTEGER NOT NULL, "
                      "pc_time_utc BIGINT NOT NULL, utc_offset INTEGER NOT NULL, port TEXT NOT NULL, "
                      "complete INTEGER NOT NULL, imported INTEGER NOT NULL, version TEXT NOT NULL, "
                      "unit TEXT NOT NULL, sample_interval INTEGER NOT NULL, start_clock BIGINT NOT NULL, "
                      "announced_count INTEGER NOT NULL, records INTEGER NOT NULL, new_records INTEGER NOT NULL, "
-                     "replaced INTEGER NOT NULL, first_clock BIGINT NOT NULL, last_clock BIGINT NOT NULL)"),
+                     "replaced INTEGER NOT NULL, first_clock BIGINT NOT NULL, last_clock BIGINT NOT NULL, "
+                     "records_of BIGINT NOT NULL)"),
       QStringLiteral("CREATE INDEX downloads_by_logger ON downloads (logger, number)"),
-      QStringLiteral("CREATE TABLE download_records (download BIGINT PRIMARY KEY, records %1 NOT NULL)").arg(blob),
+      QStringLiteral("CREATE INDEX downloads_by_records ON downloads (records_of)"),
+      QStringLiteral("CREATE TABLE download_records (download BIGINT PRIMARY KEY, records %1 NOT NULL, digest %1)")
+          .arg(blob),
+      QStringLiteral("CREATE INDEX download_records_by_digest ON download_records (digest)"),
       QStringLiteral("CREATE TABLE history (logger INTEGER NOT NULL, clock BIGINT NOT NULL, readings %1 NOT NULL, "
                      "download BIGINT NOT NULL, PRIMARY KEY (logger, clock))%2")
           .arg(blob, clustered),
   };
 }
 
+// The steps from each older version to the next: version 1 kept IDs as text
+// (which merged IDs that differ only in bytes that are not UTF-8) and a copy of
+// every download's records. The IDs it holds are kept as the bytes of that text.
+QStringList fromVersion1(bool postgres) {
+  return {
+      postgres ? QStringLiteral("ALTER TABLE loggers ALTER COLUMN id TYPE BYTEA USING convert_to(id, 'UTF8')")
+               : QStringLiteral("UPDATE loggers SET id = CAST(id AS BLOB)"),
+      QStringLiteral("ALTER TABLE downloads ADD COLUMN records_of BIGINT"),
+      QStringLiteral("UPDATE downloads SET records_of = number"),
+      QStringLiteral("CREATE INDEX downloads_by_records ON downloads (records_of)"),
+      QStringLiteral("ALTER TABLE download_records ADD COLUMN digest %1")
+          .arg(postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB")),
+      QStringLiteral("CREATE INDEX download_records_by_digest ON download_records (digest)"),
+      QStringLiteral("UPDATE archive_info SET version = 2"),
+  };
+}
+
 bool hasInfoTable(SqlConnection& c, bool& otherTables, std::string* why) {
   QSqlQuery q = c.query();
-  const QString sql = c.isPostgres() ? QStringLiteral(
-                                           "SELECT table_name FROM information_schema.tables "
-                                           "WHERE table_schema = current_schema()")
-                                     : QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'");
+  otherTables = false;
+  if (c.isPostgres()) {
+    // Found by name whatever rights the role has on it (a role that may not read
+    // the tables is told so when it reads, not offered to make them).
+    if (!c.exec(q, QStringLiteral("SELECT to_regclass('archive_info') IS NOT NULL"), why)) return false;
+    return q.next() && q.value(0).toBool();
+  }
+  const QString sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'");
   if (!c.exec(q, sql, why)) return false;
   bool info = false;
-  otherTables = false;
   while (q.next()) {
     if (q.value(0).toString() == QLatin1String("archive_info"))
       info = true;
     else
       otherTables = true;
   }
-  return info;
+  return c.rowsEnded(q, why) && info;
 }
 
 std::optional<int> storedVersion(SqlConnection& c, std::string* why) {
   QSqlQuery q = c.query();
   if (!c.exec(q, QStringLiteral("SELECT version FROM archive_info"), why)) return std::nullopt;
   if (!q.next()) {
+    if (!c.rowsEnded(q, why)) return std::nullopt;
     if (why) *why = "the archive's version is missing";
     return std::nullopt;
   }
@@ -92,8 +119,7 @@ std::optional<SchemaState> checkSchema(SqlConnection& c, std::string* why) {
              "; this one knows up to " + std::to_string(kArchiveSchemaVersion) + ")";
     return std::nullopt;
   }
-  // An older version's tables are brought up to date by createSchema; there is none yet.
-  return SchemaState::Present;
+  return *version < kArchiveSchemaVersion ? SchemaState::Older : SchemaState::Present;
 }
 
 bool createSchema(SqlConnection& c, std::string* why) {
@@ -115,15 +141,38 @@ bool createSchema(SqlConnection& c, std::string* why) {
     if (why) *why = failure;
     return false;
   }
+  QStringList steps;
   if (!present) {
-    for (const QString& statement : version1(c.isPostgres())) {
-      if (!c.exec(statement, why)) {
+    steps = currentTables(c.isPostgres());
+  } else {
+    const std::optional<int> version = storedVersion(c, why);
+    if (!version) {
+      c.rollback();
+      return false;
+    }
+    if (*version < kArchiveSchemaVersion && !c.isPostgres()) {
+      // A damaged file is not built on.
+      QSqlQuery check = c.query();
+      if (!c.exec(check, QStringLiteral("PRAGMA quick_check(1)"), why)) {
+        c.rollback();
+        return false;
+      }
+      const QString first = check.next() ? check.value(0).toString() : QString();
+      const bool read = c.rowsEnded(check, why);
+      if (!read || first != QLatin1String("ok")) {
+        if (read && why) *why = "the archive " + c.where() + " is damaged: " + first.toStdString();
         c.rollback();
         return false;
       }
     }
+    if (*version < 2) steps += fromVersion1(c.isPostgres());
   }
-  // Later versions: read the stored version here and apply each step after it.
+  for (const QString& statement : steps) {
+    if (!c.exec(statement, why)) {
+      c.rollback();
+      return false;
+    }
+  }
   return c.commit(why);
 }
 

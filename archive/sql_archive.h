@@ -37,6 +37,7 @@ class SqlArchive final : public Archive {
   bool streamHistory(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock, HistorySink& sink,
                      std::string* why) override;
   bool deleteDownload(int64_t number, std::string* why) override;
+  std::optional<ArchiveCheck> check(std::string* why) override;
   const ArchiveLocation& location() const override { return location_; }
 
  private:
@@ -50,6 +51,27 @@ class SqlArchive final : public Archive {
                    std::string* why);
   bool storeIn(const Recording& recording, const DownloadFacts& facts, StoreOutcome& outcome, std::string* why);
   bool deleteIn(int64_t number, std::string* why);
+  std::optional<std::vector<LoggerSummary>> loggersIn(std::string* why);
+  std::optional<std::vector<DownloadSummary>> downloadsIn(const std::string* loggerId, std::string* why);
+  std::optional<Recording> downloadIn(int64_t number, std::string* why);
+  std::optional<ArchiveCheck> checkIn(std::string* why);
+  bool checkRecords(ArchiveCheck& found, std::string* why);
+  bool checkHistory(ArchiveCheck& found, std::string* why);
+
+  // Runs `work` (which returns a bool or an optional); when it fails because the
+  // server dropped the connection (restarted), opens a new one and runs it once
+  // more. A transaction cut off so was rolled back by the server, so running it
+  // again stores nothing twice; a COMMIT cut off is not run again, since whether it
+  // landed is unknown.
+  template <typename Work>
+  auto retried(Work work) -> decltype(work()) {
+    connection_.clearLost();
+    auto result = work();
+    if (result || !connection_.lost() || connection_.lostInCommit()) return result;
+    std::string ignored;
+    if (!connection_.reopen(&ignored)) return result;
+    return work();
+  }
 
   ArchiveLocation location_;
   SqlConnection connection_;

@@ -14,6 +14,7 @@
 #include "files/csv_export.h"
 #include "files/whole_file.h"
 #include "model/logger_clock.h"
+#include "model/readable_text.h"
 
 namespace dl {
 
@@ -38,55 +39,9 @@ const char* dateTimeFormatOf(int dateOrder) {
   return "mm-dd-yyyy hh:mm:ss";
 }
 
-// Length of the well-formed UTF-8 sequence at the start of `s`, 0 if there is none.
-std::size_t utf8SequenceLength(std::string_view s) {
-  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  const unsigned char lead = b(0);
-  std::size_t n;
-  unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    n = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    n = 3;
-    if (lead == 0xE0) lo = 0xA0;  // no overlong forms
-    if (lead == 0xED) hi = 0x9F;  // no surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    n = 4;
-    if (lead == 0xF0) lo = 0x90;
-    if (lead == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (s.size() < n || b(1) < lo || b(1) > hi) return 0;
-  for (std::size_t i = 2; i < n; ++i)
-    if (b(i) < 0x80 || b(i) > 0xBF) return 0;
-  return n;
-}
-
-// Text a workbook can hold. An ID comes from the logger or a data file as bytes:
-// it may be Latin-1, or UTF-8 cut in the middle of a character, and a stray byte
-// would make the whole workbook unreadable. Bytes outside well-formed UTF-8 are
-// taken as Latin-1; control characters, which the sheet's XML cannot carry,
-// become '?'.
-std::string workbookText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  while (!text.empty()) {
-    const std::size_t n = utf8SequenceLength(text);
-    const auto c = static_cast<unsigned char>(text[0]);
-    if (n == 1) {
-      out.push_back(c < 0x20 && c != '\t' ? '?' : static_cast<char>(c));
-    } else if (n > 1) {
-      out.append(text.substr(0, n));
-    } else {
-      out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-      out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-    text.remove_prefix(n == 0 ? 1 : n);
-  }
-  return out;
-}
+// Text a workbook can hold: an ID comes from the logger or a data file as bytes,
+// and a stray byte would make the whole workbook unreadable (model/readable_text.h).
+std::string workbookText(std::string_view text) { return readableText(text); }
 
 std::string modelText(int32_t model) {
   if (const LoggerModel* m = loggerModel(model)) return m->name;

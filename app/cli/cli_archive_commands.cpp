@@ -1,5 +1,5 @@
 // The archive on the command line: the archive command (list, import, export,
-// delete) and the store that follows a download. The archive is the one of
+// delete, check) and the store that follows a download. The archive is the one of
 // --archive, else the user's choice in the preferences the window keeps, else the
 // default file in the user's data folder.
 #include <QSettings>
@@ -25,6 +25,7 @@
 #include "files/xlsx_export.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
+#include "model/readable_text.h"
 #include "model/recording.h"
 
 namespace dl::cli {
@@ -140,25 +141,40 @@ int listLoggers(Archive& archive) {
   }
   std::string text;
   for (const LoggerSummary& l : *list) {
-    text += l.id + "\t" + std::to_string(l.model) + "\t" + std::to_string(l.records) + "\t";
+    text += readableText(l.id) + "\t" + std::to_string(l.model) + "\t" + std::to_string(l.records) + "\t";
     text += (l.records > 0 ? isoClockText(l.firstClock) + "\t" + isoClockText(l.lastClock) : std::string("-\t-"));
     text += "\t" + std::to_string(l.downloads) + "\n";
   }
   return writeStdout(text) ? kExitOk : kExitFailure;
 }
 
+// The ID of a logger as the user gives it: its bytes, or the text the lists show
+// for them (an ID with bytes that are not UTF-8 is typed as it is shown).
+std::string loggerIdFor(Archive& archive, const std::string& given) {
+  std::string why;
+  const auto list = archive.loggers(&why);
+  if (!list) return given;
+  for (const LoggerSummary& l : *list)
+    if (l.id == given) return given;
+  for (const LoggerSummary& l : *list)
+    if (readableText(l.id) == given) return l.id;
+  return given;
+}
+
 int listDownloads(Archive& archive, const ArchiveArgs& a) {
   std::string why;
-  const auto list = archive.downloads(a.logger.empty() ? nullptr : &a.logger, &why);
+  const std::string id = a.logger.empty() ? std::string() : loggerIdFor(archive, a.logger);
+  const auto list = archive.downloads(a.logger.empty() ? nullptr : &id, &why);
   if (!list) {
     fail(why);
     return kExitFailure;
   }
   std::string text;
   for (const DownloadSummary& d : *list) {
-    text += std::to_string(d.number) + "\t" + isoPcTimeText(d.pcTimeUtc, d.utcOffsetSeconds) + "\t" + d.id + "\t" +
-            std::to_string(d.model) + "\t" + std::to_string(d.records) + "\t" + std::to_string(d.newRecords) + "\t" +
-            std::to_string(d.replaced) + "\t" + (d.complete ? "complete" : "cut short") + "\n";
+    text += std::to_string(d.number) + "\t" + isoPcTimeText(d.pcTimeUtc, d.utcOffsetSeconds) + "\t" +
+            readableText(d.id) + "\t" + std::to_string(d.model) + "\t" + std::to_string(d.records) + "\t" +
+            std::to_string(d.newRecords) + "\t" + std::to_string(d.replaced) + "\t" +
+            (d.complete ? "complete" : "cut short") + "\n";
   }
   return writeStdout(text) ? kExitOk : kExitFailure;
 }
@@ -231,6 +247,9 @@ std::optional<int32_t> modelOf(Archive& archive, const std::string& id, int& sta
   std::vector<int32_t> models;
   for (const LoggerSummary& l : *list)
     if (l.id == id) models.push_back(l.model);
+  if (models.empty())
+    for (const LoggerSummary& l : *list)
+      if (readableText(l.id) == id) models.push_back(l.model);
   if (models.size() == 1) return models[0];
   if (models.empty()) {
     fail("the archive holds no logger " + id);
@@ -350,6 +369,7 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
     fail(why);
     return kExitFailure;
   }
+  what.id = loggerIdFor(*archive, a.logger);
   if (a.model.empty()) {
     int status = kExitOk;
     const std::optional<int32_t> model = modelOf(*archive, a.logger, status);
@@ -379,11 +399,34 @@ int archiveDelete(const Context& ctx, const ArchiveArgs& a) {
   return writeStdout("Deleted download " + std::to_string(*number) + ".\n") ? kExitOk : kExitFailure;
 }
 
+int archiveCheck(const Context& ctx, const ArchiveArgs& a) {
+  if (!a.words.empty()) return usageError("archive check: unexpected argument " + a.words[0]);
+  if (!a.logger.empty() || !a.model.empty() || !a.from.empty() || !a.to.empty() || !a.download.empty() || a.downloads)
+    return usageError("archive check takes no options");
+  std::string why;
+  auto archive = openArchive(ctx, &why);
+  const auto found = archive ? archive->check(&why) : std::nullopt;
+  if (!found) {
+    fail(why);
+    return kExitFailure;
+  }
+  const std::string where = archive->location().displayText();
+  std::string text;
+  if (found->problems.empty()) {
+    text = "The archive " + where + " is sound (checked " + found->checked + ").\n";
+  } else {
+    text = "The archive " + where + " is damaged (checked " + found->checked + "):\n";
+    for (const std::string& p : found->problems) text += "  " + p + "\n";
+  }
+  if (!writeStdout(text)) return kExitFailure;
+  return found->problems.empty() ? kExitOk : kExitFailure;
+}
+
 }  // namespace
 
 int cmdArchive(Context& ctx) {
   const std::vector<std::string>& args = ctx.options.args;
-  if (args.empty()) return usageError("archive needs list, import, export or delete");
+  if (args.empty()) return usageError("archive needs list, import, export, delete or check");
   if (ctx.options.noArchive) return usageError("archive: --no-archive leaves no archive to work on");
   if (!ctx.options.archive.empty()) {
     std::string why;
@@ -397,7 +440,8 @@ int cmdArchive(Context& ctx) {
   if (what == "import") return archiveImport(ctx, a);
   if (what == "export") return archiveExport(ctx, a);
   if (what == "delete") return archiveDelete(ctx, a);
-  return usageError("archive: unknown subcommand " + what + " (list, import, export or delete)");
+  if (what == "check") return archiveCheck(ctx, a);
+  return usageError("archive: unknown subcommand " + what + " (list, import, export, delete or check)");
 }
 
 int checkArchiveOption(const Context& ctx) {

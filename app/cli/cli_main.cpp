@@ -89,6 +89,8 @@ const char* kUsage =
     "  archive delete --download N\n"
     "                         delete a download, without asking; the history keeps\n"
     "                         what the other downloads hold\n"
+    "  archive check          look the archive over for damage (SQLite's integrity\n"
+    "                         check) and check its record counts; exit 1 if damaged\n"
     "\n"
     "Options:\n"
     "  --settings FILE        settings file (default: ~/.config/datalogger/local.ini,\n"

@@ -11,6 +11,7 @@
 
 #include "app/gui/archive_texts.h"
 #include "model/logger_clock.h"
+#include "model/readable_text.h"
 
 namespace dl {
 namespace {
@@ -164,7 +165,7 @@ void ArchiveWindow::showLoggers(const std::vector<LoggerSummary>& loggers) {
     loggers_->setRowCount(static_cast<int>(loggers.size()));
     for (int r = 0; r < static_cast<int>(loggers.size()); ++r) {
       const LoggerSummary& l = loggers[static_cast<std::size_t>(r)];
-      setCell(loggers_, r, kLoggerId, QString::fromStdString(l.id).trimmed());
+      setCell(loggers_, r, kLoggerId, QString::fromStdString(readableText(l.id)).trimmed());
       setCell(loggers_, r, kLoggerModel, modelText(l.model));
       setCell(loggers_, r, kLoggerRecords, QString::number(l.records), true);
       setCell(loggers_, r, kLoggerFirst, l.records > 0 ? clockText(l.firstClock, dateOrder_) : QString());

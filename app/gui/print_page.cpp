@@ -13,6 +13,7 @@
 #include "files/write_target.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
+#include "model/readable_text.h"
 #include "report/page_fonts.h"
 #include "report/page_sections.h"
 #include "report/records_in_view.h"
@@ -64,7 +65,8 @@ bool clocksInView(const Recording& r, bool timeMode, AxisRange visible, uint32_t
 
 QString chartTitleLine(const Recording& recording, bool timeMode, AxisRange visible, int dateOrder) {
   const LoggerDescription& d = recording.description();
-  QString line = QStringLiteral("ID: %1   Model: %2").arg(QString::fromStdString(d.id), modelText(d.model));
+  QString line =
+      QStringLiteral("ID: %1   Model: %2").arg(QString::fromStdString(readableText(d.id)), modelText(d.model));
   uint32_t from = 0, to = 0;
   if (clocksInView(recording, timeMode, visible, from, to))
     line += QStringLiteral("   %1 to %2").arg(clockText(from, dateOrder), clockText(to, dateOrder));

@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "files/data_file.h"
 #include "model/logger_clock.h"
+#include "tests/archive/archive_direct_sql.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/recordings.h"
 #include "tests/support/scratch_files.h"
@@ -61,6 +63,62 @@ class ArchiveCli : public ::testing::Test {
     return path;
   }
 };
+
+TEST_F(ArchiveCli, ADamagedArchiveFailsWhatMeetsTheDamageAndTheCheckFindsIt) {
+  const std::string file = dataFile("big.txt", recordsOf("LAB-9", 0, 3000));
+  ASSERT_EQ(onArchive({"archive", "import", QString::fromStdString(file)}).status, 0);
+  CliRun r = onArchive({"archive", "check"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.rfind("The archive " + archive +
+                            " is sound (checked the file's integrity and the record counts of 1 "
+                            "loggers and 1 downloads).\n",
+                        0),
+            0u)
+      << r.out;
+
+  // 20 bytes of the history's top page overwritten.
+  ArchiveLocation where;
+  where.path = archive;
+  const int root = runOn(where, "SELECT rootpage FROM sqlite_master WHERE name = 'history'").toInt();
+  {
+    std::fstream f(archive, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp((root - 1) * 4096L + 12);
+    f.write("ZZZZZZZZZZZZZZZZZZZZ", 20);
+  }
+  const std::string damaged = "datalogger-cli: the archive " + archive + " is damaged: ";
+  const std::string out = dir.file("history.txt");
+  r = onArchive({"archive", "export", "--logger", "LAB-9", "-o", QString::fromStdString(out)});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind(damaged, 0), 0u) << r.err;
+  EXPECT_FALSE(ScratchDir::exists(out));
+  r = onArchive({"archive", "import", QString::fromStdString(dataFile("more.txt", recordsOf("LAB-9", 0, 20)))});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("not imported: the archive " + archive + " is damaged: "), std::string::npos) << r.err;
+  r = onArchive({"archive", "check"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind("The archive " + archive + " is damaged (checked the file's integrity):\n", 0), 0u) << r.out;
+}
+
+TEST_F(ArchiveCli, IdsThatDifferInAByteStayApartAndShowAsTheWorkbookShowsThem) {
+  const std::string a = dataFile("a.txt", recordsOf("CAF\xe9", 0, 30));
+  const std::string b = dataFile("b.txt", recordsOf("CAF\xe8", 0, 30));
+  CliRun r = onArchive({"archive", "import", QString::fromStdString(a), QString::fromStdString(b)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("download 2: Stored in the archive: 30 records, 30 new."), std::string::npos) << r.out;
+  r = onArchive({"archive", "list"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "CAF\xc3\xa8\t99\t30\t2024-05-26T00:53:20\t2024-05-26T01:22:20\t1\n"
+            "CAF\xc3\xa9\t99\t30\t2024-05-26T00:53:20\t2024-05-26T01:22:20\t1\n");
+  // --logger takes the ID as the list shows it.
+  r = onArchive({"archive", "list", "--downloads", "--logger", QString::fromUtf8("CAF\xc3\xa9")});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(linesOf(r.out).size(), 1u) << r.out;
+  EXPECT_NE(r.out.find("\tCAF\xc3\xa9\t"), std::string::npos) << r.out;
+  r = onArchive({"archive", "export", "--logger", QString::fromUtf8("CAF\xc3\xa9"), "-o", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("ID= CAF\xe9\r\n"), std::string::npos);
+}
 
 TEST_F(ArchiveCli, ImportListExportAndDelete) {
   const std::string week1 = dataFile("week1.txt", recordsOf("LAB-3", 0, 100));

@@ -72,7 +72,7 @@ TEST(ArchiveFileErrors, AnArchiveOfANewerProgramIsLeftAlone) {
   }
   runOnSqlite(path, "UPDATE archive_info SET version = 7");
   EXPECT_EQ(openFailure(fileAt(path)),
-            "the archive was made by a newer version of the program (archive version 7; this one knows up to 1)");
+            "the archive was made by a newer version of the program (archive version 7; this one knows up to 2)");
 }
 
 TEST(ArchiveFileErrors, AReadOnlyArchiveSaysSo) {
@@ -171,14 +171,22 @@ TEST(ArchiveServerErrors, AServerThatGoesAwayFailsTheStoreAndKeepsNothingHalfDon
     admin.setDatabaseName(QString::fromStdString(db.cluster().database));
     ASSERT_TRUE(admin.open());
     QSqlQuery q(admin);
+    // The database stays closed to new connections, so the store's one reconnection fails too.
+    ASSERT_TRUE(
+        q.exec(QString::fromStdString("ALTER DATABASE " + db.location().database + " ALLOW_CONNECTIONS false")));
     ASSERT_TRUE(
         q.exec(QString::fromStdString("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" +
                                       db.location().database + "' AND pid <> pg_backend_pid()")));
+  }
+  EXPECT_FALSE(archive->store(someRecords(), DownloadFacts{}, &why));
+  EXPECT_EQ(why.rfind("the archive server at " + db.location().displayText() + " cannot be reached", 0), 0u) << why;
+  {
+    QSqlDatabase admin = QSqlDatabase::database("dl-test-admin");
+    QSqlQuery q(admin);
+    ASSERT_TRUE(q.exec(QString::fromStdString("ALTER DATABASE " + db.location().database + " ALLOW_CONNECTIONS true")));
     admin.close();
   }
   QSqlDatabase::removeDatabase("dl-test-admin");
-  EXPECT_FALSE(archive->store(someRecords(), DownloadFacts{}, &why));
-  EXPECT_EQ(why.rfind("the archive server at " + db.location().displayText() + " cannot be reached", 0), 0u) << why;
 
   auto again = Archive::open(db.location(), &why);
   ASSERT_TRUE(again) << why;

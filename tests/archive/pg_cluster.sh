@@ -3,6 +3,7 @@
 #   pg_cluster.sh start STATE   makes a cluster in a new temporary folder, starts it
 #                               on 127.0.0.1 at a free port and writes its URL to
 #                               STATE.url (the folder to STATE.dir)
+#   pg_cluster.sh restart STATE stops it (ending its connections) and starts it again
 #   pg_cluster.sh stop STATE    stops it and removes its folder
 # Each build folder passes its own STATE, so that two builds testing at once have
 # clusters of their own. initdb refuses to run as root: as root the cluster runs as
@@ -69,6 +70,10 @@ case "$action" in
     done
     cat "$dir/server.log" >&2 || true
     exit 1
+    ;;
+  restart)
+    dir="$(cat "$state.dir")"
+    "${as_owner[@]}" "$(bin_dir)/pg_ctl" -D "$dir/data" -l "$dir/server.log" -m fast -w -t 30 restart >/dev/null
     ;;
   stop)
     stop_cluster

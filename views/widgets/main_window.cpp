@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "datalogger_version.h"
+#include "model/readable_text.h"
 #include "ui_main_window.h"
 #include "views/file_description.h"
 #include "views/panel_layout.h"
@@ -474,7 +475,7 @@ void MainWindow::updateTitle() {
     else if (!sourceName_.empty() && info.isFile())
       shown = info.fileName();
     else
-      shown = tr("Logger %1").arg(qs(recording_->description().id).trimmed());
+      shown = tr("Logger %1").arg(qs(readableText(recording_->description().id)).trimmed());
   }
   setWindowTitle(shown.isEmpty() ? QStringLiteral("datalogger") : shown + QStringLiteral(" \u2013 datalogger"));
 }
