@@ -33,6 +33,26 @@ void extremesOf(const Recording& recording, std::initializer_list<int> channels,
   }
 }
 
+// The same over the current recording and the overlays whose model records them.
+struct Extremes {
+  const Recording& current;
+  const std::vector<const Recording*>& overlays;
+
+  void of(std::initializer_list<int> channels, int32_t& p, int32_t& q) const {
+    p = std::numeric_limits<int32_t>::max();
+    q = std::numeric_limits<int32_t>::min();
+    for (int ch : channels) {
+      p = std::min(p, current.lowest(ch));
+      q = std::max(q, current.highest(ch));
+      for (const Recording* o : overlays) {
+        if (!o || !modelHasChannel(o->model(), ch)) continue;
+        p = std::min(p, o->lowest(ch));
+        q = std::max(q, o->highest(ch));
+      }
+    }
+  }
+};
+
 void setRange(AxisScaling& s, int range, int32_t p, int32_t q) {
   const RangeRule& r = kRules[range];
   double lo = scaledValue(p, static_cast<uint32_t>(r.divisor));
@@ -50,9 +70,9 @@ void setRange(AxisScaling& s, int range, int32_t p, int32_t q) {
 // A value on the right axis, rounded to hundredths the way a reading is.
 int32_t mapped(double value, double a, double b) { return scaledReading(static_cast<float>(a * value + b), 100); }
 
-}  // namespace
-
-void computeChartRanges(const Recording& recording, const ChannelSwitches& on, AxisScaling& s) {
+void computeRanges(const Recording& recording, const std::vector<const Recording*>& overlays, const ChannelSwitches& on,
+                   AxisScaling& s) {
+  const Extremes extremes{recording, overlays};
   int32_t p, q;
 
   // Temperature: the switched-on ones of Tair, DP, WBT, or WBT alone.
@@ -62,15 +82,21 @@ void computeChartRanges(const Recording& recording, const ChannelSwitches& on, A
   for (int ch : {AirTemp, DewPoint, WetBulb}) {
     if (!on[ch]) continue;
     any = true;
-    p = std::min(p, recording.lowest(ch));
-    q = std::max(q, recording.highest(ch));
+    int32_t lo, hi;
+    extremes.of({ch}, lo, hi);
+    p = std::min(p, lo);
+    q = std::max(q, hi);
   }
   if (!any) extremesOf(recording, {WetBulb}, p, q);
   setRange(s, kRangeTemperature, p, q);
 
-  // Humidity, whatever its switch, unless the model holds the axis.
+  // Humidity, whatever its switch (the overlays' only when drawn), unless the
+  // model holds the axis.
   const LoggerModel* model = loggerModel(recording.model());
-  extremesOf(recording, {Humidity}, p, q);
+  if (on[Humidity])
+    extremes.of({Humidity}, p, q);
+  else
+    extremesOf(recording, {Humidity}, p, q);
   if (model && model->humidityAxis) {
     p = model->humidityAxis->lowest;
     q = model->humidityAxis->highest;
@@ -79,20 +105,28 @@ void computeChartRanges(const Recording& recording, const ChannelSwitches& on, A
 
   // Gas: the switched-on ones of CO, CO2, or CO2 alone.
   if (on[CarbonMonoxide] && on[CarbonDioxide])
-    extremesOf(recording, {CarbonMonoxide, CarbonDioxide}, p, q);
+    extremes.of({CarbonMonoxide, CarbonDioxide}, p, q);
   else if (on[CarbonMonoxide])
-    extremesOf(recording, {CarbonMonoxide}, p, q);
+    extremes.of({CarbonMonoxide}, p, q);
+  else if (on[CarbonDioxide])
+    extremes.of({CarbonDioxide}, p, q);
   else
     extremesOf(recording, {CarbonDioxide}, p, q);
   setRange(s, kRangeGas, p, q);
 
   // Velocity, whatever its switch, unless the model holds the axis.
-  extremesOf(recording, {AirVelocity}, p, q);
+  extremes.of({AirVelocity}, p, q);
   if (model && model->velocityAxis) {
     p = model->velocityAxis->lowest;
     q = model->velocityAxis->highest;
   }
   setRange(s, kRangeVelocity, p, q);
+}
+
+}  // namespace
+
+void computeChartRanges(const Recording& recording, const ChannelSwitches& on, AxisScaling& s) {
+  computeRanges(recording, {}, on, s);
 }
 
 void computeChartMaps(AxisScaling& s) {
@@ -106,6 +140,12 @@ void computeChartMaps(AxisScaling& s) {
 
 void computeChartScaling(const Recording& recording, const ChannelSwitches& on, AxisScaling& s) {
   computeChartRanges(recording, on, s);
+  computeChartMaps(s);
+}
+
+void computeChartScaling(const Recording& recording, const std::vector<const Recording*>& overlays,
+                         const ChannelSwitches& on, AxisScaling& s) {
+  computeRanges(recording, overlays, on, s);
   computeChartMaps(s);
 }
 

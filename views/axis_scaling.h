@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/recording.h"
 
@@ -33,6 +34,11 @@ void computeChartRanges(const Recording& recording, const ChannelSwitches& on, A
 void computeChartMaps(AxisScaling& s);
 // Both, in that order: run before every full redraw.
 void computeChartScaling(const Recording& recording, const ChannelSwitches& on, AxisScaling& s);
+// The same with further recordings drawn over the current one: the ranges take in
+// the readings of the channels each draws (those switched on that its model
+// records). The fixed ranges of a model stay the current recording's.
+void computeChartScaling(const Recording& recording, const std::vector<const Recording*>& overlays,
+                         const ChannelSwitches& on, AxisScaling& s);
 
 // Whether a channel's curve is drawn through one of the maps (CO, CO2, Vel).
 constexpr bool channelIsMapped(int channel) {

@@ -68,6 +68,12 @@ std::string hoverText(const Recording& recording, int record, const std::vector<
   return text;
 }
 
+std::string numberedHoverText(const Recording& recording, int record, const std::vector<int>& channels, int dateOrder) {
+  std::string lines = hoverText(recording, record, channels, dateOrder);
+  if (lines.empty()) return lines;
+  return "No. " + trimmedCell(recording, dateOrder, record, 1) + "  " + lines;
+}
+
 int nearestRecord(const Recording& recording, double x, bool timeMode) {
   const int n = recording.size();
   if (n == 0 || std::isnan(x)) return -1;

@@ -63,6 +63,9 @@ inline constexpr uint32_t kChannelColour[kChannelCount] = {
     0xC2185B,  // Vel: magenta
 };
 
+// Colour of the markers of error readings.
+constexpr uint32_t kErrorMarkerColour = 0xFF0000;
+
 // Axis colours.
 constexpr uint32_t kLeftAxisColour = 0x800000;
 constexpr uint32_t kRightAxisColour = 0x0000FF;

@@ -61,6 +61,12 @@ bool tableColumnFilled(int32_t model, int column) {
   return modelHasChannel(model, tableColumnChannel(column));
 }
 
+bool channelHoldsReadings(int32_t model, int channel) {
+  for (int column = 4; column <= kTableColumns; ++column)
+    if (tableColumnChannel(column) == channel) return tableColumnFilled(model, column);
+  return false;
+}
+
 TableCellWriter::TableCellWriter(const Recording& recording, int dateOrder) : recording_(recording), clock_(dateOrder) {
   for (int column = 1; column <= kTableColumns; ++column) {
     Column& c = columns_[column];

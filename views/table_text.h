@@ -16,6 +16,8 @@ constexpr int kTableColumns = 10;
 int tableColumnChannel(int column);  // channel of a value column, -1 for columns 1..3 and bad columns
 bool tableColumnFilled(int32_t model,
                        int column);  // columns 1..3 always; a value column when the model has its channel (Vel: none)
+// Whether the model's records hold readings of the channel: the table fills its column.
+bool channelHoldsReadings(int32_t model, int channel);
 // The cell's text exactly as the table shows it (with its two trailing blanks where the format has them);
 // *isError (if given) is set for an error reading. Empty for a column the model does not fill,
 // and for a record the recording does not hold. Record n is numbered n + 1.

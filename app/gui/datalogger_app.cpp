@@ -19,6 +19,7 @@
 #include "views/widgets/logger_settings_dialog.h"
 #include "views/widgets/main_window.h"
 #include "views/widgets/progress_popup.h"
+#include "views/widgets/window_placement.h"
 
 namespace dl {
 namespace {
@@ -173,7 +174,7 @@ constexpr const char* kSplitterKey = "window/splitter";
 
 void DataloggerApp::show() {
   const QSettings prefs;
-  if (!window_->restoreGeometry(prefs.value(kGeometryKey).toByteArray())) window_->resize(1280, 800);
+  placeWindow(*window_, prefs.value(kGeometryKey).toByteArray(), QSize(1280, 800));
   window_->restoreSplitterState(prefs.value(kSplitterKey).toByteArray());
   window_->show();
   timer_.start();

@@ -69,7 +69,7 @@ void OverlayCommands::removeAll() {
 
 void OverlayCommands::setAlignStarts(bool align) {
   overlays_.setAlignStarts(align);
-  window_.showOverlays(false);
+  window_.showOverlays(true);  // the curves moved: the full view of where they are now
 }
 
 }  // namespace dl

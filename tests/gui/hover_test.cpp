@@ -77,7 +77,7 @@ class HoverTest : public ::testing::Test {
     QApplication::sendEvent(&plot, &event);
   }
   std::string textOf(int record) const {
-    return hoverText(recording, record, {AirTemp, Humidity, CarbonDioxide}, kYearMonthDay);
+    return numberedHoverText(recording, record, {AirTemp, Humidity, CarbonDioxide}, kYearMonthDay);
   }
   // Dark grey pixels (the dashed line's) in the plot as drawn now, in the column at x.
   int linePixelsAt(double x) {
@@ -118,9 +118,10 @@ TEST_F(HoverTest, LineAtTheNearestRecordAndTheBoxWithItsText) {
     EXPECT_TRUE(readout.box()->visible());
     EXPECT_EQ(readout.box()->text().toStdString(), textOf(c.record)) << "x " << c.x;
   }
-  EXPECT_EQ(readout.box()->text().toStdString(), "2024-03-19 08:09:00\nTair: 70.9 \u00B0F\nRH: 40.9 %\nCO2: 809 ppm");
+  EXPECT_EQ(readout.box()->text().toStdString(),
+            "No. 10  2024-03-19 08:09:00\nTair: 70.9 \u00B0F\nRH: 40.9 %\nCO2: 809 ppm");
   move(pixelAt(kFirstClock + 240));
-  EXPECT_EQ(readout.box()->text().toStdString(), "2024-03-19 08:04:00\nTair: E04\nRH: 40.4 %\nCO2: 804 ppm");
+  EXPECT_EQ(readout.box()->text().toStdString(), "No. 5  2024-03-19 08:04:00\nTair: E04\nRH: 40.4 %\nCO2: 804 ppm");
 }
 
 TEST_F(HoverTest, RecordNumbersOnTheXAxis) {
@@ -173,14 +174,14 @@ TEST_F(HoverTest, FollowsWhatTheWindowTellsItAfterARedraw) {
   move(pixelAt(kFirstClock + 180));
   ASSERT_EQ(readout.record(), 3);
   readout.setChannels({CarbonDioxide});
-  EXPECT_EQ(readout.box()->text().toStdString(), "2024-03-19 08:03:00\nCO2: 803 ppm");
+  EXPECT_EQ(readout.box()->text().toStdString(), "No. 4  2024-03-19 08:03:00\nCO2: 803 ppm");
   readout.setDateOrder(kDayMonthYear);
-  EXPECT_EQ(readout.box()->text().toStdString(), "19-03-2024 08:03:00\nCO2: 803 ppm");
+  EXPECT_EQ(readout.box()->text().toStdString(), "No. 4  19-03-2024 08:03:00\nCO2: 803 ppm");
   // A download adds records: the same place, a fresh text from the new recording.
   const Recording more = recordingOf(describe(99, 'F'), {{1}, {2}, {3}, {4}, {5}}, kFirstClock, 60);
   readout.setRecording(&more);
   EXPECT_EQ(readout.record(), 3);
-  EXPECT_EQ(readout.box()->text().toStdString(), "19-03-2024 08:03:00\nCO2: 0 ppm");
+  EXPECT_EQ(readout.box()->text().toStdString(), "No. 4  19-03-2024 08:03:00\nCO2: 0 ppm");
 }
 
 TEST_F(HoverTest, TheBoxStaysInsideThePlotArea) {

@@ -293,18 +293,18 @@ TEST_F(OverlayTest, AlignStartsShiftsTheOverlaysByTheDifferenceOfTheStarts) {
 TEST_F(OverlayTest, TheHoverReadoutShowsTheOverlaysValuesWhereTheyHaveARecord) {
   ASSERT_TRUE(addThroughMenu(second));
   // Unaligned, the overlay lies on another day: nothing of it under the current records.
-  EXPECT_EQ(hoverAt(2), "2024-03-14 10:02:00\nTair: 70.2 \u00B0F\nRH: 45.2 %");
+  EXPECT_EQ(hoverAt(2), "No. 3  2024-03-14 10:02:00\nTair: 70.2 \u00B0F\nRH: 45.2 %");
 
   w().action("actionAlignStarts")->trigger();
   EXPECT_EQ(hoverAt(2),
-            "2024-03-14 10:02:00\nTair: 70.2 \u00B0F\nRH: 45.2 %\n"
+            "No. 3  2024-03-14 10:02:00\nTair: 70.2 \u00B0F\nRH: 45.2 %\n"
             "ROOM-7  2024-03-15 12:32:00\nTair: 65.2 \u00B0F\nRH: 45.2 %");
   // Past its last record (it has four) it adds nothing.
-  EXPECT_EQ(hoverAt(4), "2024-03-14 10:04:00\nTair: 70.4 \u00B0F\nRH: 45.4 %");
+  EXPECT_EQ(hoverAt(4), "No. 5  2024-03-14 10:04:00\nTair: 70.4 \u00B0F\nRH: 45.4 %");
 
   // Hidden, it is not read.
   w().overlayMenu()->shownItem(0)->trigger();
-  EXPECT_EQ(hoverAt(2), "2024-03-14 10:02:00\nTair: 70.2 \u00B0F\nRH: 45.2 %");
+  EXPECT_EQ(hoverAt(2), "No. 3  2024-03-14 10:02:00\nTair: 70.2 \u00B0F\nRH: 45.2 %");
 }
 
 TEST_F(OverlayTest, TheLegendNamesEachOverlayByItsLoggerAndStart) {

@@ -84,6 +84,14 @@ TEST(HoverTextTest, NothingForARecordNotHeld) {
   EXPECT_EQ(hoverText(Recording{}, 0, {AirTemp}, kYearMonthDay), "");
 }
 
+TEST(HoverTextTest, TheTablesRecordNumberHeadsTheCurrentRecordingsLines) {
+  const Recording r = recordingOf(describe(99, 'F'), {{700}, {701}, {702}}, clockOf("2008-05-17", "23:59:00"), 60);
+  EXPECT_EQ(numberedHoverText(r, 0, {AirTemp}, kYearMonthDay), "No. 1  2008-05-17 23:59:00\nTair: 70.0 \u00B0F");
+  EXPECT_EQ(numberedHoverText(r, 2, {}, kDayMonthYear), "No. 3  18-05-2008 00:01:00");
+  EXPECT_EQ(numberedHoverText(r, 3, {AirTemp}, kYearMonthDay), "");
+  EXPECT_EQ(numberedHoverText(r, -1, {AirTemp}, kYearMonthDay), "");
+}
+
 TEST(HoverTextTest, UnitsOfEveryChannel) {
   EXPECT_EQ(channelUnitText(AirTemp, true), "\u00B0C");
   EXPECT_EQ(channelUnitText(WetBulb, false), "\u00B0F");

@@ -120,10 +120,18 @@ ChartLegendItem::ChartLegendItem(QCPLegend* legend, const LegendEntry& entry)
 
 void ChartLegendItem::draw(QCPPainter* painter) {
   const QRect r = mRect.marginsRemoved(kItemPadding);
-  // A dashed line needs to be thinner than a solid one to show its gaps.
-  painter->setPen(QPen(colour_, line_ == Qt::SolidLine ? 3 : 2, line_, Qt::FlatCap));
   const int midY = r.center().y();
-  painter->drawLine(QLine(r.left(), midY, r.left() + kSwatchWidth, midY));
+  if (line_ == Qt::NoPen) {
+    // Markers: a dot as the chart draws them, in the middle of the swatch.
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(colour_);
+    painter->drawEllipse(QPointF(r.left() + kSwatchWidth / 2.0, midY), 2.5, 2.5);
+    painter->setBrush(Qt::NoBrush);
+  } else {
+    // A dashed line needs to be thinner than a solid one to show its gaps.
+    painter->setPen(QPen(colour_, line_ == Qt::SolidLine ? 3 : 2, line_, Qt::FlatCap));
+    painter->drawLine(QLine(r.left(), midY, r.left() + kSwatchWidth, midY));
+  }
   painter->setFont(mFont);
   painter->setPen(QPen(mTextColor));
   const QRect textRect(r.left() + kSwatchWidth + kSwatchGap, r.top(), r.width() - kSwatchWidth - kSwatchGap,

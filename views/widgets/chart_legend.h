@@ -15,7 +15,8 @@ struct LegendEntry {
   uint32_t colour = 0;                // 0xRRGGBB, the curve's
   std::string name;                   // such as "Air Temp."
   std::string unit;                   // such as "°C"; empty for none
-  Qt::PenStyle line = Qt::SolidLine;  // the curve's line: solid, or an overlay's dashes
+  Qt::PenStyle line = Qt::SolidLine;  // the curve's line: solid, or an overlay's dashes;
+                                      // NoPen for markers, shown as a dot
 };
 
 // One entry of the strip: a short line in the curve's colour, then "name (unit)".

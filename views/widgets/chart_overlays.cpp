@@ -38,6 +38,13 @@ void ChartOverlays::setShown(int index, bool shown) {
   overlays_[static_cast<std::size_t>(index)].shown = shown;
 }
 
+std::vector<const Recording*> ChartOverlays::shownRecordings() const {
+  std::vector<const Recording*> shown;
+  for (const ChartOverlay& o : overlays_)
+    if (o.shown && !o.recording.empty()) shown.push_back(&o.recording);
+  return shown;
+}
+
 double ChartOverlays::xShift(int index, const Recording& current, bool timeMode) const {
   if (!alignStarts_ || !timeMode || index < 0 || index >= size()) return 0;
   const Recording& overlay = at(index).recording;

@@ -39,6 +39,8 @@ class ChartOverlays {
   int size() const { return static_cast<int>(overlays_.size()); }
   bool empty() const { return overlays_.empty(); }
   const ChartOverlay& at(int index) const { return overlays_[static_cast<std::size_t>(index)]; }
+  // The recordings of the overlays shown that hold records, in order.
+  std::vector<const Recording*> shownRecordings() const;
 
   // What is added to the x values of overlay `index`: with align starts in time
   // mode, the current recording's first clock value less the overlay's; otherwise

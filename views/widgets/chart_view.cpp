@@ -14,11 +14,12 @@ namespace {
 
 QColor rgb(uint32_t c) { return QColor::fromRgb(static_cast<QRgb>(c)); }
 
-constexpr int kClickSlack = 3;         // pixels a click may move and still be a click
-constexpr int kCursorWindow = 25;      // pixels either side searched for the nearest point
-constexpr qint64 kWheelBurstMs = 600;  // wheel steps closer than this are one zoom step
-constexpr double kKeyZoom = 0.8;       // + narrows the ranges to this fraction
-constexpr double kKeyPan = 0.1;        // an arrow key moves by this fraction of the range
+constexpr int kClickSlack = 3;          // pixels a click may move and still be a click
+constexpr int kCursorWindow = 25;       // pixels either side searched for the nearest point
+constexpr qint64 kWheelBurstMs = 600;   // wheel steps closer than this are one zoom step
+constexpr double kKeyZoom = 0.8;        // + narrows the ranges to this fraction
+constexpr double kKeyPan = 0.1;         // an arrow key moves by this fraction of the range
+constexpr double kErrorMarkerSize = 3;  // pixels across an error reading's dot
 
 // The rubber band of the rectangle zoom. Along x only it spans the whole plot
 // height, along y only the whole plot width, so that it shows what the zoom keeps.
@@ -84,7 +85,7 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
   }
   xAxis->grid()->setSubGridVisible(false);
 
-  clockTicker_.reset(new ClockAxisTicker([this] { return dateOrder_(); }));
+  clockTicker_.reset(new ClockAxisTicker([this] { return dateOrder_(); }, xAxis));
   numberTicker_.reset(new RecordNumberTicker);
   xAxis->setTicker(clockTicker_);
 
@@ -316,7 +317,8 @@ void ChartView::drawChannel(int channel) {
     for (int i : scratch_.markers) points.append(QCPGraphData(scratch_.x[i], scratch_.y[i]));
     QCPGraph* m = addGraph(xAxis, valueAxis);
     m->setLineStyle(QCPGraph::lsNone);
-    m->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, QColor(0xFF, 0, 0), 5));
+    // Small, so that many error readings still leave the curves to be seen.
+    m->setScatterStyle(QCPScatterStyle(QCPScatterStyle::ssDisc, rgb(kErrorMarkerColour), kErrorMarkerSize));
     m->setSelectable(QCP::stNone);
     m->data()->set(points, sorted);
     markerGraphs_[channel] = m;

@@ -3,34 +3,33 @@
 #include <algorithm>
 #include <cmath>
 
-#include "model/logger_clock.h"
-
 namespace dl {
+
 namespace {
-constexpr double kSteps[] = {1,    2,    5,    10,    15,    30,    60,    120,    300,    600,     900,
-                             1800, 3600, 7200, 10800, 21600, 43200, 86400, 172800, 604800, 1209600, 2592000};
+// Room beside each label, as a share of a date label's width.
+constexpr double kLabelSpacing = 0.6;
 }  // namespace
 
-double ClockAxisTicker::getTickStep(const QCPRange& range) {
-  span_ = range.size();
-  const double wanted = span_ / (tickCount() + 1e-10);
-  for (double s : kSteps) {
-    if (s >= wanted) return step_ = s;
-  }
-  // Beyond a month: a whole number of 30-day steps.
-  return step_ = std::ceil(wanted / 2592000.0) * 2592000.0;
+int ClockAxisTicker::room() const {
+  if (!axis_ || !axis_->axisRect()) return tickCount();
+  const int length = axis_->axisRect()->width();
+  const int label = QFontMetrics(axis_->tickLabelFont()).horizontalAdvance(QStringLiteral("0000-00-00"));
+  return std::max(2, static_cast<int>(length / (label * (1 + kLabelSpacing))));
 }
 
-int ClockAxisTicker::getSubTickCount(double tickStep) { return tickStep >= 3600 ? 3 : 4; }
+double ClockAxisTicker::getTickStep(const QCPRange& range) {
+  ticks_ = chooseClockTicks(range.lower, range.upper, room());
+  return ticks_.step > 0 ? ticks_.step : 1;
+}
+
+int ClockAxisTicker::getSubTickCount(double) { return ticks_.subTicks; }
+
+QVector<double> ClockAxisTicker::createTickVector(double, const QCPRange&) {
+  return QVector<double>(ticks_.ticks.begin(), ticks_.ticks.end());
+}
 
 QString ClockAxisTicker::getTickLabel(double tick, const QLocale&, QChar, int) {
-  if (tick < 0 || tick > 4294967295.0) return {};
-  const ClockText t = formatClockValue(static_cast<uint32_t>(std::llround(tick)), dateOrder_());
-  QString time = QString::fromLatin1(t.time);
-  if (step_ >= 60 && std::fmod(step_, 60) == 0) time.chop(3);  // hh:mm
-  if (step_ >= 86400) return QString::fromLatin1(t.date);
-  if (span_ > 86400) return time + QLatin1Char('\n') + QString::fromLatin1(t.date);
-  return time;
+  return QString::fromStdString(clockTickLabel(tick, ticks_, dateOrder_()));
 }
 
 double RecordNumberTicker::getTickStep(const QCPRange& range) {

@@ -1,28 +1,36 @@
 // X-axis ticks and labels for logger clock values (seconds since 2000-01-01, local
-// time): steps of whole seconds, minutes, hours or days, labelled with the time of
-// day and, when the axis spans more than a day, the date. Record numbers get ticks
-// on whole numbers only.
+// time): as many as the axis has room for, in steps that suit the span (see
+// views/clock_ticks.h), labelled with the time of day and, when the axis spans more
+// than a day, the date. Record numbers get ticks on whole numbers only.
 #pragma once
 
 #include <qcustomplot.h>
 
 #include <functional>
 
+#include "views/clock_ticks.h"
+
 namespace dl {
 
 class ClockAxisTicker : public QCPAxisTicker {
  public:
-  explicit ClockAxisTicker(std::function<int()> dateOrder) : dateOrder_(std::move(dateOrder)) {}
+  // The axis gives the room: its length against the width of a date label.
+  ClockAxisTicker(std::function<int()> dateOrder, const QCPAxis* axis)
+      : dateOrder_(std::move(dateOrder)), axis_(axis) {}
+
+  // The most ticks the axis has room for.
+  int room() const;
 
  protected:
   double getTickStep(const QCPRange& range) override;
   int getSubTickCount(double tickStep) override;
+  QVector<double> createTickVector(double tickStep, const QCPRange& range) override;
   QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override;
 
  private:
   std::function<int()> dateOrder_;
-  double step_ = 1;
-  double span_ = 0;
+  const QCPAxis* axis_;
+  ClockTicks ticks_;
 };
 
 // Ticks for record numbers: steps of whole records, so that no tick falls between

@@ -7,6 +7,7 @@
 
 #include "views/hover_text.h"
 #include "views/widgets/chart_overlays.h"
+#include "views/widgets/hover_box_item.h"
 
 namespace dl {
 
@@ -22,17 +23,19 @@ double recordX(const Recording& recording, int record, bool timeMode) {
   return timeMode ? static_cast<double>(static_cast<uint32_t>(recording.clock(record))) : record + 1.0;
 }
 
-// The box's text: the current recording's record (if any), then each overlay's.
-std::string boxText(const Recording* current, int record, const std::vector<int>& channels,
-                    const std::vector<HoverOverlay>& overlays, const std::vector<int>& overlayRecords, int dateOrder) {
-  std::string text = record >= 0 ? hoverText(*current, record, channels, dateOrder) : std::string();
+// The box's blocks: the current recording's record (if any), then each overlay's.
+QStringList boxBlocks(const Recording* current, int record, const std::vector<int>& channels,
+                      const std::vector<HoverOverlay>& overlays, const std::vector<int>& overlayRecords,
+                      int dateOrder) {
+  QStringList blocks;
+  if (record >= 0) blocks << QString::fromStdString(numberedHoverText(*current, record, channels, dateOrder));
   for (std::size_t i = 0; i < overlays.size(); ++i) {
     if (overlayRecords[i] < 0) continue;
-    if (!text.empty()) text += '\n';
-    if (!overlays[i].name.empty()) text += overlays[i].name + "  ";
+    std::string text = overlays[i].name.empty() ? std::string() : overlays[i].name + "  ";
     text += hoverText(*overlays[i].recording, overlayRecords[i], overlays[i].channels, dateOrder);
+    blocks << QString::fromStdString(text);
   }
-  return text;
+  return blocks;
 }
 
 }  // namespace
@@ -48,7 +51,7 @@ HoverReadout::HoverReadout(QCustomPlot& plot) : QObject(&plot), plot_(&plot) {
   line_->setPen(QPen(QColor(0x60, 0x60, 0x60), 1, Qt::DashLine));
   line_->setVisible(false);
 
-  box_ = new QCPItemText(&plot);
+  box_ = new HoverBoxItem(&plot);
   box_->setLayer(layer_);
   box_->setSelectable(false);
   box_->setClipToAxisRect(false);
@@ -60,6 +63,10 @@ HoverReadout::HoverReadout(QCustomPlot& plot) : QObject(&plot), plot_(&plot) {
   box_->setColor(Qt::black);
   box_->setVisible(false);
 
+  // A view changed under a still pointer: the record under it changes too.
+  connect(plot.xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] {
+    if (shown_) showAt(pointer_);
+  });
   // Moves without a button held reach the plot only with tracking on.
   plot.setMouseTracking(true);
   plot.installEventFilter(this);
@@ -98,6 +105,10 @@ void HoverReadout::setOverlays(std::vector<HoverOverlay> overlays) {
   overlays_ = std::move(overlays);
   refresh();
 }
+
+QCPItemText* HoverReadout::box() const { return box_; }
+
+int HoverReadout::boxColumns() const { return box_ ? box_->columns() : 1; }
 
 bool HoverReadout::isShown() const { return shown_ && line_ && line_->visible(); }
 
@@ -146,8 +157,7 @@ void HoverReadout::showAt(const QPointF& pixel) {
   line_->point2->setCoords(x, 1);
   // Most moves stay on the same records: the text is made only when they change.
   if (record != record_ || overlayRecords != overlayRecords_ || textStale_) {
-    box_->setText(
-        QString::fromStdString(boxText(recording_, record, channels_, overlays_, overlayRecords, dateOrder_)));
+    box_->setBlocks(boxBlocks(recording_, record, channels_, overlays_, overlayRecords, dateOrder_));
     record_ = record;
     overlayRecords_ = std::move(overlayRecords);
     textStale_ = false;
@@ -163,9 +173,10 @@ void HoverReadout::placeBox(const QPointF& pixel) {
   // Below and to the right of the pointer, flipped to the other side where the
   // box would leave the plot's area.
   const QRect area = plot_->axisRect()->rect();
-  const QSize text = QFontMetrics(box_->font()).size(0, box_->text());
-  const double width = text.width() + kBoxPadding.left() + kBoxPadding.right();
-  const double height = text.height() + kBoxPadding.top() + kBoxPadding.bottom();
+  box_->fitHeight(area.height());
+  const QSizeF size = box_->boxSize();
+  const double width = size.width();
+  const double height = size.height();
   Qt::Alignment align;
   double bx = pixel.x() + kBoxOffset;
   double by = pixel.y() + kBoxOffset;

@@ -3,9 +3,13 @@
 // record's date, time and the values of the channels shown. Both live on a buffered
 // layer of their own, so a mouse move redraws that layer only, never the curves.
 //
-// Recordings drawn over the current one add their values at the same x position,
-// each under its ID and the date and time of its record there; one that has no
-// record there adds nothing.
+// The current recording's record is headed by its number in the table. Recordings
+// drawn over it add their values at the same x position, each under its ID and the
+// date and time of its record there; one that has no record there adds nothing.
+// Where they make the box taller than the plot, they stand in columns side by side.
+//
+// When the view changes under a still pointer (keys, the wheel, a zoom, Back), the
+// box follows to the record now under it.
 //
 // It watches the plot's events and never takes one, so clicks, the click readout and
 // zooming work as before.
@@ -21,6 +25,8 @@
 #include "model/recording.h"
 
 namespace dl {
+
+class HoverBoxItem;
 
 // A recording drawn over the current one, as the readout reads it.
 struct HoverOverlay {
@@ -54,7 +60,9 @@ class HoverReadout : public QObject {
   int record() const { return shown_ ? record_ : -1; }  // counted from 0; -1 when hidden
   QCPLayer* layer() const { return layer_; }
   QCPItemStraightLine* line() const { return line_; }
-  QCPItemText* box() const { return box_; }
+  QCPItemText* box() const;
+  // Columns the box's blocks stand in.
+  int boxColumns() const;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -69,7 +77,7 @@ class HoverReadout : public QObject {
   QCustomPlot* plot_;  // whole while the items below are there
   QPointer<QCPLayer> layer_;
   QPointer<QCPItemStraightLine> line_;
-  QPointer<QCPItemText> box_;
+  QPointer<HoverBoxItem> box_;
 
   const Recording* recording_ = nullptr;
   bool timeMode_ = true;

@@ -24,10 +24,10 @@
 #include "views/file_description.h"
 #include "views/panel_layout.h"
 #include "views/table_text.h"
-#include "views/hover_text.h"
 #include "views/widgets/chart_legend.h"
 #include "views/widgets/chart_overlays.h"
 #include "views/widgets/chart_view.h"
+#include "views/widgets/curve_views.h"
 #include "views/widgets/device_map_menu.h"
 #include "views/widgets/dialogs.h"
 #include "views/widgets/hover_readout.h"
@@ -322,6 +322,7 @@ void MainWindow::setOverlays(const ChartOverlays& overlays) {
 
 void MainWindow::showOverlays(bool rescale) {
   if (overlays_) overlayMenu_->show(*overlays_, dateOrder_);
+  if (rescale) computeChartScaling();
   redrawChart(rescale);
 }
 
@@ -397,7 +398,12 @@ void MainWindow::showDescription() {
   updateTitle();
 }
 
-void MainWindow::computeChartScaling() { dl::computeChartScaling(*recording_, switchStates(), scaling_); }
+void MainWindow::computeChartScaling() {
+  // The overlays shown are drawn against the same axes: the ranges take them in.
+  const std::vector<const Recording*> overlays =
+      overlays_ ? overlays_->shownRecordings() : std::vector<const Recording*>{};
+  dl::computeChartScaling(*recording_, overlays, switchStates(), scaling_);
+}
 
 void MainWindow::redrawChart(bool rescale) {
   ui_->fileNameEdit->setEnabled(sourcePresent_);
@@ -410,20 +416,12 @@ void MainWindow::redrawChart(bool rescale) {
 
 void MainWindow::followCurves() {
   // The hover readout and the legend name the curves drawn, whatever hid the others.
-  std::vector<int> shown;
-  std::vector<LegendEntry> entries;
-  for (int ch : kSwitchedChannels) {
-    if (!ui_->chart->curve(ch)) continue;
-    shown.push_back(ch);
-    entries.push_back({kChannelColour[ch], kCurveLabel[ch], channelUnitText(ch, recording_->isCelsius())});
-  }
   hover_->setRecording(recording_);
   hover_->setTimeMode(ui_->chart->timeMode());
   hover_->setDateOrder(dateOrder_);
-  hover_->setChannels(std::move(shown));
+  hover_->setChannels(readoutChannels(*ui_->chart, *recording_));
   hover_->setOverlays(hoverOverlays(*ui_->chart));
-  const std::vector<LegendEntry> overlayEntries = overlayLegendEntries(*ui_->chart, dateOrder_);
-  entries.insert(entries.end(), overlayEntries.begin(), overlayEntries.end());
+  const std::vector<LegendEntry> entries = chartLegendEntries(*ui_->chart, *recording_, dateOrder_);
   showLegend(*ui_->chart, entries);
   // The labels at the curves' first points pile up on each other; the legend names
   // the curves instead.
