@@ -177,6 +177,7 @@ void DataloggerApp::show() {
   placeWindow(*window_, prefs.value(kGeometryKey).toByteArray(), QSize(1280, 800));
   window_->restoreSplitterState(prefs.value(kSplitterKey).toByteArray());
   window_->show();
+  keepShownWindowOnScreen(*window_);
   timer_.start();
 }
 

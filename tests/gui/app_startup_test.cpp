@@ -63,7 +63,7 @@ TEST(StartUp, TheWindowsPlaceAndSplitAreKeptBetweenRuns) {
     DataloggerApp app(ini.toStdString(), dialogs);
     app.startUp();
     app.show();
-    app.window().resize(1010, 690);
+    app.window().resize(710, 490);  // within the offscreen platform's screen
     auto* splitter = app.window().findChild<QSplitter*>("splitter");
     ASSERT_NE(splitter, nullptr);
     splitter->setSizes({300, 300});
@@ -74,7 +74,7 @@ TEST(StartUp, TheWindowsPlaceAndSplitAreKeptBetweenRuns) {
   DataloggerApp again(ini.toStdString(), dialogs);
   again.startUp();
   again.show();
-  EXPECT_EQ(again.window().size(), QSize(1010, 690));
+  EXPECT_EQ(again.window().size(), QSize(710, 490));
   EXPECT_EQ(again.window().findChild<QSplitter*>("splitter")->sizes(), split);
 }
 

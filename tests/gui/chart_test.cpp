@@ -18,7 +18,9 @@
 #include "model/logger_clock.h"
 #include "tests/support/recordings.h"
 #include "views/axis_scaling.h"
+#include "views/hover_text.h"
 #include "views/widgets/chart_view.h"
+#include "views/widgets/hover_readout.h"
 
 namespace dl {
 namespace {
@@ -84,6 +86,50 @@ class ChartTest : public ::testing::Test {
   QLabel dateLabel;
   ChartView chart;
 };
+
+// ---- the hover box through the view's changes ----
+
+// The pointer stays where it is while the keys, the wheel, a zoom or Back change the
+// view under it: the box names the record now under the pointer each time.
+TEST_F(ChartTest, TheHoverBoxFollowsEveryChangeOfTheView) {
+  fill(200);
+  HoverReadout hover(chart);
+  hover.setRecording(&recording);
+  hover.setTimeMode(true);
+  hover.setChannels({AirTemp, CarbonDioxide});
+  hover.setDateOrder(dateOrder);
+  chart.setFocus();
+  const QPoint pointer = inPlot(0.8, 0.5);
+  const auto expectUnderThePointer = [&](const char* change) {
+    const int record = nearestRecord(recording, chart.xAxis->pixelToCoord(pointer.x()), true);
+    EXPECT_TRUE(hover.isShown()) << change;
+    EXPECT_EQ(hover.record(), record) << change;
+    EXPECT_EQ(hover.box()->text().toStdString(),
+              numberedHoverText(recording, record, {AirTemp, CarbonDioxide}, dateOrder))
+        << change;
+    EXPECT_DOUBLE_EQ(hover.line()->point1->coords().x(), static_cast<uint32_t>(recording.clock(record))) << change;
+    return record;
+  };
+  QTest::mouseMove(&chart, pointer);
+  int before = expectUnderThePointer("first move");
+  const auto changed = [&](const char* change) {
+    const int now = expectUnderThePointer(change);
+    EXPECT_NE(now, before) << change << ": the view did not change under the pointer";
+    before = now;
+  };
+  key(Qt::Key_Plus);
+  changed("+");
+  key(Qt::Key_Right);
+  changed("right arrow");
+  key(Qt::Key_Left, Qt::AltModifier);
+  changed("Alt+Left");
+  chart.fullView();  // Home
+  changed("full view");
+  wheel(inPlot(0.3, 0.5), 240);  // the wheel about another place than the pointer's
+  changed("wheel");
+  drag(inPlot(0.2, 0.3), pointer);  // the zoom ends where the pointer stays
+  changed("drag zoom");
+}
 
 // ---- zoom history ----
 

@@ -215,6 +215,47 @@ TEST_F(HoverTest, ABoxTooHighForEitherSideIsSeenWholeAllTheSame) {
   }
 }
 
+TEST_F(HoverTest, ThreeRecordingsStandInColumnsWhereOneAboveTheOtherWouldNotFit) {
+  // Three recordings of six channels: 21 lines, about a 720-high window's chart.
+  const std::vector<int> six = {AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide};
+  const Recording second = recording, third = recording;
+  readout.setChannels(six);
+  readout.setOverlays({{&second, 0, six, "RUN-2"}, {&third, 0, six, "RUN-3"}});
+  plot.resize(800, 300);
+  plot.replot();
+  const QRect area = plot.axisRect()->rect();
+  for (const QPointF p : {QPointF(area.center()), QPointF(area.left() + 5, area.top() + 5),
+                          QPointF(area.right() - 5, area.bottom() - 5)}) {
+    move(p);
+    ASSERT_TRUE(readout.isShown());
+    EXPECT_EQ(readout.box()->text().count('\n'), 20) << "the text reads as before";
+    EXPECT_GT(readout.boxColumns(), 1);
+    const QRectF box(readout.box()->topLeft->pixelPosition(), readout.box()->bottomRight->pixelPosition());
+    EXPECT_LE(box.height(), area.height());
+    EXPECT_TRUE(QRectF(area).contains(box))
+        << box.left() << "," << box.top() << " " << box.width() << "x" << box.height();
+  }
+  // Drawn in its columns: text in each of them.
+  const QImage image = plot.grab().toImage();
+  const QRectF box(readout.box()->topLeft->pixelPosition(), readout.box()->bottomRight->pixelPosition());
+  int darkColumns = 0;
+  for (int part = 0; part < 3; ++part) {
+    bool dark = false;
+    for (int x = int(box.left() + box.width() * part / 3 + 4);
+         x < int(box.left() + box.width() * (part + 1) / 3 - 4) && !dark; ++x)
+      for (int y = int(box.top() + 4); y < int(box.top() + 20) && !dark; ++y)
+        dark = image.pixelColor(int(x * image.devicePixelRatio()), int(y * image.devicePixelRatio())).lightness() < 80;
+    darkColumns += dark;
+  }
+  EXPECT_EQ(darkColumns, 3);
+
+  // Room for them one above the other: a single column.
+  plot.resize(800, 900);
+  plot.replot();
+  move(QPointF(plot.axisRect()->rect().topLeft()) + QPointF(5, 5));
+  EXPECT_EQ(readout.boxColumns(), 1);
+}
+
 TEST_F(HoverTest, AMoveRedrawsItsOwnLayerNotThePlot) {
   PaintCounter paints;
   plot.installEventFilter(&paints);

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
+#include <algorithm>
 #include <vector>
 
 #include "gui_test_support.h"
@@ -19,6 +20,7 @@
 #include "tests/support/recordings.h"
 #include "views/widgets/chart_legend.h"
 #include "views/widgets/chart_view.h"
+#include "views/widgets/hover_readout.h"
 #include "views/widgets/logger_settings_dialog.h"
 #include "views/widgets/main_window.h"
 #include "views/widgets/record_table_model.h"
@@ -200,6 +202,52 @@ TEST_F(WindowTest, TheLegendNamesTheCurvesDrawnAndTheLabelsGiveWay) {
   ASSERT_FALSE(w.channelSwitch(CarbonDioxide)->isChecked());
   EXPECT_EQ(chart.curve(CarbonDioxide), nullptr);
   EXPECT_EQ(chartLegend(chart)->itemCount(), drawn - 1);
+}
+
+// The legend's texts in order.
+std::vector<QString> legendTexts(const QCustomPlot& plot) {
+  std::vector<QString> texts;
+  const QCPLegend* legend = chartLegend(plot);
+  for (int i = 0; legend && i < legend->itemCount(); ++i)
+    if (const auto* item = dynamic_cast<const ChartLegendItem*>(legend->item(i))) texts.push_back(item->text());
+  return texts;
+}
+
+TEST_F(WindowTest, ChannelsNoModelRecordsAreLeftOutOfTheLegendAndTheHoverBox) {
+  // Model 99's layout switches velocity on; no model's records hold it.
+  fill(99, 'F', kTwoRecords);
+  ASSERT_TRUE(w.channelSwitch(AirVelocity)->isChecked());
+  EXPECT_NE(chart.curve(AirVelocity), nullptr);  // the layout's curve stays
+  const std::vector<QString> texts = legendTexts(chart);
+  ASSERT_EQ(texts.size(), 6u);
+  for (const QString& t : texts) EXPECT_FALSE(t.startsWith("Velocity")) << t.toStdString();
+  HoverReadout* hover = chart.findChild<HoverReadout*>();
+  ASSERT_NE(hover, nullptr);
+  QTest::mouseMove(&chart, chart.axisRect()->rect().center());
+  ASSERT_TRUE(hover->isShown());
+  EXPECT_FALSE(hover->box()->text().contains("Vel")) << hover->box()->text().toStdString();
+  EXPECT_TRUE(hover->box()->text().contains("CO2: ")) << hover->box()->text().toStdString();
+}
+
+TEST_F(WindowTest, ErrorReadingsGetSmallMarkersAndOneLegendEntry) {
+  Rows rows(40, {700, 456, 400, 500, 0, 5, 850});
+  for (int i = 0; i < 40; i += 5) rows[i][0] = rows[i][6] = 32763;  // in two channels
+  fill(97, 'F', rows);
+  ASSERT_NE(chart.markers(AirTemp), nullptr);
+  ASSERT_NE(chart.markers(CarbonDioxide), nullptr);
+  EXPECT_LE(chart.markers(AirTemp)->scatterStyle().size(), 3);
+  const std::vector<QString> texts = legendTexts(chart);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), QStringLiteral("error reading")), 1);
+  EXPECT_EQ(texts.back(), "error reading");  // after the curves
+  const auto* entry = dynamic_cast<const ChartLegendItem*>(chartLegend(chart)->item(int(texts.size()) - 1));
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry->colour(), QColor(0xFF, 0, 0));
+  EXPECT_EQ(entry->line(), Qt::NoPen);  // a dot, as the markers are
+
+  // Without error readings, no such entry.
+  fill(97, 'F', kTwoRecords);
+  const std::vector<QString> clean = legendTexts(chart);
+  EXPECT_EQ(std::count(clean.begin(), clean.end(), QStringLiteral("error reading")), 0);
 }
 
 TEST_F(WindowTest, TheTableAndTheChartShowTheSameRecord) {

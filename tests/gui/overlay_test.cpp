@@ -290,6 +290,47 @@ TEST_F(OverlayTest, AlignStartsShiftsTheOverlaysByTheDifferenceOfTheStarts) {
   EXPECT_DOUBLE_EQ(keyOf(chart().overlayCurve(0, AirTemp), 0), clockAt(15, 12, 30));
 }
 
+TEST_F(OverlayTest, AlignStartsShowsTheFullViewOfWhereTheCurvesAreNow) {
+  ASSERT_TRUE(addThroughMenu(second));
+  // Unaligned, the view spans both days.
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, clockAt(15, 12, 33));
+  w().action("actionAlignStarts")->trigger();
+  // Aligned, both lie within the current recording's six minutes: so does the view.
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, clockAt(14, 10, 0));
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, clockAt(14, 10, 5));
+  w().action("actionAlignStarts")->trigger();
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, clockAt(15, 12, 33));
+}
+
+TEST_F(OverlayTest, TheAxesTakeInTheOverlaysShownAlsoWithoutCurrentRecords) {
+  // A run with far more CO2 and a warmer air than the current one.
+  LoggerDescription d = test::describe(97, 'F');
+  d.id = "HIGH";
+  test::Rows rows;
+  for (int n = 0; n < 4; ++n) rows.push_back({800 + n, 450, 0, 0, 0, 0, 2000 + 100 * n});
+  const QString high = file("high.txt", test::recordingOf(d, rows, clockAt(14, 10, 0), 60));
+  w().channelSwitch(CarbonDioxide)->click();
+  ASSERT_TRUE(addThroughMenu(high));
+  EXPECT_LE(chart().gasAxis()->range().lower, 800.001);
+  EXPECT_GE(chart().gasAxis()->range().upper, 2299.999);
+  EXPECT_GE(chart().yAxis->range().upper, 80.299);
+  for (int i = 0; i < 4; ++i) {
+    const QCPGraph* co2 = chart().overlayCurve(0, CarbonDioxide);
+    ASSERT_NE(co2, nullptr);
+    EXPECT_TRUE(chart().yAxis2->range().contains(valueOf(co2, i))) << "the overlay's CO2 is cut at " << i;
+  }
+  // The current recording emptied, as Connect empties it: the overlay still sets the axes.
+  app->session().clear();
+  ASSERT_TRUE(rec().empty());
+  // (The cleared panel switches CO on too: the overlay's CO readings of 0 count.)
+  EXPECT_DOUBLE_EQ(chart().gasAxis()->range().lower, 0);
+  EXPECT_DOUBLE_EQ(chart().gasAxis()->range().upper, 2300);
+  // Hidden, it leaves them at the next redraw.
+  w().overlayMenu()->shownItem(0)->trigger();
+  w().redraw();
+  EXPECT_DOUBLE_EQ(chart().gasAxis()->range().upper, 1000);
+}
+
 TEST_F(OverlayTest, TheHoverReadoutShowsTheOverlaysValuesWhereTheyHaveARecord) {
   ASSERT_TRUE(addThroughMenu(second));
   // Unaligned, the overlay lies on another day: nothing of it under the current records.

@@ -67,6 +67,11 @@ HoverReadout::HoverReadout(QCustomPlot& plot) : QObject(&plot), plot_(&plot) {
   connect(plot.xAxis, qOverload<const QCPRange&>(&QCPAxis::rangeChanged), this, [this] {
     if (shown_) showAt(pointer_);
   });
+  // A replot may move the plot's edges (wider tick labels): the same pixel is then
+  // another place on the axis. The replot goes on to draw the layer itself.
+  connect(&plot, &QCustomPlot::afterLayout, this, [this] {
+    if (shown_) showAt(pointer_, false);
+  });
   // Moves without a button held reach the plot only with tracking on.
   plot.setMouseTracking(true);
   plot.installEventFilter(this);
@@ -128,7 +133,7 @@ void HoverReadout::refresh() {
   if (shown_) showAt(pointer_);
 }
 
-void HoverReadout::showAt(const QPointF& pixel) {
+void HoverReadout::showAt(const QPointF& pixel, bool redrawLayer) {
   pointer_ = pixel;
   const bool hasCurrent = recording_ && !recording_->empty();
   if (!line_ || !box_ || !layer_ || (!hasCurrent && overlays_.empty()) || !plot_->axisRect() ||
@@ -166,7 +171,7 @@ void HoverReadout::showAt(const QPointF& pixel) {
   line_->setVisible(true);
   box_->setVisible(true);
   shown_ = true;
-  layer_->replot();
+  if (redrawLayer) layer_->replot();
 }
 
 void HoverReadout::placeBox(const QPointF& pixel) {
@@ -184,14 +189,17 @@ void HoverReadout::placeBox(const QPointF& pixel) {
     bx = pixel.x() - kBoxOffset;
     align |= Qt::AlignRight;
   } else {
+    // Too wide for either side (columns on a narrow plot): inside the area all the same.
+    if (bx + width > area.right()) bx = std::max<double>(area.left(), area.right() - width);
     align |= Qt::AlignLeft;
   }
   if (by + height > area.bottom() && pixel.y() - kBoxOffset - height >= area.top()) {
     by = pixel.y() - kBoxOffset;
     align |= Qt::AlignBottom;
   } else {
-    // Too high for either side (many channels, overlays): as low as the plot lets
-    // it be seen whole.
+    // Too high for either side (many channels, overlays): as low as the area, or
+    // failing that the plot, lets it be seen whole.
+    if (by + height > area.bottom()) by = std::max<double>(area.top(), area.bottom() - height);
     if (by + height > plot_->height()) by = std::max(0.0, plot_->height() - height);
     align |= Qt::AlignTop;
   }

@@ -68,7 +68,8 @@ class HoverReadout : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void showAt(const QPointF& pixel);
+  // With redrawLayer false, a replot under way draws what changed.
+  void showAt(const QPointF& pixel, bool redrawLayer = true);
   void hide();
   // After a setter: the readout follows the new data where the pointer still is.
   void refresh();

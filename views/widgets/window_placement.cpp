@@ -25,12 +25,16 @@ FrameMargins frameOf(const QWidget& window) {
   return {0, window.style()->pixelMetric(QStyle::PM_TitleBarHeight), 0, 0};
 }
 
+QScreen* screenOf(const QWidget& window) {
+  if (QScreen* s = QGuiApplication::screenAt(window.geometry().center())) return s;
+  return window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+}
+
 }  // namespace
 
 void placeWindow(QWidget& window, const QByteArray& saved, QSize firstSize) {
   const bool restored = !saved.isEmpty() && window.restoreGeometry(saved);
-  QScreen* screen = QGuiApplication::screenAt(window.geometry().center());
-  if (!restored || !screen) screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  QScreen* screen = screenOf(window);
   if (!screen) {
     if (!restored) window.resize(firstSize);
     return;
@@ -40,6 +44,14 @@ void placeWindow(QWidget& window, const QByteArray& saved, QSize firstSize) {
   const ScreenRect r = restored ? fitWindowRect(toScreenRect(window.geometry()), area, frame)
                                 : firstWindowRect(firstSize.width(), firstSize.height(), area, frame);
   window.setGeometry(r.x, r.y, r.width, r.height);
+}
+
+void keepShownWindowOnScreen(QWidget& window) {
+  QScreen* screen = screenOf(window);
+  if (!screen || !window.isVisible()) return;
+  const ScreenRect now = toScreenRect(window.geometry());
+  const ScreenRect r = fitWindowRect(now, toScreenRect(screen->availableGeometry()), frameOf(window));
+  if (!(r == now)) window.setGeometry(r.x, r.y, r.width, r.height);
 }
 
 }  // namespace dl

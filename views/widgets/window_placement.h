@@ -14,5 +14,8 @@ namespace dl {
 // firstSize in the middle of its screen; then fits it into the free area of the
 // screen it is on (the primary one where its screen is gone).
 void placeWindow(QWidget& window, const QByteArray& saved, QSize firstSize);
+// Once shown, with its real size (never below its minimum) and the frame the
+// window manager gave it: moved and shrunk again as far as it still leaves the area.
+void keepShownWindowOnScreen(QWidget& window);
 
 }  // namespace dl
