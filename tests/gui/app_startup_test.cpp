@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QSettings>
-#include <QSplitter>
 #include <QTemporaryDir>
 #include <array>
 #include <string>
@@ -49,33 +48,6 @@ TEST(StartUp, ASettingsFileThatCannotBeUsedIsSaidOnTheStatusLine) {
   // The defaults apply (no search here: the default ports are the machine's own).
   EXPECT_EQ(app.settings().portNumber, 3);
   EXPECT_EQ(app.settings().dateOrder, 0);
-}
-
-TEST(StartUp, TheWindowsPlaceAndSplitAreKeptBetweenRuns) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
-    QSettings::setPath(f, QSettings::UserScope, dir.filePath("preferences"));
-  const QString ini = test::writeSettings(dir.filePath("local.ini"), 3, {});
-  QList<int> split;
-  {
-    test::ScriptedDialogs dialogs;
-    DataloggerApp app(ini.toStdString(), dialogs);
-    app.startUp();
-    app.show();
-    app.window().resize(710, 490);  // within the offscreen platform's screen
-    auto* splitter = app.window().findChild<QSplitter*>("splitter");
-    ASSERT_NE(splitter, nullptr);
-    splitter->setSizes({300, 300});
-    split = splitter->sizes();
-    app.shutDown();
-  }
-  test::ScriptedDialogs dialogs;
-  DataloggerApp again(ini.toStdString(), dialogs);
-  again.startUp();
-  again.show();
-  EXPECT_EQ(again.window().size(), QSize(710, 490));
-  EXPECT_EQ(again.window().findChild<QSplitter*>("splitter")->sizes(), split);
 }
 
 class FakePort : public SerialPort {

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QScreen>
 #include <QSettings>
+#include <QSplitter>
 #include <QTemporaryDir>
 
 #include "app/gui/datalogger_app.h"
@@ -76,6 +77,34 @@ TEST_F(ScreenFitTest, ASavedWindowComesBackInside) {
   QWidget placed;
   placeWindow(placed, fits.saveGeometry(), QSize(1280, 800));
   EXPECT_EQ(placed.geometry(), QRect(120, 90, 900, 500));
+}
+
+// A window that fits keeps its size and split from one run to the next.
+TEST(StartUp, TheWindowsPlaceAndSplitAreKeptBetweenRuns) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+    QSettings::setPath(f, QSettings::UserScope, dir.filePath("preferences"));
+  const QString ini = test::writeSettings(dir.filePath("local.ini"), 3, {});
+  QList<int> split;
+  {
+    test::ScriptedDialogs dialogs;
+    DataloggerApp app(ini.toStdString(), dialogs);
+    app.startUp();
+    app.show();
+    app.window().resize(1010, 650);
+    auto* splitter = app.window().findChild<QSplitter*>("splitter");
+    ASSERT_NE(splitter, nullptr);
+    splitter->setSizes({300, 300});
+    split = splitter->sizes();
+    app.shutDown();
+  }
+  test::ScriptedDialogs dialogs;
+  DataloggerApp again(ini.toStdString(), dialogs);
+  again.startUp();
+  again.show();
+  EXPECT_EQ(again.window().size(), QSize(1010, 650));
+  EXPECT_EQ(again.window().findChild<QSplitter*>("splitter")->sizes(), split);
 }
 
 }  // namespace

@@ -104,6 +104,46 @@ int main(int argc, char** argv) {
   QApplication::sendEvent(&chart, &move);
   QTest::qWait(50);
   ok = app.window().grab().save(QDir(out).filePath(prefix + "with_overlay.png")) && ok;
+
+  // A third run laid over them: the hover box then holds three recordings.
+  dl::RecordingBuilder third(rec.description());
+  third.description().id = "RUN-3";
+  for (int i = 0; i < rec.size(); ++i) {
+    dl::ChannelReadings r{};
+    for (int ch = 0; ch < dl::kChannelCount; ++ch) {
+      const int32_t v = rec.reading(ch, i);
+      r[static_cast<std::size_t>(ch)] = dl::isErrorReading(v) || v == 0 ? v : v - 25;
+    }
+    third.append(static_cast<int32_t>(start + 2 * 86400u + 60u * static_cast<uint32_t>(i)), r);
+  }
+  const QString thirdFile = QDir(out).filePath("run3.txt");
+  ok = dl::saveDataFile(thirdFile.toStdString(), third.finish(), dl::kYearMonthDay, &error) && ok;
+  ok = app.overlays().addFile(thirdFile) && ok;
+  chart.replot();
+  QApplication::sendEvent(&chart, &move);
+  QTest::qWait(50);
+  ok = app.window().grab().save(QDir(out).filePath(prefix + "three_recordings.png")) && ok;
+  app.overlays().removeAll();
+
+  // Eleven days at ten-minute intervals, one reading in twenty an error.
+  dl::LoggerDescription elevenDays = rec.description();
+  elevenDays.sampleInterval = 600;
+  elevenDays.announcedCount = 11 * 144;
+  dl::RecordingBuilder eleven(elevenDays);
+  for (int i = 0; i < 11 * 144; ++i) {
+    dl::ChannelReadings r{};
+    for (int ch = 0; ch < dl::kChannelCount; ++ch) {
+      const int32_t v = rec.reading(ch, (i * 7) % rec.size());
+      r[static_cast<std::size_t>(ch)] = i % 20 == 3 && !dl::isErrorReading(v) && v != 0 ? 32763 : v;
+    }
+    eleven.append(static_cast<int32_t>(start + 600u * static_cast<uint32_t>(i)), r);
+  }
+  const QString elevenFile = QDir(out).filePath("eleven_days.txt");
+  ok = dl::saveDataFile(elevenFile.toStdString(), eleven.finish(), dl::kYearMonthDay, &error) && ok;
+  app.openFile(elevenFile);
+  chart.replot();
+  QTest::qWait(50);
+  ok = app.window().grab().save(QDir(out).filePath(prefix + "eleven_days_errors.png")) && ok;
   std::printf("screenshots in %s\n", qPrintable(out));
   return ok ? 0 : 1;
 }
