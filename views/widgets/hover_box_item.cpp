@@ -30,6 +30,7 @@ HoverBoxItem::HoverBoxItem(QCustomPlot* plot) : QCPItemText(plot) {}
 void HoverBoxItem::setBlocks(const QStringList& blocks) {
   blocks_ = blocks;
   columns_.clear();
+  fittedHeight_ = -1;
   setText(blocks.join(QLatin1Char('\n')));
 }
 
@@ -45,21 +46,19 @@ QSizeF HoverBoxItem::columnsSize(const std::vector<QString>& columns) const {
 }
 
 void HoverBoxItem::fitHeight(double height) {
+  // Most moves keep the text and the plot: measuring again would find the same.
+  if (height == fittedHeight_) return;
+  fittedHeight_ = height;
   columns_.clear();
+  size_ = columnsSize({mText});
   const int blocks = static_cast<int>(blocks_.size());
-  for (int count = 1; count <= blocks; ++count) {
-    std::vector<QString> columns = inColumns(blocks_, count);
-    if (columnsSize(columns).height() <= height || count == blocks) {
-      if (columns.size() > 1) columns_ = std::move(columns);
-      return;
-    }
+  for (int count = 2; count <= blocks && size_.height() > height; ++count) {
+    columns_ = inColumns(blocks_, count);
+    size_ = columnsSize(columns_);
   }
 }
 
-QSizeF HoverBoxItem::boxSize() const {
-  if (columns_.empty()) return columnsSize({mText});
-  return columnsSize(columns_);
-}
+QSizeF HoverBoxItem::boxSize() const { return fittedHeight_ < 0 ? columnsSize({mText}) : size_; }
 
 QRectF HoverBoxItem::boxRect() const {
   const QPointF at = position->pixelPosition();

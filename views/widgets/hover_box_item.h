@@ -32,6 +32,8 @@ class HoverBoxItem : public QCPItemText {
  private:
   QStringList blocks_;
   std::vector<QString> columns_;  // each column's text; empty for one column
+  double fittedHeight_ = -1;      // the height laid out for; -1 when not since the text
+  QSizeF size_;                   // the box's size as laid out
   QRectF boxRect() const;         // where the box is, in pixels
   QSizeF columnsSize(const std::vector<QString>& columns) const;
 };
