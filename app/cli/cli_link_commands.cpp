@@ -223,7 +223,7 @@ int cmdDownload(Context& ctx) {
 int cmdSetId(Context& ctx) {
   if (ctx.options.args.size() != 1) return usageError("set-id needs one ID");
   const std::string id = ctx.options.args[0];
-  if (id.size() > 10) return usageError("set-id: the ID has at most 10 characters");
+  if (id.size() > kLoggerIdMaxLength) return usageError("set-id: the ID has at most 10 characters");
   if (holdsControlCharacter(id)) return usageError("set-id: the ID may not hold control characters");
   return runSetting(ctx, [&id](Link& link) { link.writeId(id); });
 }
