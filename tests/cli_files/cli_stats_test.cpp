@@ -203,7 +203,7 @@ TEST_F(CliStatsTest, TableForPeople) {
   const CliRun r = run({"--date-order", "Y-M-D", "stats", kLab, "--limit", "CO2>1000", "--limit", "Tair<70"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "ID LAB-7, model 99: 10 records every 60 s, 2024-05-06 10:00:00 to 2024-05-06 10:09:00\n"
+            "ID LAB-7, model 40364 (99): 10 records every 60 s, 2024-05-06 10:00:00 to 2024-05-06 10:09:00\n"
             "\n"
             "Channel  Unit  Measurements  Errors   Min                   At   Max                   At    Mean  "
             "Stdev    MKT\n"
