@@ -5,10 +5,12 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <algorithm>
 #include <cfloat>
 #include <utility>
 
@@ -22,6 +24,13 @@ std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& titl
   const QString reason = detail.section(QLatin1Char('\n'), 0, 0);
   box->setInformativeText(reason);
   if (reason != detail) box->setDetailedText(detail);
+  // The box is as narrow as its first text: the reason would wrap at every path's
+  // slash. Room for it on one line, up to about 70 characters.
+  if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+    const QFontMetrics fm(label->font());
+    label->setMinimumWidth(
+        std::min(fm.horizontalAdvance(reason) + 2 * fm.averageCharWidth(), 70 * fm.averageCharWidth()));
+  }
   return box;
 }
 
