@@ -47,8 +47,7 @@ struct Tally {
   double topExponent = 0, termSum = 0;
 };
 
-Tally tallyByCounting(const ChannelValues& c, RecordRange range, int32_t lowestRaw, int32_t highestRaw,
-                      bool temperature) {
+Tally tallyByCounting(const ChannelValues& c, RecordRange range, int32_t lowestRaw, int32_t highestRaw, bool withMkt) {
   Tally t;
   std::vector<int32_t> counts(static_cast<std::size_t>(highestRaw - lowestRaw + 1), 0);
   for (int n = range.first; n <= range.last; ++n) {
@@ -70,7 +69,7 @@ Tally tallyByCounting(const ChannelValues& c, RecordRange range, int32_t lowestR
     t.sum += count * v;
     t.sumOfSquares += count * v * v;
   }
-  if (temperature && c.kelvin(t.lowest) > 0) {
+  if (withMkt && c.kelvin(t.lowest) > 0) {
     t.mktDefined = true;
     t.topExponent = -kMktActivationKelvin / c.kelvin(t.highest);
     for (int32_t k = first; k <= last; ++k)
@@ -91,7 +90,7 @@ Tally tallyByCounting(const ChannelValues& c, RecordRange range, int32_t lowestR
   return t;
 }
 
-Tally tallyOneByOne(const ChannelValues& c, RecordRange range, bool temperature) {
+Tally tallyOneByOne(const ChannelValues& c, RecordRange range, bool withMkt) {
   Tally t;
   for (int n = range.first; n <= range.last; ++n) {
     if (isErrorReading(c.raw[n])) continue;
@@ -108,7 +107,7 @@ Tally tallyOneByOne(const ChannelValues& c, RecordRange range, bool temperature)
     t.sumOfSquares += static_cast<int64_t>(v) * v;
     ++t.measurements;
   }
-  if (t.measurements == 0 || !temperature || !(c.kelvin(t.lowest) > 0)) return t;
+  if (t.measurements == 0 || !withMkt || !(c.kelvin(t.lowest) > 0)) return t;
   t.mktDefined = true;
   t.topExponent = -kMktActivationKelvin / c.kelvin(t.highest);
   for (int n = range.first; n <= range.last; ++n)
@@ -122,15 +121,16 @@ ChannelStatistics channelStatistics(const Recording& recording, RecordRange rang
   s.channel = channel;
   if (range.empty()) return s;
   const bool temperature = isTemperatureChannel(channel);
+  const bool withMkt = hasMeanKineticTemperature(channel);
   const ChannelValues c{recording.channel(channel), temperature && recording.isCelsius(), recording.isCelsius(),
                         static_cast<double>(kReadingDivisor[channel])};
   // The recording's extremes bound the readings of any of its ranges.
   const int32_t lowestRaw = recording.lowest(channel), highestRaw = recording.highest(channel);
   Tally t;
   if (highestRaw >= lowestRaw && static_cast<int64_t>(highestRaw) - lowestRaw < kMaxCountedValues)
-    t = tallyByCounting(c, range, lowestRaw, highestRaw, temperature);
+    t = tallyByCounting(c, range, lowestRaw, highestRaw, withMkt);
   else if (highestRaw >= lowestRaw)
-    t = tallyOneByOne(c, range, temperature);
+    t = tallyOneByOne(c, range, withMkt);
   s.measurements = t.measurements;
   s.errors = range.count() - t.measurements;
   if (t.measurements == 0) return s;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "analysis/record_range.h"
+#include "model/channels.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -13,6 +14,10 @@ namespace dl {
 // Mean kinetic temperature's activation energy over the gas constant, in kelvin
 // (ΔH = 83.144 kJ/mol).
 inline constexpr double kMktActivationKelvin = 10000.0;
+
+// The mean kinetic temperature tells what goods kept in the air were exposed to:
+// the air's (and the duct's) temperature has one, dew point and wet bulb do not.
+constexpr bool hasMeanKineticTemperature(int channel) { return channel == AirTemp || channel == DuctTemp; }
 
 struct ChannelStatistics {
   int channel = 0;       // Channel
@@ -22,7 +27,7 @@ struct ChannelStatistics {
   std::optional<double> min, max, mean;
   int minRecord = -1, maxRecord = -1;  // record index of the first occurrence; -1 without
   std::optional<double> stdev;         // sample deviation (n - 1); nothing below two measurements
-  std::optional<double> mkt;           // temperatures only, in the shown unit
+  std::optional<double> mkt;           // hasMeanKineticTemperature only, in the shown unit
 };
 
 struct RecordingStatistics {

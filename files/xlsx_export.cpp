@@ -15,6 +15,7 @@
 #include "files/whole_file.h"
 #include "model/logger_clock.h"
 #include "model/readable_text.h"
+#include "model/model_name.h"
 
 namespace dl {
 
@@ -42,11 +43,6 @@ const char* dateTimeFormatOf(int dateOrder) {
 // Text a workbook can hold: an ID comes from the logger or a data file as bytes,
 // and a stray byte would make the whole workbook unreadable (model/readable_text.h).
 std::string workbookText(std::string_view text) { return readableText(text); }
-
-std::string modelText(int32_t model) {
-  if (const LoggerModel* m = loggerModel(model)) return m->name;
-  return "unknown (code " + std::to_string(model) + ")";
-}
 
 // A file of our own in the temporary folder for the library to write the workbook
 // into (it writes only to a named file); removed when done.
@@ -186,7 +182,7 @@ void writeDescriptionSheet(lxw_worksheet* ws, const Recording& recording, const 
     check(worksheet_write_number(ws, row++, 1, serialOf(clock), f.dateTime));
   };
 
-  text("Model", modelText(d.model));
+  text("Model", modelDisplayName(d.model));
   text("ID", d.id);
   text("Unit", d.isCelsius() ? "\xC2\xB0"
                                "C"

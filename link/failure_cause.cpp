@@ -49,16 +49,26 @@ std::string LinkCore::portProblem() {
   return why.empty() ? deviceThenPort(serial, p) + " opened but cannot be used" : why;
 }
 
+std::string LinkCore::noOpenPortProblem() const {
+  // The port in use says why it was refused, when it is more than a device not
+  // there; else a port refused for want of permission (most often a user outside
+  // the group that owns the serial devices); else one held by another program (a
+  // second copy of this one, most often).
+  if (isPortNumber(st.port)) {
+    const OpenFailure why = serial.lastOpenFailure(st.port);
+    if (why == OpenFailure::Busy || why == OpenFailure::Permission) return openFailureCause(serial, st.port);
+  }
+  for (const OpenFailure wanted : {OpenFailure::Permission, OpenFailure::Busy})
+    for (int p = 1; p <= kPortCount; ++p)
+      if (serial.lastOpenFailure(p) == wanted) return openFailureCause(serial, p);
+  return "none of the " + std::to_string(kPortCount) + " ports could be opened";
+}
+
 std::string LinkCore::searchedPortsProblem() const {
   std::vector<std::string> tried;
   for (int p = 1; p <= kPortCount; ++p)
     if (trace.searched[static_cast<std::size_t>(p)]) tried.push_back(portThenDevice(serial, p));
-  if (tried.empty()) {
-    // Most often a user outside the group that owns the serial devices.
-    for (int p = 1; p <= kPortCount; ++p)
-      if (serial.lastOpenFailure(p) == OpenFailure::Permission) return openFailureCause(serial, p);
-    return "none of the " + std::to_string(kPortCount) + " ports could be opened";
-  }
+  if (tried.empty()) return noOpenPortProblem();
   std::string text = "no answer from the logger on " + tried.front();
   for (std::size_t i = 1; i < tried.size(); ++i) text += (i + 1 == tried.size() ? " or " : ", ") + tried[i];
   return text;

@@ -79,6 +79,7 @@ struct LinkCore {
   std::string downloadProblem();
   std::string portProblem();
   std::string searchedPortsProblem() const;
+  std::string noOpenPortProblem() const;
 };
 
 }  // namespace dl

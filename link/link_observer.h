@@ -39,8 +39,9 @@ class LinkObserver {
   // "COM Port Connected.", "Warning! Invalid port number!".
   virtual void linkMessage(const std::string& text, uint32_t colour) { (void)text, (void)colour; }
   // Something the user must be told at once (a popup): "Invalid port number!", or
-  // that the logger held more records than were kept.
-  virtual void linkWarning(const std::string& text) { (void)text; }
+  // that the logger held more records than were kept; `detail` (may be empty) says
+  // why ("/dev/ttyUSB0 (COM3) is in use by another program").
+  virtual void linkWarning(const std::string& text, const std::string& detail) { (void)text, (void)detail; }
   // The port line, every half second: "COM3 opened." or "Invalid port number!".
   virtual void portLine(const std::string& text) { (void)text; }
   // Whether a port could be opened at the last probe, and which port is in use.

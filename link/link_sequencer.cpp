@@ -126,7 +126,7 @@ void LinkCore::advanceDownload() {
                     "The logger holds %d records, more than the %d this program can hold: "
                     "only the first %d were kept.",
                     static_cast<int>(records.description().announcedCount), kMaxRecords, kMaxRecords);
-      observer.linkWarning(text);
+      observer.linkWarning(text, {});
     }
   } else if (st.resendTicks == 0 && st.pendingCommand == 0) {
     if (records.size() == recordsAwaited(records.description())) {

@@ -51,7 +51,7 @@ void LinkCore::probePorts(int keep) {
     observer.linkMessage("COM Port Connected.", kColourBlue);
   } else {
     observer.linkMessage("Warning! Invalid port number!", kColourRed);
-    observer.linkWarning("Invalid port number!");
+    observer.linkWarning("Invalid port number!", noOpenPortProblem());
   }
 }
 

@@ -3,9 +3,13 @@
 // the ID command refuses one.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace dl {
+
+// Longest ID the logger keeps: what is written into it beyond that is lost.
+constexpr std::size_t kLoggerIdMaxLength = 10;
 
 // The ASCII control characters, DEL included.
 constexpr bool isControlCharacter(char c) {

@@ -5,6 +5,7 @@
 #include "analysis/shown_values.h"
 #include "analysis/statistics.h"
 #include "analysis/trailing_means.h"
+#include "model/model_name.h"
 #include "views/file_description.h"
 
 namespace dl {
@@ -25,9 +26,7 @@ RecordRange clipped(const Recording& recording, RecordRange range) {
 
 std::string defaultReportTitle(const Recording& recording) {
   const LoggerDescription& d = recording.description();
-  const LoggerModel* m = loggerModel(d.model);
-  const std::string model = m ? m->name : "unknown";
-  return "Logger " + d.id + " (model " + model + ")";
+  return "Logger " + d.id + ", model " + modelDisplayName(d.model);
 }
 
 QString coverageLine(const Recording& recording, RecordRange range, int dateOrder) {

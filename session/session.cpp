@@ -172,7 +172,9 @@ void Session::recordsReceived(const Recording& recording) {
 }
 
 void Session::linkMessage(const std::string& text, uint32_t colour) { view_.showStatus(text, colour); }
-void Session::linkWarning(const std::string& text) { view_.showMessage(kWarningTitle, text, {}); }
+void Session::linkWarning(const std::string& text, const std::string& detail) {
+  view_.showMessage(kWarningTitle, text, detail);
+}
 void Session::portLine(const std::string& text) { view_.showPortLine(text); }
 void Session::portAvailability(int port, bool available) { view_.setPortAvailable(port, available); }
 void Session::portInUse(int port, bool inUse) { view_.setPortChecked(port, inUse); }

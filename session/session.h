@@ -91,7 +91,7 @@ class Session : public LinkObserver {
   void loggerConnected(const LoggerDescription& logger) override;
   void recordsReceived(const Recording& recording) override;
   void linkMessage(const std::string& text, uint32_t colour) override;
-  void linkWarning(const std::string& text) override;
+  void linkWarning(const std::string& text, const std::string& detail) override;
   void portLine(const std::string& text) override;
   void portAvailability(int port, bool available) override;
   void portInUse(int port, bool inUse) override;

@@ -56,6 +56,10 @@ LimitsDialog::LimitsDialog(const LimitSet& active, std::vector<UserPreset> userP
   presets_ = new QListWidget(this);
   presets_->setObjectName(QStringLiteral("limitPresets"));
   presets_->setMinimumWidth(360);
+  // A long preset name wraps onto a second line rather than being cut off.
+  presets_->setWordWrap(true);
+  presets_->setTextElideMode(Qt::ElideNone);
+  presets_->setResizeMode(QListView::Adjust);
   left->addWidget(presets_, 1);
   auto* presetButtons = new QGridLayout;
   auto* use = new QPushButton(tr("Use"), this);
@@ -81,8 +85,10 @@ LimitsDialog::LimitsDialog(const LimitSet& active, std::vector<UserPreset> userP
   rows_->setObjectName(QStringLiteral("limitRows"));
   rows_->setHorizontalHeaderLabels({tr("Channel"), tr("Check"), tr("Value"), tr("Window")});
   rows_->verticalHeader()->setVisible(false);
-  rows_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-  rows_->horizontalHeader()->setStretchLastSection(true);
+  // The columns are fitted to their boxes after each change (fitColumns): the
+  // header's own fitting does not see boxes set into the cells after a row is made.
+  rows_->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  rows_->horizontalHeader()->setStretchLastSection(false);
   rows_->setSelectionBehavior(QAbstractItemView::SelectRows);
   rows_->setMinimumWidth(420);
   right->addWidget(rows_, 1);
@@ -155,10 +161,20 @@ void LimitsDialog::addRow(int channel, Kind kind, double value, int windowMinute
   rows_->setCellWidget(row, kKindColumn, kindBox);
   rows_->setCellWidget(row, kValueColumn, valueBox);
   rows_->setCellWidget(row, kWindowColumn, windowBox);
+  fitColumns();
 }
 
 void LimitsDialog::removeRow(int row) {
   if (row >= 0 && row < rows_->rowCount()) rows_->removeRow(row);
+}
+
+void LimitsDialog::fitColumns() {
+  for (int c = 0; c < rows_->columnCount(); ++c) {
+    int width = rows_->horizontalHeader()->sectionSizeHint(c);
+    for (int r = 0; r < rows_->rowCount(); ++r)
+      if (const QWidget* box = rows_->cellWidget(r, c)) width = std::max(width, box->sizeHint().width());
+    rows_->setColumnWidth(c, width);
+  }
 }
 
 void LimitsDialog::appendSet(const LimitSet& set) {

@@ -43,6 +43,8 @@ class LimitsDialog : public QDialog {
 
  private:
   void refreshPresets();
+  // Each column as wide as its widest box (or its header).
+  void fitColumns();
   void appendSet(const LimitSet& set);
   void askNameAndSave();
 

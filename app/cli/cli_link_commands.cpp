@@ -26,6 +26,7 @@
 #include "model/channels.h"
 #include "model/logger_clock.h"
 #include "model/logger_id.h"
+#include "model/model_name.h"
 #include "session/session.h"
 #include "views/file_description.h"
 
@@ -169,8 +170,7 @@ int cmdInfo(Context& ctx) {
   if (!connect(run)) return kExitFailure;
   const Recording& rec = run.session.recording();
   const LoggerDescription& d = rec.description();
-  const LoggerModel* m = loggerModel(d.model);
-  const std::string model = m ? m->name : "unknown";
+  const std::string model = modelDisplayName(d.model);
   std::printf("%s\nModel: %s\nVersion: %s\nUnit: %c\n", fileDescriptionText(rec, ctx.settings.dateOrder).c_str(),
               model.c_str(), d.version.c_str(), d.unit);
   std::fflush(stdout);
@@ -223,7 +223,7 @@ int cmdDownload(Context& ctx) {
 int cmdSetId(Context& ctx) {
   if (ctx.options.args.size() != 1) return usageError("set-id needs one ID");
   const std::string id = ctx.options.args[0];
-  if (id.size() > 10) return usageError("set-id: the ID has at most 10 characters");
+  if (id.size() > kLoggerIdMaxLength) return usageError("set-id: the ID has at most 10 characters");
   if (holdsControlCharacter(id)) return usageError("set-id: the ID may not hold control characters");
   return runSetting(ctx, [&id](Link& link) { link.writeId(id); });
 }

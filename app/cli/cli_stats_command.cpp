@@ -24,6 +24,7 @@
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_session_view.h"
 #include "app/cli/cli_stats_daily.h"
+#include "model/model_name.h"
 #include "session/session.h"
 
 namespace dl::cli {
@@ -193,7 +194,7 @@ std::string statsTable(const Recording& recording, const StatsResults& r, int da
   const ClockText first = formatClockValue(static_cast<uint32_t>(recording.clock(range.first)), dateOrder);
   const ClockText last = formatClockValue(static_cast<uint32_t>(recording.clock(range.last)), dateOrder);
   const LoggerDescription& d = recording.description();
-  std::string out = "ID " + d.id + ", model " + std::to_string(d.model) + ": " + std::to_string(range.count()) +
+  std::string out = "ID " + d.id + ", model " + modelDisplayName(d.model) + ": " + std::to_string(range.count()) +
                     " records every " + std::to_string(d.sampleInterval) + " s, " + first.date + " " + first.time +
                     " to " + last.date + " " + last.time + "\n\n";
   appendAligned(out, statisticsTable(recording, r.statistics, dateOrder));

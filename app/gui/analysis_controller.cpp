@@ -1,5 +1,7 @@
 #include "app/gui/analysis_controller.h"
 
+#include <algorithm>
+
 #include <QAction>
 #include <QDockWidget>
 #include <QMenu>
@@ -229,6 +231,20 @@ void AnalysisController::refreshPanel() {
   for (const AveragingGuideline& g : applied_.guidelines) guidelines.push_back(highestTrailingMean(r, panelRange_, g));
   panel_->showTables(statisticsTable(r, statistics, dateOrder), limitsTable(r, limits),
                      guidelinesTable(r, guidelines, dateOrder));
+  fitDock();
+}
+
+void AnalysisController::fitDock() {
+  const Qt::DockWidgetArea area = window_.dockWidgetArea(dock_);
+  if (dock_->isFloating() || (area != Qt::BottomDockWidgetArea && area != Qt::TopDockWidgetArea)) return;
+  panel_->adjustSize();
+  const int needed = panel_->sizeHint().height();
+  if (needed == dockHeightFitted_) return;
+  dockHeightFitted_ = needed;
+  // The dock's title and frame come on top of what its scroll area shows.
+  const int frame = dock_->height() - dock_->widget()->height();
+  const int wanted = std::min(needed + frame, window_.height() / 2);
+  if (dock_->height() < wanted) window_.resizeDocks({dock_}, {wanted}, Qt::Vertical);
 }
 
 // ---- the decay mode ----
@@ -244,6 +260,7 @@ void AnalysisController::setDecayMode(bool on) {
   decayMode_ = on;
   picker_->setActive(on);
   panel_->showDecayPart(on);
+  fitDock();
   clearDecay();
   if (on) {
     dock_->show();

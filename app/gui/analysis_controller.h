@@ -69,6 +69,9 @@ class AnalysisController : public QObject {
   QMenu* menu() const { return menu_; }
 
  private:
+  // Gives the dock below the chart the height its tables need, up to half the
+  // window; only when that need changes, so that the user's own height stays.
+  void fitDock();
   const Recording& recording() const;
   void buildMenu();
   void applyLimits();
@@ -83,6 +86,7 @@ class AnalysisController : public QObject {
   LimitSet applied_;  // limits_ as they apply to the recording shown
 
   QDockWidget* dock_ = nullptr;
+  int dockHeightFitted_ = 0;  // the panel height the dock was last fitted to
   StatisticsPanel* panel_ = nullptr;
   QMenu* menu_ = nullptr;
   QAction* limitsAction_ = nullptr;

@@ -6,6 +6,7 @@
 #include "archive/store_outcome_text.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
+#include "model/model_name.h"
 
 namespace dl {
 namespace {
@@ -42,10 +43,7 @@ QString downloadKindText(const DownloadSummary& d) {
   return d.complete ? QStringLiteral("complete") : QStringLiteral("cut short");
 }
 
-QString modelText(int32_t model) {
-  const LoggerModel* m = loggerModel(model);
-  return m ? QString::fromLatin1(m->name) : QString::number(model);
-}
+QString modelText(int32_t model) { return QString::fromStdString(modelDisplayName(model)); }
 
 QString downloadSourceName(const std::string& id, int64_t number) {
   return QStringLiteral("Archive: logger %1, download %2").arg(QString::fromStdString(id).trimmed()).arg(number);

@@ -53,10 +53,14 @@ void openChosenFile(FileCommandContext& c, const QString& path) {
   const DataFileOutcome outcome = c.session.openFile(path.toStdString());
   const bool opened = outcome == DataFileOutcome::Ok || outcome == DataFileOutcome::CountMismatch ||
                       outcome == DataFileOutcome::PartlyUnreadable;
-  if (opened)
+  if (opened) {
     rememberFile(c, path, true);
-  else if (!QFileInfo::exists(path))
-    rememberFile(c, path, false);
+    return;
+  }
+  // The popup has said why; the status line must not go on telling of what came
+  // before (a logger connected, a file opened) as if nothing had happened.
+  c.window.showStatus(kFileError, kColourRed);
+  if (!QFileInfo::exists(path)) rememberFile(c, path, false);
 }
 
 void reportWriteFailure(FileCommandContext& c, const QString& path, const std::string& reason) {
@@ -77,18 +81,24 @@ void openPathCommand(FileCommandContext& c, const QString& path) {
   openChosenFile(c, path);
 }
 
-void saveFileCommand(FileCommandContext& c) {
-  const QString name = proposedSaveName(c.session.recording());
+// What a save dialog starts at: the proposed name with `extension` in the save folder.
+QString proposedPath(FileCommandContext& c, const QString& extension) {
+  const QString name = proposedFileName(c.session.recording(), extension);
   const QString folder = qs(c.settings.saveFolder);
-  const QString proposed = name.isEmpty() ? folder : folder.isEmpty() ? name : QDir(folder).filePath(name);
-  const QString path =
-      c.dialogs.saveFile(&c.window, QStringLiteral("Save File"), proposed, kDataFilter, QStringLiteral("txt"));
+  return name.isEmpty() ? folder : folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+void saveFileCommand(FileCommandContext& c) {
+  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Save File"),
+                                          proposedPath(c, QStringLiteral("txt")), kDataFilter, QStringLiteral("txt"));
   if (path.isEmpty()) return;
   if (!mayReplace(c, path)) return;
   if (c.session.saveFile(path.toStdString())) rememberFile(c, path, true);
 }
 
-QString proposedSaveName(const Recording& recording) {
+QString proposedSaveName(const Recording& recording) { return proposedFileName(recording, QStringLiteral("txt")); }
+
+QString proposedFileName(const Recording& recording, const QString& extension) {
   if (recording.empty()) return {};
   const ClockText first = formatClockValue(static_cast<uint32_t>(recording.clock(0)), kYearMonthDay);
   const QString id = qs(recording.description().id).trimmed();
@@ -97,7 +107,7 @@ QString proposedSaveName(const Recording& recording) {
   for (QChar& ch : name) {
     if (ch.unicode() < 0x20 || QStringLiteral("<>:\"/\\|?*").contains(ch)) ch = QLatin1Char('_');
   }
-  return name + QStringLiteral(".txt");
+  return name + QLatin1Char('.') + extension;
 }
 
 QStringList withRecentFile(QStringList list, const QString& path) {
@@ -127,8 +137,9 @@ void printCommand(FileCommandContext& c) {
 }
 
 void exportCsvCommand(FileCommandContext& c) {
-  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Export CSV"), qs(c.settings.saveFolder),
-                                          QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
+  const QString path =
+      c.dialogs.saveFile(&c.window, QStringLiteral("Export CSV"), proposedPath(c, QStringLiteral("csv")),
+                         QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
   if (path.isEmpty() || !mayReplace(c, path)) return;
   std::string error;
   if (!saveCsv(path.toStdString(), c.session.recording(), c.session.dateOrder(), &error)) {
@@ -139,8 +150,9 @@ void exportCsvCommand(FileCommandContext& c) {
 }
 
 void exportXlsxCommand(FileCommandContext& c) {
-  const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Export Excel workbook"), qs(c.settings.saveFolder),
-                                          QStringLiteral("Excel workbook (*.xlsx)"), QStringLiteral("xlsx"));
+  const QString path =
+      c.dialogs.saveFile(&c.window, QStringLiteral("Export Excel workbook"), proposedPath(c, QStringLiteral("xlsx")),
+                         QStringLiteral("Excel workbook (*.xlsx)"), QStringLiteral("xlsx"));
   if (path.isEmpty() || !mayReplace(c, path)) return;
   std::string error;
   if (!saveXlsx(path.toStdString(), c.session.recording(), c.session.dateOrder(), &error)) {

@@ -34,6 +34,8 @@ void saveFileCommand(FileCommandContext& c);
 // "ROOM-12_2024-03-14.txt": the logger ID and the first record's date, characters
 // a file name cannot hold replaced by "_". Empty when there are no records.
 QString proposedSaveName(const Recording& recording);
+// The same name with another extension ("csv", "xlsx"), as the exports propose it.
+QString proposedFileName(const Recording& recording, const QString& extension);
 
 // File > Open Recent: the files last opened or saved, most recent first, kept in
 // the user's preferences (QSettings).

@@ -14,6 +14,7 @@
 #include "model/channels.h"
 #include "model/logger_clock.h"
 #include "model/readable_text.h"
+#include "model/model_name.h"
 #include "report/page_fonts.h"
 #include "report/page_sections.h"
 #include "report/records_in_view.h"
@@ -29,11 +30,6 @@ namespace {
 constexpr int kPageDpi = 96;
 // Space between the title and the chart of an image.
 constexpr double kGap = 8;
-
-QString modelText(int32_t model) {
-  if (const LoggerModel* m = loggerModel(model)) return QString::fromLatin1(m->name);
-  return QStringLiteral("unknown");
-}
 
 QString clockText(uint32_t clock, int dateOrder) {
   const ClockText t = formatClockValue(clock, dateOrder);
@@ -66,7 +62,8 @@ bool clocksInView(const Recording& r, bool timeMode, AxisRange visible, uint32_t
 QString chartTitleLine(const Recording& recording, bool timeMode, AxisRange visible, int dateOrder) {
   const LoggerDescription& d = recording.description();
   QString line =
-      QStringLiteral("ID: %1   Model: %2").arg(QString::fromStdString(readableText(d.id)), modelText(d.model));
+      QStringLiteral("ID: %1   Model: %2")
+          .arg(QString::fromStdString(readableText(d.id)), QString::fromStdString(modelDisplayName(d.model)));
   uint32_t from = 0, to = 0;
   if (clocksInView(recording, timeMode, visible, from, to))
     line += QStringLiteral("   %1 to %2").arg(clockText(from, dateOrder), clockText(to, dateOrder));

@@ -172,6 +172,24 @@ TEST(Statistics, MeanKineticTemperatureByHand) {
   EXPECT_NEAR(*statsOf(computeStatistics(withError, wholeRecording(withError)), AirTemp).mkt, 26.2598869160, 1e-9);
 }
 
+TEST(Statistics, MeanKineticTemperatureOnlyOfTheAir) {
+  // Dew point and wet bulb are temperatures with a unit, but no product is kept at
+  // them: only the air's temperature gets one.
+  for (const char unit : {'C', 'F'}) {
+    const Recording r =
+        recordingOf(describe(99, unit), {{700, 500, 400, 550, 0, 0, 600, 0}, {720, 520, 420, 570, 0, 0, 610, 0}});
+    const RecordingStatistics s = computeStatistics(r, wholeRecording(r));
+    SCOPED_TRACE(std::string(1, unit));
+    EXPECT_TRUE(statsOf(s, AirTemp).mkt);
+    for (const int channel : {Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide}) {
+      const ChannelStatistics c = statsOf(s, channel);
+      EXPECT_TRUE(c.mean) << kChannelName[channel];
+      EXPECT_FALSE(c.mkt) << kChannelName[channel];
+    }
+  }
+  EXPECT_TRUE(hasMeanKineticTemperature(DuctTemp));
+}
+
 TEST(Statistics, MeanKineticTemperatureOfExtremeReadings) {
   // Very cold readings: each term underflows a double on its own.
   const Recording cold = recordingWith(AirTemp, {-4500, -4550}, 99, 'F');  // -450 and -455 °F: 5.4 K, 2.6 K

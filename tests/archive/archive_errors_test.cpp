@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -75,6 +76,31 @@ TEST(ArchiveFileErrors, AnArchiveOfANewerProgramIsLeftAlone) {
             "the archive was made by a newer version of the program (archive version 7; this one knows up to 2)");
 }
 
+// The store child as another user runs: the build folder may lie where only its
+// owner can enter (a clone inside a folder of mode 0700), so the child is copied
+// into `dir`, which anyone may enter, with the leak checker's suppressions file when
+// one is named; `child` gets the environment that names the copy. Empty on failure.
+QString copyForAnyUser(const ScratchDir& dir, QProcess& child) {
+  const QString folder = QString::fromStdString(dir.path().string());
+  if (::chmod(dir.path().c_str(), 0755) != 0) return {};
+  const QString copy = folder + QStringLiteral("/archive_store_child");
+  if (!QFile::copy(QStringLiteral(ARCHIVE_STORE_CHILD_PATH), copy) ||
+      ::chmod(copy.toLocal8Bit().constData(), 0755) != 0)
+    return {};
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  QStringList leakOptions = env.value(QStringLiteral("LSAN_OPTIONS")).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+  for (QString& option : leakOptions) {
+    if (!option.startsWith(QStringLiteral("suppressions="))) continue;
+    const QString suppressions = folder + QStringLiteral("/lsan.supp");
+    if (!QFile::copy(option.mid(13), suppressions) || ::chmod(suppressions.toLocal8Bit().constData(), 0644) != 0)
+      return {};
+    option = QStringLiteral("suppressions=") + suppressions;
+  }
+  if (!leakOptions.isEmpty()) env.insert(QStringLiteral("LSAN_OPTIONS"), leakOptions.join(QLatin1Char(':')));
+  child.setProcessEnvironment(env);
+  return copy;
+}
+
 TEST(ArchiveFileErrors, AReadOnlyArchiveSaysSo) {
   ScratchDir dir;
   const std::string path = dir.file("archive.sqlite");
@@ -89,9 +115,11 @@ TEST(ArchiveFileErrors, AReadOnlyArchiveSaysSo) {
   ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
   QProcess child;
   QStringList args = {QString::fromStdString(path), "RO", "1", "760000000"};
+  ScratchDir childDir;
   if (::geteuid() == 0) {
-    args.prepend(QStringLiteral(ARCHIVE_STORE_CHILD_PATH));
-    args = QStringList{"-u", "nobody", "--"} + args;
+    const QString copy = copyForAnyUser(childDir, child);
+    ASSERT_FALSE(copy.isEmpty());
+    args = QStringList{"-u", "nobody", "--", copy} + args;
     child.start("runuser", args);
   } else {
     child.start(QStringLiteral(ARCHIVE_STORE_CHILD_PATH), args);

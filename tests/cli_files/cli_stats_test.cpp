@@ -81,8 +81,8 @@ TEST_F(CliStatsTest, JsonOfTheWholeRecording) {
                                                             "max", "max_at", "mean", "stdev", "mkt"}));
     EXPECT_EQ(channels[i]["name"].text, names[i]);
     EXPECT_EQ(channels[i]["unit"].text, units[i]);
-    // The MKT of the temperatures only.
-    EXPECT_EQ(channels[i]["mkt"].isNull(), units[i][0] != 'F') << names[i];
+    // The MKT of the air's temperature only: none for dew point and wet bulb.
+    EXPECT_EQ(channels[i]["mkt"].isNull(), i != 0) << names[i];
   }
   // Tair: 68 68 70 72 86 E04 86 70 68 68 °F.
   const Json& tair = channels[0];
@@ -203,7 +203,7 @@ TEST_F(CliStatsTest, TableForPeople) {
   const CliRun r = run({"--date-order", "Y-M-D", "stats", kLab, "--limit", "CO2>1000", "--limit", "Tair<70"});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
-            "ID LAB-7, model 99: 10 records every 60 s, 2024-05-06 10:00:00 to 2024-05-06 10:09:00\n"
+            "ID LAB-7, model 40364 (99): 10 records every 60 s, 2024-05-06 10:00:00 to 2024-05-06 10:09:00\n"
             "\n"
             "Channel  Unit  Measurements  Errors   Min                   At   Max                   At    Mean  "
             "Stdev    MKT\n"
@@ -214,10 +214,10 @@ TEST_F(CliStatsTest, TableForPeople) {
             "3.03      -\n"
             "DP         \xC2\xB0"
             "F             9       1  43.0  2024-05-06 10:00:00  47.5  2024-05-06 10:09:00   "
-            "45.22   1.60  45.30\n"
+            "45.22   1.60      -\n"
             "WBT        \xC2\xB0"
             "F             9       1  55.0  2024-05-06 10:00:00  59.5  2024-05-06 10:09:00   "
-            "57.22   1.60  57.29\n"
+            "57.22   1.60      -\n"
             "CO        ppm             9       1     0  2024-05-06 10:00:00    12  2024-05-06 10:06:00     5.3    "
             "4.0      -\n"
             "CO2       ppm             9       1   800  2024-05-06 10:05:00  1500  2024-05-06 10:00:00  1161.1  "

@@ -100,7 +100,7 @@ TEST_F(CliLink, InfoPrintsTheDescriptionModelVersionAndUnit) {
   EXPECT_TRUE(contains(l[0], "SIM-001")) << l[0];
   EXPECT_TRUE(contains(l[0], "60")) << l[0];
   EXPECT_TRUE(contains(l[1], "2024-03-14 09:00:00")) << l[1];  // the settings' date order
-  EXPECT_EQ(l[4], "Model: 40363");
+  EXPECT_EQ(l[4], "Model: 40363 (98)");
   EXPECT_EQ(l[5], "Version: 40363V1.05");
   EXPECT_EQ(l[6], "Unit: F");
   EXPECT_EQ(r.err, "Datalogger Connected.\n");

@@ -238,7 +238,7 @@ TEST(XlsxExport, DescriptionSheet) {
     std::string value;
   };
   const Row rows[] = {
-      {"Model", "string", "40362"},
+      {"Model", "string", "40362 (97)"},
       {"ID", "string", "ROOM-12"},
       {"Unit", "string",
        "\xC2\xB0"

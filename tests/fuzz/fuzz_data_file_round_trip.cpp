@@ -15,6 +15,7 @@
 #include "files/data_file.h"
 #include "files/unit_channels.h"
 #include "model/logger_clock.h"
+#include "model/logger_models.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ constexpr uint32_t kReadableClocks = 36525u * 86400u;  // 2000-01-01 to 2100-01-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Bytes in(data, size);
   dl::LoggerDescription d;
-  d.model = dl::kModelFirst + in.byte() % 4;
+  d.model = dl::loggerModels()[in.byte() % dl::loggerModels().size()].code;
   d.unit = unitFrom(in.byte());
   d.id.clear();
   for (std::size_t n = in.byte() % (dl::kIdMaxLength + 1); n > 0; --n) d.id.push_back(static_cast<char>(in.byte()));

@@ -20,6 +20,7 @@
 #include "files/csv_export.h"
 #include "files/whole_file.h"
 #include "files/xlsx_export.h"
+#include "model/logger_models.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ const std::string& scratchPath() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Bytes in(data, size);
   dl::LoggerDescription d;
-  d.model = dl::kModelFirst + in.byte() % 4;
+  d.model = dl::loggerModels()[in.byte() % dl::loggerModels().size()].code;
   d.unit = static_cast<char>(in.byte());
   d.id.clear();
   for (std::size_t n = in.byte() % (dl::kIdMaxLength + 1); n > 0; --n) d.id.push_back(static_cast<char>(in.byte()));

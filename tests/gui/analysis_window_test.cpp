@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QListWidget>
+#include <QScrollArea>
 #include <QSettings>
 #include <QTableView>
 #include <QTableWidget>
@@ -363,6 +364,25 @@ TEST_F(AnalysisWindowTest, TableCellsBeyondALimitAreTintedButNotRed) {
   EXPECT_FALSE(background(1, kCo2Column).isValid());
 }
 
+TEST_F(AnalysisWindowTest, TheStatisticsDockShowsEveryChannelRowInASmallWindow) {
+  window->resize(1280, 720);
+  test::Rows rows;
+  for (int i = 0; i < kRecords; ++i) rows.push_back({700 + i % 3, 500, 400, 450, 0, 5, 600});
+  show(test::recordingOf(test::describe(99, 'C', 60), rows, *parseIsoTime("2024-03-10T08:00:00"), 60));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return panel().statisticsView()->rowCount() == 6; }, 2000));
+  for (int i = 0; i < 5; ++i) settle();
+  QTableWidget* stats = panel().statisticsView();
+  auto* scroll = qobject_cast<QScrollArea*>(analysis->dock().widget());
+  ASSERT_NE(scroll, nullptr);
+  ASSERT_TRUE(stats->isVisible());
+  const QRect last = stats->visualItemRect(stats->item(stats->rowCount() - 1, 0));
+  EXPECT_LE(last.bottom(), stats->viewport()->height());  // the table needs no scrolling of its own
+  const QPoint bottom = stats->viewport()->mapTo(scroll->viewport(), last.bottomLeft());
+  EXPECT_LE(bottom.y(), scroll->viewport()->height());  // nor the dock
+  // The chart and the table keep most of the window.
+  EXPECT_LE(analysis->dock().height(), window->height() / 2);
+}
+
 // ---- the limits dialog ----
 
 TEST_F(AnalysisWindowTest, TheLimitsDialogTakesPresetsAndSavesTheUsersOwn) {
@@ -401,6 +421,36 @@ TEST_F(AnalysisWindowTest, TheLimitsDialogTakesPresetsAndSavesTheUsersOwn) {
   dialog.usePreset(bandPreset);
   EXPECT_TRUE(dialog.limits().guidelines.empty());
   EXPECT_EQ(dialog.limits().limits.size(), 2u);
+}
+
+TEST_F(AnalysisWindowTest, TheLimitsDialogShowsEveryBoxWholeAndWrapsLongPresetNames) {
+  LimitsDialog dialog({}, {{"Storage room for the vaccines of the east wing, summer months", {}}}, true, window.get());
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+  QTableWidget* rows = dialog.rowsView();
+  // After Use and after a row added by hand: each box fits its column.
+  for (int i = 0; i < dialog.presetList()->count(); ++i) {
+    dialog.usePreset(i);
+    dialog.addRow(CarbonDioxide, LimitsDialog::kMeanAbove, 1000, 480);
+    QCoreApplication::processEvents();
+    for (int r = 0; r < rows->rowCount(); ++r)
+      for (int c = 0; c < rows->columnCount(); ++c)
+        EXPECT_GE(rows->columnWidth(c), rows->cellWidget(r, c)->sizeHint().width())
+            << "preset " << i << " row " << r << " column " << c;
+  }
+  // The window column is no wider than what it holds.
+  const int last = rows->columnCount() - 1;
+  EXPECT_LE(rows->columnWidth(last),
+            std::max(rows->cellWidget(0, last)->sizeHint().width(), rows->horizontalHeader()->sectionSizeHint(last)));
+  // A name longer than the list is wide goes onto more lines, whole.
+  QListWidget* list = dialog.presetList();
+  QListWidgetItem* longest = list->item(list->count() - 1);
+  ASSERT_TRUE(longest->text().startsWith("Storage room"));
+  QCoreApplication::processEvents();
+  const QRect shown = list->visualItemRect(longest);
+  ASSERT_GT(list->fontMetrics().horizontalAdvance(longest->text()), list->viewport()->width());
+  EXPECT_LE(shown.width(), list->viewport()->width());
+  EXPECT_GE(shown.height(), 2 * list->fontMetrics().height());
 }
 
 // ---- the decay mode ----

@@ -273,15 +273,48 @@ TEST_F(FilesInWindowTest, OpenRecentListsTheFilesOpenedAndSavedAndForgetsTheGone
   EXPECT_EQ(QSettings().value("recentFiles").toStringList(), (QStringList{b, saved}));
 }
 
-TEST_F(FilesInWindowTest, SaveProposesTheLoggerIdAndDateInTheSaveFolder) {
-  app->session().recordsReceived(recordingFrom("ROOM/12"));
-  w().action("actionSave")->trigger();  // cancelled
-  ASSERT_FALSE(dialogs.fileDialogDirectories.empty());
-  EXPECT_EQ(dialogs.fileDialogDirectories.back(), dir.filePath("ROOM_12_2024-03-14.txt"));
-  // Nothing to save: only the folder.
-  app->session().clear();
+TEST_F(FilesInWindowTest, SaveAndTheExportsProposeTheLoggerIdAndDateInTheSaveFolder) {
+  const struct {
+    const char* action;
+    const char* name;
+  } cases[] = {{"actionSave", "ROOM_12_2024-03-14.txt"},
+               {"actionExportCsv", "ROOM_12_2024-03-14.csv"},
+               {"actionExportXlsx", "ROOM_12_2024-03-14.xlsx"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    app->session().recordsReceived(recordingFrom("ROOM/12"));
+    w().action(c.action)->trigger();  // cancelled
+    ASSERT_FALSE(dialogs.fileDialogDirectories.empty());
+    EXPECT_EQ(dialogs.fileDialogDirectories.back(), dir.filePath(QLatin1String(c.name)));
+    // Nothing to save: only the folder.
+    app->session().clear();
+    w().action(c.action)->trigger();
+    EXPECT_EQ(dialogs.fileDialogDirectories.back(), dir.path());
+  }
+}
+
+TEST_F(FilesInWindowTest, AFailedOpenOrSaveSaysWhatFailedAndTheStatusLineTellsOfIt) {
+  w().showStatus("Datalogger Connected.", kColourBlue);
+  const QString gone = dir.filePath("gone.txt");
+  app->openFile(gone);
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
+  EXPECT_EQ(dialogs.messages.back().text, gone);
+  EXPECT_FALSE(dialogs.messages.back().detail.isEmpty());
+  EXPECT_EQ(w().statusText(), "File Open Error! ");
+  EXPECT_EQ(w().statusColour(), kColourRed);
+
+  // A folder where the file should go: the reason names what could not be written.
+  unsavedDownload();
+  const QString inTheWay = dir.filePath("in-the-way.txt");
+  ASSERT_TRUE(QDir().mkdir(inTheWay));
+  dialogs.savePaths = {inTheWay};
   w().action("actionSave")->trigger();
-  EXPECT_EQ(dialogs.fileDialogDirectories.back(), dir.path());
+  ASSERT_EQ(dialogs.messages.size(), 2u);
+  EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
+  EXPECT_EQ(dialogs.messages.back().text, inTheWay);
+  EXPECT_EQ(dialogs.messages.back().detail, "cannot write " + inTheWay + ": Is a directory");
+  EXPECT_TRUE(app->session().unsaved());
 }
 
 TEST_F(FilesInWindowTest, ClearEmptiesTheNameAndDescriptionAndTheWarning) {

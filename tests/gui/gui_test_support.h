@@ -26,11 +26,16 @@ class ScriptedDialogs : public Dialogs {
   struct Shown {
     QString title, text, detail;
   };
-  std::vector<Shown> messages;    // message popups, in order
-  std::vector<Shown> questions;   // yes/no questions, in order
-  std::deque<bool> answers;       // answers to the questions; yes when none left
-  std::deque<QString> openPaths;  // Open dialog choices; cancelled when none left
-  std::deque<QString> savePaths;  // save dialog choices; cancelled when none left
+  std::vector<Shown> messages;  // message popups, in order
+  struct Information {
+    QString title, text;
+    InfoRows rows;
+  };
+  std::vector<Information> informations;  // information popups, in order
+  std::vector<Shown> questions;           // yes/no questions, in order
+  std::deque<bool> answers;               // answers to the questions; yes when none left
+  std::deque<QString> openPaths;          // Open dialog choices; cancelled when none left
+  std::deque<QString> savePaths;          // save dialog choices; cancelled when none left
   std::vector<QString> fileDialogTitles;
   std::vector<QString> fileDialogDirectories;
   QString printTo;   // the print dialog prints to this PDF; cancelled when empty
@@ -40,6 +45,9 @@ class ScriptedDialogs : public Dialogs {
 
   void message(QWidget*, const QString& title, const QString& text, const QString& detail) override {
     messages.push_back({title, text, detail});
+  }
+  void information(QWidget*, const QString& title, const QString& text, const InfoRows& rows) override {
+    informations.push_back({title, text, rows});
   }
   bool confirm(QWidget*, const QString& title, const QString& text) override {
     questions.push_back({title, text, {}});

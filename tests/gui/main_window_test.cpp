@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -20,6 +21,7 @@
 #include "tests/support/recordings.h"
 #include "views/widgets/chart_legend.h"
 #include "views/widgets/chart_view.h"
+#include "views/widgets/dialogs.h"
 #include "views/widgets/hover_readout.h"
 #include "views/widgets/logger_settings_dialog.h"
 #include "views/widgets/main_window.h"
@@ -285,14 +287,62 @@ TEST_F(WindowTest, EveryControlSaysWhatItDoes) {
   }
 }
 
-TEST_F(WindowTest, HelpMenuShowsTheShortcutsAndAbout) {
+TEST_F(WindowTest, HelpMenuShowsTheShortcutsAndAboutAsInformationTables) {
+  const auto rowOf = [](const test::ScriptedDialogs::Information& info, const QString& name) {
+    for (const auto& [n, what] : info.rows)
+      if (n == name) return what;
+    return QStringLiteral("(none)");
+  };
   w.action("actionShortcuts")->trigger();
-  ASSERT_FALSE(dialogs.messages.empty());
-  EXPECT_EQ(dialogs.messages.back().title, "Keyboard shortcuts");
-  EXPECT_TRUE(dialogs.messages.back().text.contains("Alt+Left"));
   w.action("actionAbout")->trigger();
-  EXPECT_EQ(dialogs.messages.back().title, "About datalogger");
-  EXPECT_TRUE(dialogs.messages.back().text.contains("General Public License"));
+  EXPECT_TRUE(dialogs.messages.empty());  // no warning popups
+  ASSERT_EQ(dialogs.informations.size(), 2u);
+  const auto& shortcuts = dialogs.informations[0];
+  EXPECT_EQ(shortcuts.title, "Keyboard shortcuts");
+  EXPECT_EQ(rowOf(shortcuts, "Ctrl+O"), "Open");
+  EXPECT_EQ(rowOf(shortcuts, "Alt+Left, Backspace"), "Back to the zoom before");
+  EXPECT_EQ(shortcuts.rows.size(), 14u);
+  const auto& about = dialogs.informations[1];
+  EXPECT_EQ(about.title, "About datalogger");
+  EXPECT_TRUE(about.text.contains("General Public License"));
+  EXPECT_EQ(rowOf(about, "Licence"), "GPL-3.0-or-later");
+  EXPECT_TRUE(rowOf(about, "Qt").startsWith(QString::fromLatin1(qVersion())));
+  // No column is lined up with spaces any more.
+  for (const auto& info : dialogs.informations)
+    for (const auto& [name, what] : info.rows)
+      EXPECT_FALSE(name.contains(QStringLiteral("  ")) || what.contains(QStringLiteral("  "))) << name.toStdString();
+}
+
+TEST(Popups, AMessageShowsItsReasonUnderTheTextAndALongerAccountBehindDetails) {
+  const struct {
+    const char* detail;
+    const char* informative;
+    const char* detailed;
+  } cases[] = {
+      {"cannot write /dev/full: No space left on device", "cannot write /dev/full: No space left on device", ""},
+      {"a.txt: not a data file\nb.txt: no records", "a.txt: not a data file",
+       "a.txt: not a data file\nb.txt: no records"},
+      {"", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.detail);
+    const auto box = makeMessageBox(nullptr, "File Open Error! ", "/dev/full", QString::fromLatin1(c.detail));
+    EXPECT_EQ(box->windowTitle(), "File Open Error! ");
+    EXPECT_EQ(box->text(), "/dev/full");  // the old text stays as it was
+    EXPECT_EQ(box->icon(), QMessageBox::Warning);
+    EXPECT_EQ(box->informativeText(), QString::fromLatin1(c.informative));
+    EXPECT_EQ(box->detailedText(), QString::fromLatin1(c.detailed));
+  }
+}
+
+TEST(Popups, AnInformationPopupIsATableOfTwoColumns) {
+  const auto box =
+      makeInformationBox(nullptr, "About datalogger", "A <program> & more", {{"Qt", "6.4.2"}, {"Licence", "GPL"}});
+  EXPECT_EQ(box->icon(), QMessageBox::Information);
+  EXPECT_EQ(box->textFormat(), Qt::RichText);
+  EXPECT_TRUE(box->text().contains("A &lt;program&gt; &amp; more"));
+  EXPECT_EQ(box->text().count("<tr>"), 2);
+  EXPECT_TRUE(box->text().contains("<td style=\"padding-right: 16px\"><b>Qt</b></td><td>6.4.2</td>"));
 }
 
 TEST_F(WindowTest, EmptyRecordingDrawsNoCurvesOverTheDefaultRanges) {
@@ -438,6 +488,24 @@ TEST_F(WindowTest, StatusPortLineAndPopupsShowWhatTheOwnerSays) {
   EXPECT_FALSE(w.askYesNo("Warning!", "Sure?"));
   EXPECT_TRUE(w.askYesNo("Warning!", "Sure?"));
   EXPECT_EQ(dialogs.questions.size(), 2u);
+}
+
+TEST_F(WindowTest, TheLoggerIdBoxTakesNoMoreThanTheLoggerKeeps) {
+  // The logger keeps 10 characters: an eleventh typed would be lost after "Setting OK!".
+  LoggerSettingsDialog* d = w.loggerSettingsDialog();
+  QSignalSpy asked(d, &LoggerSettingsDialog::setIdRequested);
+  d->setIdText("");
+  d->show();
+  auto* box = d->findChild<QLineEdit*>(QStringLiteral("idBox"));
+  ASSERT_NE(box, nullptr);
+  QTest::keyClicks(box, QStringLiteral("ABCDEFGHIJK"));
+  EXPECT_EQ(box->text(), "ABCDEFGHIJ");
+  QTest::mouseClick(d->setIdButton(), Qt::LeftButton);
+  ASSERT_EQ(asked.size(), 1);
+  EXPECT_EQ(asked[0][0].toString(), "ABCDEFGHIJ");
+  d->setIdText(QStringLiteral("KLMNOPQRSTU"));
+  EXPECT_EQ(d->idText(), "KLMNOPQRST");
+  d->hide();
 }
 
 TEST_F(WindowTest, TheDescriptionShowsItsFourLinesWholeAtTheLongest) {

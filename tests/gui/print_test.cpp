@@ -82,15 +82,15 @@ TEST(ChartTitleLine, NamesLoggerModelAndTheSpanInView) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(chartTitleLine(r, c.timeMode, c.visible, kYearMonthDay),
-              QStringLiteral("ID: GREENHOUSE   Model: 40362") + QLatin1String(c.span))
+              QStringLiteral("ID: GREENHOUSE   Model: 40362 (97)") + QLatin1String(c.span))
         << c.what;
   }
   // The settings' date order, and a recording without records or a model.
   EXPECT_EQ(chartTitleLine(r, true, {t0, t0 + 60}, kDayMonthYear),
-            "ID: GREENHOUSE   Model: 40362   19-03-2024 08:00:00 to 19-03-2024 08:01:00");
-  EXPECT_EQ(chartTitleLine(Recording(), true, {0, 1e9}, kYearMonthDay), "ID: ---------   Model: 40364");
+            "ID: GREENHOUSE   Model: 40362 (97)   19-03-2024 08:00:00 to 19-03-2024 08:01:00");
+  EXPECT_EQ(chartTitleLine(Recording(), true, {0, 1e9}, kYearMonthDay), "ID: ---------   Model: 40364 (99)");
   EXPECT_EQ(chartTitleLine(recordingOf(describe(0), {}), true, {0, 1e9}, kYearMonthDay),
-            "ID: ---------   Model: unknown");
+            "ID: ---------   Model: unknown (code 0)");
 }
 
 // The window over a recording, as after a download, at a size a person uses.
@@ -138,7 +138,7 @@ TEST_F(PrintTest, PrintedPageCarriesTitleAndDescriptionAndTheChartAsVectors) {
   ASSERT_TRUE(printTo(file, QPageLayout::Landscape));
 
   const QString pdf = pdfText(file);
-  EXPECT_TRUE(pdf.contains("ID: GREENHOUSE Model: 40362 2024-03-19 08:00:00 to 2024-04-10 13:19:00\n"))
+  EXPECT_TRUE(pdf.contains("ID: GREENHOUSE Model: 40362 (97) 2024-03-19 08:00:00 to 2024-04-10 13:19:00\n"))
       << pdf.toStdString();
   // The description box's lines, and the chart's own axis label drawn as text.
   for (const char* expected : {"ID: GREENHOUSE Records: 32000\n", "StartTime: 2024-03-19 08:00:00\n",
@@ -162,7 +162,7 @@ TEST_F(PrintTest, PageFollowsTheOrientationChosen) {
     const double width = m.captured(1).toDouble(), height = m.captured(2).toDouble();
     EXPECT_EQ(width > height, orientation == QPageLayout::Landscape) << info.toStdString();
     // The texts are on the page either way.
-    EXPECT_TRUE(pdfText(file).contains("ID: GREENHOUSE Model: 40362")) << orientation;
+    EXPECT_TRUE(pdfText(file).contains("ID: GREENHOUSE Model: 40362 (97)")) << orientation;
   }
 }
 
@@ -245,7 +245,7 @@ TEST_F(PrintTest, PreviewPaintsThePageAndRepaintsOnAnotherOrientation) {
 TEST_F(PrintTest, ChartImagesCarryTheTitleLine) {
   show(loggerRecording(300));
   const QString title = chartTitleLine(recording, chart(), kYearMonthDay);
-  ASSERT_EQ(title, "ID: GREENHOUSE   Model: 40362   2024-03-19 08:00:00 to 2024-03-19 12:59:00");
+  ASSERT_EQ(title, "ID: GREENHOUSE   Model: 40362 (97)   2024-03-19 08:00:00 to 2024-03-19 12:59:00");
 
   ASSERT_TRUE(saveChartImage(path("chart.png"), title, chart()));
   const QImage png(path("chart.png"));

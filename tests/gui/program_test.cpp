@@ -706,6 +706,47 @@ TEST_F(ProgramTest, SilentLoggerCannotBeConnected) {
   EXPECT_TRUE(w().control("downloadButton")->isEnabled());
 }
 
+TEST_F(ProgramTest, ASecondCopyIsToldTheLoggerIsInUseByAnotherProgram) {
+  start(kDay, /*comPortNo=*/kSimPort);
+  connected();  // this copy holds the logger on COM3
+  const QString inUse = sim->device() + " (COM3) is in use by another program";
+  ScriptedDialogs secondDialogs;
+  DataloggerApp second(iniPath.toStdString(), secondDialogs);
+  second.startUp();
+  second.show();
+  const auto toldInUse = [&](const char* text) {
+    for (const auto& m : secondDialogs.messages)
+      if (m.title == "Warning!" && m.text == QLatin1String(text) && m.detail == inUse) return true;
+    return false;
+  };
+  const auto dump = [&] {
+    std::string all;
+    for (const auto& m : secondDialogs.messages) all += (m.text + " / " + m.detail + "\n").toStdString();
+    return all;
+  };
+
+  // The start-up search: no port can be opened, and the popups say why.
+  second.searchPorts();
+  ASSERT_TRUE(waitFor([&] { return second.window().statusText() == "Cannot connect Datalogger!"; }, 15000));
+  EXPECT_TRUE(toldInUse("Invalid port number!")) << dump();
+  EXPECT_TRUE(toldInUse("Cannot connect Datalogger!")) << dump();
+
+  // Connect.
+  secondDialogs.messages.clear();
+  second.session().connectLogger();
+  ASSERT_TRUE(waitFor([&] { return !secondDialogs.messages.empty(); }, 15000));
+  EXPECT_TRUE(toldInUse("Cannot connect Datalogger!")) << dump();
+
+  // Choosing the port.
+  secondDialogs.messages.clear();
+  second.window().portAction(kSimPort)->trigger();
+  EXPECT_TRUE(toldInUse("Invalid port number!")) << dump();
+
+  // The first copy goes on undisturbed.
+  download();
+  EXPECT_EQ(rec().size(), 1440);
+}
+
 TEST_F(ProgramTest, LoggerSettingsDialogSetsTheId) {
   start(kDay);
   connected();

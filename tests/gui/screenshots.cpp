@@ -1,6 +1,7 @@
 // Screenshots for a person to look at: the program against the simulated logger
 // after a download, with a cursor readout, and a 32000-record recording with a
-// second run laid over it (aligned, the hover readout showing both). Not a test: `make screenshots`
+// second run laid over it (aligned, the hover readout showing both), and the
+// popups: Help's two tables, a warning with its reason, the Limits dialog. Not a test: `make screenshots`
 // writes them into the folder given (build/screenshots), at the window size given
 // (default 1300x850) and with the names prefixed by the prefix given; the screen
 // scale comes from QT_SCALE_FACTOR.
@@ -11,6 +12,10 @@
 #include <QTest>
 #include <cstdio>
 
+#include <QMessageBox>
+#include <memory>
+
+#include "analysis/widgets/limits_dialog.h"
 #include "app/gui/datalogger_app.h"
 #include "app/gui/overlay_commands.h"
 #include "files/data_file.h"
@@ -19,6 +24,7 @@
 #include "link/link.h"
 #include "session/session.h"
 #include "views/widgets/chart_view.h"
+#include "views/widgets/dialogs.h"
 #include "views/widgets/main_window.h"
 #include "views/widgets/progress_popup.h"
 
@@ -60,6 +66,32 @@ int main(int argc, char** argv) {
   QTest::qWait(50);  // the statistics panel refreshes once the download's events are through
   chart.replot();
   bool ok = app.window().grab().save(QDir(out).filePath(prefix + "main_window_after_download.png"));
+
+  // The popups, each over the window as it shows it.
+  const auto shoot = [&](QWidget& popup, const char* name) {
+    popup.show();
+    (void)QTest::qWaitForWindowExposed(&popup);
+    QTest::qWait(20);
+    return popup.grab().save(QDir(out).filePath(prefix + name));
+  };
+  app.window().action("actionShortcuts")->trigger();
+  app.window().action("actionAbout")->trigger();
+  const char* helpNames[] = {"help_shortcuts.png", "help_about.png"};
+  for (std::size_t i = 0; i < dialogs.informations.size() && i < 2; ++i) {
+    const auto& info = dialogs.informations[i];
+    ok = shoot(*dl::makeInformationBox(&app.window(), info.title, info.text, info.rows), helpNames[i]) && ok;
+  }
+  ok = shoot(*dl::makeMessageBox(&app.window(), "File Open Error! ", "/media/stick/day.txt",
+                                 "cannot write /media/stick/day.txt: No space left on device"),
+             "warning_with_reason.png") &&
+       ok;
+  {
+    dl::LimitsDialog limits({}, {{"Storage room for the vaccines of the east wing, summer months", {}}}, true,
+                            &app.window());
+    limits.usePreset(0);
+    limits.addRow(dl::CarbonDioxide, dl::LimitsDialog::kMeanAbove, 1000, 480);
+    ok = shoot(limits, "limits_dialog.png") && ok;
+  }
 
   const dl::Recording& rec = app.session().recording();
   chart.xAxis->setRange(static_cast<uint32_t>(rec.clock(95)), static_cast<uint32_t>(rec.clock(105)));

@@ -226,6 +226,7 @@ class RecordingObserver : public LinkObserver {
   uint32_t messageColour = 0;
   LinkOutcome endOutcome = LinkOutcome::None;
   int warningCount = 0;
+  std::string warningDetail;               // of the last warning
   std::vector<LoggerDescription> replies;  // the description after each reply
   std::string replyLetters;                // the letter of each reply, in order
   LoggerDescription connectedLogger;
@@ -275,8 +276,9 @@ class RecordingObserver : public LinkObserver {
                       : colour == kColourRed ? " [red]"
                                              : " [?]"));
   }
-  void linkWarning(const std::string& text) override {
+  void linkWarning(const std::string& text, const std::string& detail) override {
     ++warningCount;
+    warningDetail = detail;
     events.push_back("warning " + text);
   }
   void portLine(const std::string& text) override { portLineText = text; }

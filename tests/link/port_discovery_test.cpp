@@ -72,8 +72,16 @@ TEST(PortProbe, NoUsablePortWarns) {
   EXPECT_FALSE(h.st().portOpen);
   EXPECT_EQ(h.seen.events,
             (std::vector<std::string>{"message Warning! Invalid port number! [red]", "warning Invalid port number!"}));
+  EXPECT_EQ(h.seen.warningDetail, "none of the 16 ports could be opened");
   for (int i = 0; i < 5; ++i) h.tick();
   EXPECT_EQ(h.seen.portLineText, "Invalid port number!");
+}
+
+TEST(PortProbe, APortHeldByAnotherProgramIsNamedInTheWarning) {
+  Ports h({}, 3, 7);
+  h.port.refusal[7] = OpenFailure::Busy;
+  h.link->probePorts();
+  EXPECT_EQ(h.seen.warningDetail, "fake7 (COM7) is in use by another program");
 }
 
 TEST(PortSelect, ChoosingAnUnusablePortSaysSoAndStaysOnThePortInUse) {

@@ -62,7 +62,7 @@ TEST_F(CliReportTest, OnePageNamesTheLoggerItsRecordsAndTheirExtremes) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(pdfPages(pdf("r.pdf")), 1);
   const QString text = pdfText(pdf("r.pdf"));
-  for (const char* expected : {"Logger ROOM-7 (model 40362)\n", "ID: ROOM-7 Records: 120\n",
+  for (const char* expected : {"Logger ROOM-7, model 40362 (97)\n", "ID: ROOM-7 Records: 120\n",
                                "Records 1 to 120 of 120, 2024-03-19 08:00:00 to 2024-03-19 09:59:00\n", "Page 1 of 1"})
     EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
   // Each channel's lowest and highest with when they first came, the error reading counted.
@@ -118,7 +118,7 @@ TEST_F(CliReportTest, RecordTableRunsOnNumberedPagesWithItsHeaderOnEach) {
   EXPECT_EQ(second[1], "1 2024-03-19 08:00:00 70.0 40.0 50.0 55.0 0 500");
   const int perPage = static_cast<int>(second.size()) - 2;  // the header and the page number
   EXPECT_EQ(pages, 1 + (records + perPage - 1) / perPage) << perPage << " records a page";
-  EXPECT_EQ(second.back(), QStringLiteral("Logger ROOM-7 (model 40362) Page 2 of %1").arg(pages));
+  EXPECT_EQ(second.back(), QStringLiteral("Logger ROOM-7, model 40362 (97) Page 2 of %1").arg(pages));
 
   const QStringList third = pdfLines(file, 3);
   ASSERT_GE(third.size(), 2);

@@ -262,13 +262,14 @@ TEST_F(SessionTest, ADownloadIsShownAndUnsavedUntilSaved) {
 
 TEST_F(SessionTest, PortReportsReachThePortMenuAndLines) {
   session.linkMessage("COM Port Connected.", kColourBlue);
-  session.linkWarning("Invalid port number!");
+  session.linkWarning("Invalid port number!", "/dev/pts/7 (COM3) is in use by another program");
   session.portLine("COM3 opened.");
   session.portAvailability(3, true);
   session.portInUse(1, false);
   EXPECT_EQ(view.take(),
             (std::vector<std::string>{"status blue COM Port Connected.", "message [Warning!] Invalid port number!",
                                       "port line COM3 opened.", "port 3 available", "port 1 unchecked"}));
+  EXPECT_EQ(view.lastDetail, "/dev/pts/7 (COM3) is in use by another program");  // the popup says why
 }
 
 // The logger commands ask first, and a refusal starts no conversation.

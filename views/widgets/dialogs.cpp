@@ -5,19 +5,60 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <algorithm>
 #include <cfloat>
 #include <utility>
 
 namespace dl {
 
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& title, const QString& text,
+                                            const QString& detail) {
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+  // The reason is read at once, without a click; only a longer account waits
+  // behind the details button.
+  const QString reason = detail.section(QLatin1Char('\n'), 0, 0);
+  box->setInformativeText(reason);
+  if (reason != detail) box->setDetailedText(detail);
+  // The box is as narrow as its first text: the reason would wrap at every path's
+  // slash. Room for it on one line, up to about 70 characters.
+  if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+    const QFontMetrics fm(label->font());
+    label->setMinimumWidth(
+        std::min(fm.horizontalAdvance(reason) + 2 * fm.averageCharWidth(), 70 * fm.averageCharWidth()));
+  }
+  return box;
+}
+
 void QtDialogs::message(QWidget* parent, const QString& title, const QString& text, const QString& detail) {
-  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
-  if (!detail.isEmpty()) box.setDetailedText(detail);
-  box.exec();
+  makeMessageBox(parent, title, text, detail)->exec();
+}
+
+void Dialogs::information(QWidget* parent, const QString& title, const QString& text, const InfoRows& rows) {
+  QString lines = text;
+  for (const auto& [name, what] : rows) lines += QLatin1Char('\n') + name + QStringLiteral(": ") + what;
+  message(parent, title, lines, {});
+}
+
+std::unique_ptr<QMessageBox> makeInformationBox(QWidget* parent, const QString& title, const QString& text,
+                                                const InfoRows& rows) {
+  QString html = QStringLiteral("<p>%1</p><table cellspacing=\"0\" cellpadding=\"3\">")
+                     .arg(text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")));
+  for (const auto& [name, what] : rows)
+    html += QStringLiteral("<tr><td style=\"padding-right: 16px\"><b>%1</b></td><td>%2</td></tr>")
+                .arg(name.toHtmlEscaped(), what.toHtmlEscaped());
+  html += QStringLiteral("</table>");
+  auto box = std::make_unique<QMessageBox>(QMessageBox::Information, title, html, QMessageBox::Ok, parent);
+  box->setTextFormat(Qt::RichText);
+  return box;
+}
+
+void QtDialogs::information(QWidget* parent, const QString& title, const QString& text, const InfoRows& rows) {
+  makeInformationBox(parent, title, text, rows)->exec();
 }
 
 bool QtDialogs::confirm(QWidget* parent, const QString& title, const QString& text) {

@@ -7,7 +7,10 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <utility>
+#include <vector>
 
+class QMessageBox;
 class QPrintPreviewDialog;
 class QPrinter;
 class QWidget;
@@ -16,12 +19,17 @@ namespace dl {
 
 // Paints a page on the printer it is given.
 using PagePaint = std::function<void(QPrinter&)>;
+// The rows of an information popup's table: a name and what goes with it.
+using InfoRows = std::vector<std::pair<QString, QString>>;
 
 class Dialogs {
  public:
   virtual ~Dialogs() = default;
   // A message popup; `detail` (may be empty) says why, under the message.
   virtual void message(QWidget* parent, const QString& title, const QString& text, const QString& detail) = 0;
+  // An information popup (Help): `text`, then a table of two columns. Dialogs
+  // without one of their own show a message with a line per row.
+  virtual void information(QWidget* parent, const QString& title, const QString& text, const InfoRows& rows);
   // True for yes.
   virtual bool confirm(QWidget* parent, const QString& title, const QString& text) = 0;
   // The chosen path, or empty when cancelled. `filter` is a Qt name filter list
@@ -50,6 +58,7 @@ class Dialogs {
 class QtDialogs : public Dialogs {
  public:
   void message(QWidget* parent, const QString& title, const QString& text, const QString& detail) override;
+  void information(QWidget* parent, const QString& title, const QString& text, const InfoRows& rows) override;
   bool confirm(QWidget* parent, const QString& title, const QString& text) override;
   QString openFile(QWidget* parent, const QString& title, const QString& directory, const QString& filter) override;
   QStringList openFiles(QWidget* parent, const QString& title, const QString& directory,
@@ -60,6 +69,14 @@ class QtDialogs : public Dialogs {
   bool printPreview(QWidget* parent, QPrinter& printer, const PagePaint& paint) override;
   bool axisRange(QWidget* parent, const QString& axisName, double& lower, double& upper) override;
 };
+
+// The warning popup of a message: `text`, and under it the reason, the first line
+// of `detail`; a detail of several lines is there whole behind "Show Details...".
+std::unique_ptr<QMessageBox> makeMessageBox(QWidget* parent, const QString& title, const QString& text,
+                                            const QString& detail);
+// The information popup: `text` over a table whose first column names each row.
+std::unique_ptr<QMessageBox> makeInformationBox(QWidget* parent, const QString& title, const QString& text,
+                                                const InfoRows& rows);
 
 // The Qt preview dialog over `printer`, painting with `paint` whenever it needs to.
 std::unique_ptr<QPrintPreviewDialog> makePrintPreviewDialog(QWidget* parent, QPrinter& printer, PagePaint paint);

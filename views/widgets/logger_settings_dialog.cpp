@@ -33,6 +33,9 @@ class NoControlCharacters : public QValidator {
 LoggerSettingsDialog::LoggerSettingsDialog(QWidget* parent)
     : QDialog(parent), ui_(std::make_unique<Ui::LoggerSettingsDialog>()) {
   ui_->setupUi(this);
+  // The box takes no more than the logger keeps, so that "Setting OK!" means the
+  // logger holds the ID as typed.
+  ui_->idBox->setMaxLength(static_cast<int>(kLoggerIdMaxLength));
   setWindowModality(Qt::ApplicationModal);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
   ui_->idBox->setValidator(new NoControlCharacters(ui_->idBox));
@@ -49,8 +52,8 @@ void LoggerSettingsDialog::open() {
   activateWindow();
 }
 
-QString LoggerSettingsDialog::idText() const { return ui_->idBox->text().left(11); }
-void LoggerSettingsDialog::setIdText(const QString& id) { ui_->idBox->setText(id.left(11)); }
+QString LoggerSettingsDialog::idText() const { return ui_->idBox->text().left(kLoggerIdMaxLength); }
+void LoggerSettingsDialog::setIdText(const QString& id) { ui_->idBox->setText(id.left(kLoggerIdMaxLength)); }
 
 QWidget* LoggerSettingsDialog::setIdButton() const { return ui_->setIdButton; }
 QWidget* LoggerSettingsDialog::syncClockButton() const { return ui_->syncClockButton; }

@@ -43,26 +43,42 @@ namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
-const char* const kShortcutsText =
-    "Ctrl+O  Open          Ctrl+S  Save          Ctrl+P  Print\n"
-    "Ctrl+L  Connect       Ctrl+D  Download      Ctrl+Q  Exit\n"
-    "F5      Redraw        Home    Full view\n"
-    "Alt+Left / Backspace  Back to the zoom before\n"
-    "Alt+Right             Forward to the zoom undone\n"
-    "On the chart: + and - zoom, the arrow keys pan, a double click shows it all,\n"
-    "a click shows the readout of the nearest point.";
-const char* const kAboutText =
-    "datalogger: the companion program of the hand-held air loggers.\n"
-    "It downloads their records, shows them as a chart and a table, saves, opens\n"
-    "and prints them, and exports them for spreadsheets.\n\n"
-    "Free software under the GNU General Public License, version 3 or later\n"
-    "(GPL-3.0-or-later).";
+// Help > Keyboard shortcuts: a key and what it does.
+InfoRows shortcutRows() {
+  const char* const rows[][2] = {
+      {"Ctrl+O", "Open"},
+      {"Ctrl+S", "Save"},
+      {"Ctrl+P", "Print"},
+      {"Ctrl+L", "Connect"},
+      {"Ctrl+D", "Download"},
+      {"Ctrl+Q", "Exit"},
+      {"F5", "Redraw"},
+      {"Home", "Full view"},
+      {"Alt+Left, Backspace", "Back to the zoom before"},
+      {"Alt+Right", "Forward to the zoom undone"},
+      {"+ and -", "Zoom the chart"},
+      {"Arrow keys", "Pan the chart"},
+      {"Double click", "Show the whole chart"},
+      {"Click", "The readout of the nearest point"},
+  };
+  InfoRows out;
+  for (const auto& row : rows) out.emplace_back(QString::fromLatin1(row[0]), QObject::tr(row[1]));
+  return out;
+}
 
-// The About text with the versions of the program and of what it runs on.
-QString aboutText() {
-  return QStringLiteral("datalogger %1\n\n%2\n\nQt %3 (built with %4), QCustomPlot %5")
-      .arg(QStringLiteral(DATALOGGER_VERSION), QString::fromLatin1(kAboutText), QString::fromLatin1(qVersion()),
-           QStringLiteral(QT_VERSION_STR), QStringLiteral(QCUSTOMPLOT_VERSION_STR));
+const char* const kAboutText =
+    "datalogger: the companion program of the hand-held air loggers. It downloads "
+    "their records, shows them as a chart and a table, saves, opens and prints them, "
+    "and exports them for spreadsheets.\n\n"
+    "Free software under the GNU General Public License, version 3 or later.";
+
+// Help > About: the versions of the program and of what it runs on.
+InfoRows aboutRows() {
+  return {{QObject::tr("Version"), QStringLiteral(DATALOGGER_VERSION)},
+          {QStringLiteral("Qt"),
+           QObject::tr("%1 (built with %2)").arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR))},
+          {QStringLiteral("QCustomPlot"), QStringLiteral(QCUSTOMPLOT_VERSION_STR)},
+          {QObject::tr("Licence"), QStringLiteral("GPL-3.0-or-later")}};
 }
 
 QString colourName(uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
@@ -196,10 +212,11 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     ui_->actionZoomBack->setEnabled(canGoBack);
     ui_->actionZoomForward->setEnabled(canGoForward);
   });
-  connect(ui_->actionShortcuts, &QAction::triggered, this,
-          [this] { dialogs_.message(this, tr("Keyboard shortcuts"), QString::fromLatin1(kShortcutsText), {}); });
+  connect(ui_->actionShortcuts, &QAction::triggered, this, [this] {
+    dialogs_.information(this, tr("Keyboard shortcuts"), tr("On the chart and in the window:"), shortcutRows());
+  });
   connect(ui_->actionAbout, &QAction::triggered, this,
-          [this] { dialogs_.message(this, tr("About datalogger"), aboutText(), {}); });
+          [this] { dialogs_.information(this, tr("About datalogger"), QString::fromLatin1(kAboutText), aboutRows()); });
   connect(ui_->clearButton, &QPushButton::clicked, this, &MainWindow::clearRequested);
   connect(ui_->connectButton, &QPushButton::clicked, this, &MainWindow::connectRequested);
   connect(ui_->actionConnect, &QAction::triggered, this, &MainWindow::connectRequested);
