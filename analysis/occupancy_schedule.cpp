@@ -87,8 +87,8 @@ std::optional<OccupancySchedule> parseOccupancySchedule(std::string_view text, s
     const std::string_view hours = trimmed(period.substr(blank));
     const std::size_t dash = hours.find('-');
     const std::optional<int32_t> from = timeOfDay(hours.substr(0, dash), false);
-    const std::optional<int32_t> to = dash == std::string_view::npos ? std::nullopt
-                                                                      : timeOfDay(hours.substr(dash + 1), true);
+    const std::optional<int32_t> to =
+        dash == std::string_view::npos ? std::nullopt : timeOfDay(hours.substr(dash + 1), true);
     if (!from || !to) return fail("the hours of " + quoted + " are not HH:MM-HH:MM (00:00 to 24:00)");
     if (*to <= *from)
       return fail("the hours of " + quoted +

@@ -218,8 +218,8 @@ class PlaceTally {
   void endHour() {
     if (hourSeconds_ > 0) {
       const int64_t start = hour_ * 3600;
-      const int64_t occupied = DayPlan(clockDay(static_cast<uint32_t>(start)), options_)
-                                   .occupiedSeconds(options_, start, start + 3600);
+      const int64_t occupied =
+          DayPlan(clockDay(static_cast<uint32_t>(start)), options_).occupiedSeconds(options_, start, start + 3600);
       const double mean = hourPpmSeconds_ / static_cast<double>(hourSeconds_);
       if (2 * hourSeconds_ >= occupied && (!out_.highestHourlyMean || mean > *out_.highestHourlyMean)) {
         out_.highestHourlyMean = mean;

@@ -75,20 +75,20 @@ struct PlaceSurvey {
   int64_t occupiedSeconds = 0;  // the schedule's time in the period, measured or not
   int64_t coveredSeconds = 0;   // occupied time of records with a measurement of CO2, Tair or RH
   CategorySeconds co2, temperature, humidity;
-  int64_t heatingSeconds = 0;  // occupied time with a temperature measurement in the heating season
+  int64_t heatingSeconds = 0;             // occupied time with a temperature measurement in the heating season
   std::array<int64_t, 2> secondsAbove{};  // above each of kSurveyCo2Levels
   // The highest mean CO2 of a clock hour whose occupied time is at least half
   // measured, and the clock value the hour begins at.
   std::optional<double> highestHourlyMean;
   int32_t highestHourStart = 0;
-  int occupiedDays = 0;      // days of the period with occupied time
-  int measuredDays = 0;      // of those, the days with a CO2 measurement in occupied time
-  int daysAbove1400 = 0;     // of those, the days on which CO2 went above 1400 ppm
-  int64_t records = 0;       // records in occupied time
+  int occupiedDays = 0;   // days of the period with occupied time
+  int measuredDays = 0;   // of those, the days with a CO2 measurement in occupied time
+  int daysAbove1400 = 0;  // of those, the days on which CO2 went above 1400 ppm
+  int64_t records = 0;    // records in occupied time
   ChannelCount co2Count, temperatureCount, humidityCount;
   std::vector<SurveyDecay> decays;  // in time order
 
-  std::optional<double> missingShare() const;    // occupied time without a measurement
+  std::optional<double> missingShare() const;  // occupied time without a measurement
   std::optional<double> medianAch() const;
   std::optional<double> medianR2() const;
 };
