@@ -52,6 +52,40 @@ const char* kUsage =
     "                         in the rows of other channels; --delimiter and\n"
     "                         --decimal-comma apply); empty fields or null where a\n"
     "                         day has no measurement\n"
+    "  survey FILE... --from ISO --to ISO [--schedule \"Mon-Fri 08:00-18:00\"]\n"
+    "        [--skip DATE...] [--outdoor PPM] [--heating FROM..TO]... [--place FILE=NAME]...\n"
+    "        [--json | --csv]\n"
+    "                         a survey of a building: each file a place, named by its\n"
+    "                         logger's ID unless --place names it (files of one name\n"
+    "                         are one place, one after the other); per place over the\n"
+    "                         occupied time only, the share in each category of\n"
+    "                         EN 16798-1 (CO2 above outdoor, default 420 ppm; air\n"
+    "                         temperature for the heating season, the dates of\n"
+    "                         --heating, or the cooling season; humidity), the hours\n"
+    "                         above 1000 and 1400 ppm, the highest hourly mean, the\n"
+    "                         days above 1400 ppm, the CO2 decays after occupied\n"
+    "                         periods, and what the figures rest on; worst first by\n"
+    "                         the share in category IV, then III. ISO: YYYY-MM-DD\n"
+    "                         (--to: to the end of that day) or YYYY-MM-DDTHH:MM[:SS];\n"
+    "                         the period ends at --to. The schedule (the loggers'\n"
+    "                         clock): days Mon..Sun, alone, as FROM-TO or listed with\n"
+    "                         commas, then HH:MM-HH:MM, the start included, the end\n"
+    "                         not; periods separated by ';'. A period across midnight\n"
+    "                         is refused: write it as two (22:00-24:00; 00:00-06:00).\n"
+    "                         --skip leaves dates out (DATE, FROM..TO, with commas or\n"
+    "                         one after another). Each record weighs its logger's\n"
+    "                         record interval. --json gives:\n"
+    "                           {\"from\": ISO, \"to\": ISO, \"schedule\": TEXT,\n"
+    "                            \"outdoor_ppm\": N, \"places\": [{\"place\": TEXT,\n"
+    "                            \"occupied_hours\": H, \"measured_hours\": H,\n"
+    "                            \"co2_categories\": {\"I\": F, \"II\": F, \"III\": F,\n"
+    "                            \"IV\": F}, \"hours_above_1000\": H,\n"
+    "                            \"hours_above_1400\": H, \"decays\": N,\n"
+    "                            \"median_ach\": X|null, ...}, ...], ...}\n"
+    "                         H hours of occupied time, measured_hours those with a\n"
+    "                         CO2 measurement, F fractions of them adding up to 1\n"
+    "                         (null without any); more keys follow (see the manual\n"
+    "                         page); --csv gives a row per place\n"
     "  report FILE -o OUT.pdf [--from ISO] [--to ISO] [--limit CH>V | --limit CH<V]...\n"
     "        [--title TEXT] [--table]\n"
     "                         a PDF report: the description, the chart with the\n"
@@ -154,14 +188,15 @@ bool parsePort(const std::string& text, int& out) {
 // made only for those that talk to a logger, which saves its start-up on the others.
 bool talksToLogger(const std::string& command) {
   // A report makes the GUI application its chart needs itself.
-  return command != "show" && command != "export" && command != "stats" && command != "report" && command != "heatmap";
+  return command != "show" && command != "export" && command != "stats" && command != "survey" && command != "report" &&
+         command != "heatmap";
 }
 #endif
 
 // Commands that parse options of their own: after the command's name, an option
 // the tool does not know is handed to the command with its other arguments.
 bool commandTakesOptions(const std::string& command) {
-  static const char* const kOwnOptions[] = {"stats", "report", "heatmap", "archive"};
+  static const char* const kOwnOptions[] = {"stats", "survey", "report", "heatmap", "archive"};
   for (const char* c : kOwnOptions)
     if (command == c) return true;
   return false;
@@ -243,7 +278,7 @@ int run(int argc, char** argv) {
   static const std::map<std::string, int (*)(Context&)> commands = {
       {"show", cmdShow},       {"export", cmdExport},     {"stats", cmdStats},  {"ports", cmdPorts},
       {"info", cmdInfo},       {"download", cmdDownload}, {"set-id", cmdSetId}, {"sync-clock", cmdSyncClock},
-      {"archive", cmdArchive},
+      {"archive", cmdArchive}, {"survey", cmdSurvey},
 #ifdef DATALOGGER_CLI_REPORT
       {"report", cmdReport},   {"heatmap", cmdHeatmap},
 #endif
@@ -253,7 +288,7 @@ int run(int argc, char** argv) {
   static const std::map<std::string, int (*)(Context&)> commands = {
       {"show", cmdShow}, {"export", cmdExport}, {"stats", cmdStats}, {"ports", full},
       {"info", full},    {"download", full},    {"set-id", full},    {"sync-clock", full},
-      {"report", full},  {"heatmap", full},     {"archive", full},
+      {"report", full},  {"heatmap", full},     {"archive", full},   {"survey", cmdSurvey},
   };
 #endif
   auto it = commands.find(o.command);

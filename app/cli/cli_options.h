@@ -41,6 +41,9 @@ int cmdExport(Context& ctx);
 // stats FILE [--from ISO] [--to ISO] [--limit CH>V]... [--decay FROM TO] [--outdoor PPM] [--json]
 // stats FILE --daily [--from ISO] [--to ISO] [--limit CH>V]... [--json | --csv]
 int cmdStats(Context& ctx);
+// survey FILE... --from ISO --to ISO [--schedule TEXT] [--skip DATE...] [--outdoor PPM]
+// [--heating FROM..TO]... [--place FILE=NAME]... [--json | --csv]
+int cmdSurvey(Context& ctx);
 // report FILE -o OUT.pdf [--from ISO] [--to ISO] [--limit CH>V]... [--title TEXT] [--table]:
 // in datalogger-cli-full, built with the widgets.
 int cmdReport(Context& ctx);

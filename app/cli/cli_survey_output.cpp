@@ -1,0 +1,384 @@
+#include "app/cli/cli_survey_output.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <optional>
+#include <string_view>
+
+#include "analysis/record_range.h"
+#include "analysis/statistics_table.h"
+#include "analysis/value_text.h"
+
+namespace dl::cli {
+
+namespace {
+
+double hours(int64_t seconds) { return static_cast<double>(seconds) / 3600.0; }
+
+std::optional<double> shareOf(int64_t part, int64_t whole) {
+  if (whole <= 0) return std::nullopt;
+  return static_cast<double>(part) / static_cast<double>(whole);
+}
+
+std::optional<double> achBound(const PlaceSurvey& p, bool highest) {
+  if (p.decays.empty()) return std::nullopt;
+  auto byAch = [](const SurveyDecay& a, const SurveyDecay& b) { return a.airChangesPerHour < b.airChangesPerHour; };
+  return (highest ? *std::max_element(p.decays.begin(), p.decays.end(), byAch)
+                  : *std::min_element(p.decays.begin(), p.decays.end(), byAch))
+      .airChangesPerHour;
+}
+
+std::optional<double> lowestR2(const PlaceSurvey& p) {
+  if (p.decays.empty()) return std::nullopt;
+  double low = 1;
+  for (const SurveyDecay& d : p.decays) low = std::min(low, d.r2);
+  return low;
+}
+
+std::string rangeText(const DayRange& r) {
+  return r.first == r.last ? dayText(r.first) : dayText(r.first) + ".." + dayText(r.last);
+}
+
+// ---- JSON ----
+
+// Text as a JSON string. Bytes that are not UTF-8 are taken as Latin-1, so that the
+// output stays valid whatever a file's ID holds.
+void appendJsonString(std::string& out, std::string_view text) {
+  out += '"';
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c == 0x7f) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else {
+      const std::size_t length = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+      bool sequence = length > 0 && i + length <= text.size();
+      for (std::size_t k = 1; sequence && k < length; ++k)
+        sequence = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+      if (sequence) {
+        out.append(text.substr(i, length));
+        i += length - 1;
+      } else {
+        char buf[8];
+        std::snprintf(buf, sizeof buf, "\\u%04x", c);
+        out += buf;
+      }
+    }
+  }
+  out += '"';
+}
+
+// Members separated by `separator`, keys quoted.
+class JsonMembers {
+ public:
+  JsonMembers(std::string& out, const char* separator) : out_(out), separator_(separator) { out_ += '{'; }
+  std::string& key(const char* name) {
+    if (!first_) out_ += separator_;
+    first_ = false;
+    appendJsonString(out_, name);
+    out_ += ": ";
+    return out_;
+  }
+  void text(const char* name, std::string_view v) { appendJsonString(key(name), v); }
+  void number(const char* name, std::optional<double> v) {
+    key(name) += v && std::isfinite(*v) ? shortestNumberText(*v) : std::string("null");
+  }
+  void integer(const char* name, int64_t v) { key(name) += std::to_string(v); }
+  void close() { out_ += '}'; }
+
+ private:
+  std::string& out_;
+  const char* separator_;
+  bool first_ = true;
+};
+
+// {"I": F, "II": F, "III": F, "IV": F}, or null without a measurement.
+void appendCategories(JsonMembers& o, const char* name, const CategorySeconds& c) {
+  std::string& out = o.key(name);
+  if (c.measured <= 0) {
+    out += "null";
+    return;
+  }
+  JsonMembers shares(out, ", ");
+  for (int k = 0; k < kIndoorCategoryCount; ++k)
+    shares.number(kIndoorCategoryName[k], c.share(static_cast<IndoorCategory>(k)));
+  shares.close();
+}
+
+// {"CO2": N, "Tair": N, "RH": N}, null for a channel no recording of the place has.
+void appendCounts(JsonMembers& o, const char* name, const PlaceSurvey& p, bool errors) {
+  JsonMembers counts(o.key(name), ", ");
+  const std::pair<const char*, const ChannelCount*> channels[] = {
+      {"CO2", &p.co2Count}, {"Tair", &p.temperatureCount}, {"RH", &p.humidityCount}};
+  for (const auto& [channel, count] : channels) {
+    if (count->present)
+      counts.integer(channel, errors ? count->errors : count->measurements);
+    else
+      counts.key(channel) += "null";
+  }
+  counts.close();
+}
+
+void appendTextList(std::string& out, const std::vector<std::string>& texts) {
+  out += '[';
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    if (i) out += ", ";
+    appendJsonString(out, texts[i]);
+  }
+  out += ']';
+}
+
+void appendPlace(std::string& out, const PlaceSurvey& p, const std::vector<std::string>& files) {
+  JsonMembers o(out, ", ");
+  o.text("place", p.name);
+  o.number("occupied_hours", hours(p.occupiedSeconds));
+  o.number("measured_hours", hours(p.co2.measured));
+  appendCategories(o, "co2_categories", p.co2);
+  o.number("hours_above_1000", hours(p.secondsAbove[0]));
+  o.number("hours_above_1400", hours(p.secondsAbove[1]));
+  o.integer("decays", static_cast<int64_t>(p.decays.size()));
+  o.number("median_ach", p.medianAch());
+  o.number("min_ach", achBound(p, false));
+  o.number("max_ach", achBound(p, true));
+  o.number("median_r2", p.medianR2());
+  o.number("min_r2", lowestR2(p));
+  o.number("highest_hourly_mean_ppm", p.highestHourlyMean);
+  if (p.highestHourlyMean)
+    o.text("highest_hour", isoTimeText(p.highestHourStart));
+  else
+    o.key("highest_hour") += "null";
+  o.integer("occupied_days", p.occupiedDays);
+  o.integer("measured_days", p.measuredDays);
+  o.integer("days_above_1400", p.daysAbove1400);
+  o.number("days_above_1400_share", shareOf(p.daysAbove1400, p.measuredDays));
+  o.number("temperature_hours", hours(p.temperature.measured));
+  o.number("heating_hours", hours(p.heatingSeconds));
+  appendCategories(o, "temperature_categories", p.temperature);
+  o.number("humidity_hours", hours(p.humidity.measured));
+  appendCategories(o, "humidity_categories", p.humidity);
+  o.integer("records", p.records);
+  appendCounts(o, "measurements", p, false);
+  appendCounts(o, "error_readings", p, true);
+  o.number("missing_share", p.missingShare());
+  appendTextList(o.key("files"), files);
+  o.close();
+}
+
+// ---- texts for people and CSV ----
+
+std::string percentText(std::optional<double> share) { return share ? fixedNumberText(100 * *share, 1) : "-"; }
+std::string numberText(std::optional<double> v, int decimals) { return v ? fixedNumberText(*v, decimals) : "-"; }
+
+// Width on a terminal: UTF-8 continuation bytes take no room.
+std::size_t displayWidth(const std::string& text) {
+  std::size_t width = 0;
+  for (const char c : text)
+    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++width;
+  return width;
+}
+
+// The first column left-aligned, the others right-aligned, two blanks between.
+void appendAligned(std::string& out, const TextTable& table) {
+  std::vector<std::size_t> widths(table.header.size(), 0);
+  auto measure = [&](const std::vector<std::string>& row) {
+    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
+      widths[c] = std::max(widths[c], displayWidth(row[c]));
+  };
+  measure(table.header);
+  for (const auto& row : table.rows) measure(row);
+  auto line = [&](const std::vector<std::string>& row) {
+    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
+      const std::string pad(widths[c] - displayWidth(row[c]), ' ');
+      if (c == 0) {
+        out += row[c];
+        if (row.size() > 1) out += pad;
+      } else {
+        out += "  " + pad + row[c];
+      }
+    }
+    out += '\n';
+  };
+  line(table.header);
+  for (const auto& row : table.rows) line(row);
+}
+
+std::string achText(const PlaceSurvey& p) {
+  if (p.decays.empty()) return "-";
+  std::string text = fixedNumberText(*p.medianAch(), 2);
+  if (p.decays.size() > 1)
+    text += " (" + fixedNumberText(*achBound(p, false), 2) + "-" + fixedNumberText(*achBound(p, true), 2) + ")";
+  return text;
+}
+
+}  // namespace
+
+std::string surveyJson(const SurveyReport& report) {
+  const SurveyOptions& options = report.options;
+  std::string out;
+  JsonMembers top(out, ",\n  ");
+  out += "\n  ";
+  top.text("from", isoTimeText(static_cast<int32_t>(static_cast<uint32_t>(options.from))));
+  top.text("to", isoTimeText(static_cast<int32_t>(static_cast<uint32_t>(options.to))));
+  top.text("schedule", report.scheduleText);
+  top.number("outdoor_ppm", options.outdoorPpm);
+  std::string& places = top.key("places");
+  places += '[';
+  for (std::size_t i = 0; i < report.result.places.size(); ++i) {
+    places += i ? ",\n    " : "\n    ";
+    appendPlace(places, report.result.places[i], report.files[i]);
+  }
+  places += report.result.places.empty() ? "]" : "\n  ]";
+  std::vector<std::string> skipped, heating;
+  for (const DayRange& r : options.skippedDays) skipped.push_back(rangeText(r));
+  for (const DayRange& r : options.heatingSeasons) heating.push_back(rangeText(r));
+  appendTextList(top.key("skipped"), skipped);
+  appendTextList(top.key("heating"), heating);
+  top.number("occupied_hours", hours(report.result.occupiedSeconds));
+  out += "\n}\n";
+  return out;
+}
+
+std::string surveyCsv(const SurveyReport& report, const CsvOptions& csv) {
+  const char d = csv.delimiter;
+  std::string out;
+  bool first = true;
+  auto field = [&](std::string_view text) {
+    if (!first) out += d;
+    first = false;
+    appendCsvField(out, text, d);
+  };
+  auto number = [&](std::optional<double> v) {
+    std::string text = v && std::isfinite(*v) ? shortestNumberText(*v) : std::string();
+    if (csv.decimalComma) std::replace(text.begin(), text.end(), '.', ',');
+    field(text);
+  };
+  auto endRow = [&] {
+    out += "\r\n";
+    first = true;
+  };
+  for (const char* head : {"Place",
+                           "Occupied h",
+                           "Measured h",
+                           "CO2 I",
+                           "CO2 II",
+                           "CO2 III",
+                           "CO2 IV",
+                           "Hours > 1000 ppm",
+                           "Hours > 1400 ppm",
+                           "Decays",
+                           "Median ACH",
+                           "Min ACH",
+                           "Max ACH",
+                           "Median R2",
+                           "Highest hourly mean (ppm)",
+                           "Highest hour",
+                           "Days > 1400 ppm",
+                           "Measured days",
+                           "Tair I",
+                           "Tair II",
+                           "Tair III",
+                           "Tair IV",
+                           "RH I",
+                           "RH II",
+                           "RH III",
+                           "RH IV",
+                           "Records",
+                           "CO2 errors",
+                           "Tair errors",
+                           "RH errors",
+                           "Missing share"})
+    field(head);
+  endRow();
+  for (const PlaceSurvey& p : report.result.places) {
+    field(p.name);
+    number(hours(p.occupiedSeconds));
+    number(hours(p.co2.measured));
+    for (int k = 0; k < kIndoorCategoryCount; ++k) number(p.co2.share(static_cast<IndoorCategory>(k)));
+    number(hours(p.secondsAbove[0]));
+    number(hours(p.secondsAbove[1]));
+    number(static_cast<double>(p.decays.size()));
+    number(p.medianAch());
+    number(achBound(p, false));
+    number(achBound(p, true));
+    number(p.medianR2());
+    number(p.highestHourlyMean);
+    field(p.highestHourlyMean ? isoTimeText(p.highestHourStart) : std::string());
+    number(p.daysAbove1400);
+    number(p.measuredDays);
+    for (int k = 0; k < kIndoorCategoryCount; ++k) number(p.temperature.share(static_cast<IndoorCategory>(k)));
+    for (int k = 0; k < kIndoorCategoryCount; ++k) number(p.humidity.share(static_cast<IndoorCategory>(k)));
+    number(static_cast<double>(p.records));
+    for (const ChannelCount* c : {&p.co2Count, &p.temperatureCount, &p.humidityCount})
+      number(c->present ? std::optional<double>(static_cast<double>(c->errors)) : std::nullopt);
+    number(p.missingShare());
+    endRow();
+  }
+  return out;
+}
+
+std::string surveyTable(const SurveyReport& report) {
+  const SurveyOptions& options = report.options;
+  const SurveyResult& result = report.result;
+  std::string out = "Survey from " + isoTimeText(static_cast<int32_t>(static_cast<uint32_t>(options.from))) + " to " +
+                    isoTimeText(static_cast<int32_t>(static_cast<uint32_t>(options.to))) + ", occupied " +
+                    report.scheduleText + ": " + fixedNumberText(hours(result.occupiedSeconds), 1) +
+                    " occupied hours; outdoor CO2 " + shortestNumberText(options.outdoorPpm) + " ppm\n";
+  if (!options.skippedDays.empty()) {
+    out += "Left out:";
+    for (const DayRange& r : options.skippedDays) out += " " + rangeText(r);
+    out += '\n';
+  }
+  out += "Heating season:";
+  if (options.heatingSeasons.empty()) out += " none (all cooling season)";
+  for (const DayRange& r : options.heatingSeasons) out += " " + rangeText(r);
+  out += "\n\n";
+
+  TextTable co2;
+  co2.header = {"Place",    "CO2 I %",  "II %",        "III %",       "IV %",   "Measured h",
+                "h > 1000", "h > 1400", "Max 1 h ppm", "Days > 1400", "Decays", "ACH"};
+  TextTable climate;
+  climate.header = {"Place", "Tair I %", "II %", "III %",   "IV %",   "RH I %",
+                    "II %",  "III %",    "IV %", "Records", "Errors", "Missing %"};
+  for (const PlaceSurvey& p : result.places) {
+    std::vector<std::string> row = {p.name};
+    for (int k = 0; k < kIndoorCategoryCount; ++k)
+      row.push_back(percentText(p.co2.share(static_cast<IndoorCategory>(k))));
+    row.push_back(fixedNumberText(hours(p.co2.measured), 1));
+    row.push_back(fixedNumberText(hours(p.secondsAbove[0]), 1));
+    row.push_back(fixedNumberText(hours(p.secondsAbove[1]), 1));
+    row.push_back(numberText(p.highestHourlyMean, 0));
+    row.push_back(std::to_string(p.daysAbove1400) + "/" + std::to_string(p.measuredDays));
+    row.push_back(std::to_string(p.decays.size()));
+    row.push_back(achText(p));
+    co2.rows.push_back(row);
+
+    row = {p.name};
+    for (int k = 0; k < kIndoorCategoryCount; ++k)
+      row.push_back(percentText(p.temperature.share(static_cast<IndoorCategory>(k))));
+    for (int k = 0; k < kIndoorCategoryCount; ++k)
+      row.push_back(percentText(p.humidity.share(static_cast<IndoorCategory>(k))));
+    row.push_back(std::to_string(p.records));
+    row.push_back(std::to_string(p.co2Count.errors + p.temperatureCount.errors + p.humidityCount.errors));
+    row.push_back(percentText(p.missingShare()));
+    climate.rows.push_back(row);
+  }
+  appendAligned(out, co2);
+  out += '\n';
+  appendAligned(out, climate);
+  out +=
+      "\nShares are of the occupied time with a measurement; each record weighs its logger's interval.\n"
+      "Categories of EN 16798-1:2019, Annex B: CO2 above outdoor Table B.12 (I <= 550, II <= 800,\n"
+      "III <= 1350 ppm), air temperature standing in for operative temperature Table B.4,\n"
+      "relative humidity Table B.13. ACH: median air changes per hour (range) of the CO2 decays\n"
+      "after occupied periods.\n";
+  return out;
+}
+
+}  // namespace dl::cli
