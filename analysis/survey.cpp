@@ -112,8 +112,9 @@ bool followsOccupiedStretch(const SurveyOptions& options, int64_t clock) {
     const DayPlan plan(static_cast<uint32_t>(day), options);
     if (plan.skipped) continue;
     for (const DayStretch& s : options.schedule.stretches(plan.weekday)) {
-      const int64_t end = std::min(plan.start + s.to, options.to);
-      if (end <= std::max(plan.start + s.from, options.from)) continue;  // none of it in the period
+      // Where the survey's period cuts a stretch short, its people have not left.
+      const int64_t end = plan.start + s.to;
+      if (end <= options.from || end > options.to) continue;
       if (clock >= end - kDecayNearEndSeconds && clock <= end + kDecayNearEndSeconds) return true;
     }
   }

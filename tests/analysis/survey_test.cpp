@@ -304,6 +304,13 @@ TEST(Survey, DecaysAfterOccupiedPeriodsOnly) {
   EXPECT_GT(p.decays[0].r2, 0.99);
   EXPECT_NEAR(*p.medianAch(), 2.0, 0.05);
   EXPECT_FALSE(surveyOne({&night}, o).medianAch());
+  // A period that ends at 18:30 cuts no stretch short; one that ends at 17:30 does,
+  // and the fall after it belongs to no occupied period of the survey.
+  o.to = monday(18, 30);
+  EXPECT_EQ(surveyOne({&evening}, o).decays.size(), 1u);
+  o.to = monday(17, 30);
+  const Recording late = recordingFromRecords(describe(98, 'C', 60), fallAt(monday(17, 0)));
+  EXPECT_TRUE(surveyOne({&late}, o).decays.empty());
 }
 
 TEST(SurveyPeriod, DayRangesAndOverlaps) {
