@@ -154,7 +154,7 @@ class PlaceTally {
   PlaceTally(const SurveyOptions& options, PlaceSurvey& out) : options_(options), out_(out) {}
 
   void take(const Recording& rec, int n, int64_t clock, int64_t seconds) {
-    const uint32_t day = clockDay(static_cast<uint32_t>(clock));
+    const uint32_t day = clockDay(static_cast<int32_t>(static_cast<uint32_t>(clock)));
     if (day != day_) {
       endDay();
       plan_ = DayPlan(day, options_);
@@ -219,8 +219,8 @@ class PlaceTally {
   void endHour() {
     if (hourSeconds_ > 0) {
       const int64_t start = hour_ * 3600;
-      const int64_t occupied =
-          DayPlan(clockDay(static_cast<uint32_t>(start)), options_).occupiedSeconds(options_, start, start + 3600);
+      const int64_t occupied = DayPlan(clockDay(static_cast<int32_t>(static_cast<uint32_t>(start))), options_)
+                                   .occupiedSeconds(options_, start, start + 3600);
       const double mean = hourPpmSeconds_ / static_cast<double>(hourSeconds_);
       if (2 * hourSeconds_ >= occupied && (!out_.highestHourlyMean || mean > *out_.highestHourlyMean)) {
         out_.highestHourlyMean = mean;

@@ -10,11 +10,7 @@ std::optional<uint32_t> dayOf(std::string_view date) {
   if (date.size() != 10) return std::nullopt;
   const std::optional<int32_t> clock = parseIsoTime(std::string(date) + "T00:00:00");
   if (!clock) return std::nullopt;
-  return clockDay(static_cast<uint32_t>(*clock));
-}
-
-std::string rangeText(const DayRange& r) {
-  return r.first == r.last ? dayText(r.first) : dayText(r.first) + ".." + dayText(r.last);
+  return clockDay(*clock);
 }
 
 }  // namespace
@@ -27,13 +23,15 @@ std::optional<DayRange> parseDayRange(std::string_view text) {
   return DayRange{*first, *last};
 }
 
-std::string dayText(uint32_t day) { return isoTimeText(static_cast<int32_t>(day * 86400u)).substr(0, 10); }
+std::string dayRangeText(const DayRange& r) {
+  return r.first == r.last ? isoDateText(r.first) : isoDateText(r.first) + ".." + isoDateText(r.last);
+}
 
 std::string overlappingRanges(const std::vector<DayRange>& ranges) {
   for (std::size_t a = 0; a < ranges.size(); ++a)
     for (std::size_t b = a + 1; b < ranges.size(); ++b)
       if (ranges[a].first <= ranges[b].last && ranges[b].first <= ranges[a].last)
-        return rangeText(ranges[a]) + " and " + rangeText(ranges[b]);
+        return dayRangeText(ranges[a]) + " and " + dayRangeText(ranges[b]);
   return {};
 }
 

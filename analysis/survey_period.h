@@ -8,12 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "analysis/clock_days.h"
+
 namespace dl {
 
-// Day number of a clock value: whole days since 2000-01-01.
-constexpr uint32_t clockDay(uint32_t clock) { return clock / 86400; }
-
-// Days first..last, both included.
+// Days (clockDay's numbers) first..last, both included.
 struct DayRange {
   uint32_t first = 0;
   uint32_t last = 0;
@@ -23,8 +22,8 @@ struct DayRange {
 // "YYYY-MM-DD" or "YYYY-MM-DD..YYYY-MM-DD" (the end not before the start);
 // nothing for anything else.
 std::optional<DayRange> parseDayRange(std::string_view text);
-// "YYYY-MM-DD" of a day number.
-std::string dayText(uint32_t day);
+// "YYYY-MM-DD", or "YYYY-MM-DD..YYYY-MM-DD" for more than one day.
+std::string dayRangeText(const DayRange& range);
 // The first two of the ranges that share a day, as "A and B"; empty when none do.
 std::string overlappingRanges(const std::vector<DayRange>& ranges);
 

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <optional>
 #include <string_view>
 
 #include "analysis/record_range.h"
 #include "analysis/statistics_table.h"
 #include "analysis/value_text.h"
+#include "app/cli/cli_aligned_table.h"
+#include "app/cli/cli_json.h"
 
 namespace dl::cli {
 
@@ -36,85 +37,24 @@ std::optional<double> lowestR2(const PlaceSurvey& p) {
   return low;
 }
 
-std::string rangeText(const DayRange& r) {
-  return r.first == r.last ? dayText(r.first) : dayText(r.first) + ".." + dayText(r.last);
-}
-
 // ---- JSON ----
 
-// Text as a JSON string. Bytes that are not UTF-8 are taken as Latin-1, so that the
-// output stays valid whatever a file's ID holds.
-void appendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(text[i]);
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += static_cast<char>(c);
-    } else if (c < 0x20 || c == 0x7f) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else {
-      const std::size_t length = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
-      bool sequence = length > 0 && i + length <= text.size();
-      for (std::size_t k = 1; sequence && k < length; ++k)
-        sequence = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
-      if (sequence) {
-        out.append(text.substr(i, length));
-        i += length - 1;
-      } else {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\u%04x", c);
-        out += buf;
-      }
-    }
-  }
-  out += '"';
-}
-
-// Members separated by `separator`, keys quoted.
-class JsonMembers {
- public:
-  JsonMembers(std::string& out, const char* separator) : out_(out), separator_(separator) { out_ += '{'; }
-  std::string& key(const char* name) {
-    if (!first_) out_ += separator_;
-    first_ = false;
-    appendJsonString(out_, name);
-    out_ += ": ";
-    return out_;
-  }
-  void text(const char* name, std::string_view v) { appendJsonString(key(name), v); }
-  void number(const char* name, std::optional<double> v) {
-    key(name) += v && std::isfinite(*v) ? shortestNumberText(*v) : std::string("null");
-  }
-  void integer(const char* name, int64_t v) { key(name) += std::to_string(v); }
-  void close() { out_ += '}'; }
-
- private:
-  std::string& out_;
-  const char* separator_;
-  bool first_ = true;
-};
-
 // {"I": F, "II": F, "III": F, "IV": F}, or null without a measurement.
-void appendCategories(JsonMembers& o, const char* name, const CategorySeconds& c) {
+void appendCategories(JsonObject& o, const char* name, const CategorySeconds& c) {
   std::string& out = o.key(name);
   if (c.measured <= 0) {
     out += "null";
     return;
   }
-  JsonMembers shares(out, ", ");
+  JsonObject shares(out, ", ");
   for (int k = 0; k < kIndoorCategoryCount; ++k)
     shares.number(kIndoorCategoryName[k], c.share(static_cast<IndoorCategory>(k)));
   shares.close();
 }
 
 // {"CO2": N, "Tair": N, "RH": N}, null for a channel no recording of the place has.
-void appendCounts(JsonMembers& o, const char* name, const PlaceSurvey& p, bool errors) {
-  JsonMembers counts(o.key(name), ", ");
+void appendCounts(JsonObject& o, const char* name, const PlaceSurvey& p, bool errors) {
+  JsonObject counts(o.key(name), ", ");
   const std::pair<const char*, const ChannelCount*> channels[] = {
       {"CO2", &p.co2Count}, {"Tair", &p.temperatureCount}, {"RH", &p.humidityCount}};
   for (const auto& [channel, count] : channels) {
@@ -136,7 +76,7 @@ void appendTextList(std::string& out, const std::vector<std::string>& texts) {
 }
 
 void appendPlace(std::string& out, const PlaceSurvey& p, const std::vector<std::string>& files) {
-  JsonMembers o(out, ", ");
+  JsonObject o(out, ", ");
   o.text("place", p.name);
   o.number("occupied_hours", hours(p.occupiedSeconds));
   o.number("measured_hours", hours(p.co2.measured));
@@ -176,39 +116,6 @@ void appendPlace(std::string& out, const PlaceSurvey& p, const std::vector<std::
 std::string percentText(std::optional<double> share) { return share ? fixedNumberText(100 * *share, 1) : "-"; }
 std::string numberText(std::optional<double> v, int decimals) { return v ? fixedNumberText(*v, decimals) : "-"; }
 
-// Width on a terminal: UTF-8 continuation bytes take no room.
-std::size_t displayWidth(const std::string& text) {
-  std::size_t width = 0;
-  for (const char c : text)
-    if ((static_cast<unsigned char>(c) & 0xc0) != 0x80) ++width;
-  return width;
-}
-
-// The first column left-aligned, the others right-aligned, two blanks between.
-void appendAligned(std::string& out, const TextTable& table) {
-  std::vector<std::size_t> widths(table.header.size(), 0);
-  auto measure = [&](const std::vector<std::string>& row) {
-    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c)
-      widths[c] = std::max(widths[c], displayWidth(row[c]));
-  };
-  measure(table.header);
-  for (const auto& row : table.rows) measure(row);
-  auto line = [&](const std::vector<std::string>& row) {
-    for (std::size_t c = 0; c < row.size() && c < widths.size(); ++c) {
-      const std::string pad(widths[c] - displayWidth(row[c]), ' ');
-      if (c == 0) {
-        out += row[c];
-        if (row.size() > 1) out += pad;
-      } else {
-        out += "  " + pad + row[c];
-      }
-    }
-    out += '\n';
-  };
-  line(table.header);
-  for (const auto& row : table.rows) line(row);
-}
-
 std::string achText(const PlaceSurvey& p) {
   if (p.decays.empty()) return "-";
   std::string text = fixedNumberText(*p.medianAch(), 2);
@@ -222,7 +129,7 @@ std::string achText(const PlaceSurvey& p) {
 std::string surveyJson(const SurveyReport& report) {
   const SurveyOptions& options = report.options;
   std::string out;
-  JsonMembers top(out, ",\n  ");
+  JsonObject top(out, ",\n  ");
   out += "\n  ";
   top.text("from", isoTimeText(static_cast<int32_t>(static_cast<uint32_t>(options.from))));
   top.text("to", isoTimeText(static_cast<int32_t>(static_cast<uint32_t>(options.to))));
@@ -236,8 +143,8 @@ std::string surveyJson(const SurveyReport& report) {
   }
   places += report.result.places.empty() ? "]" : "\n  ]";
   std::vector<std::string> skipped, heating;
-  for (const DayRange& r : options.skippedDays) skipped.push_back(rangeText(r));
-  for (const DayRange& r : options.heatingSeasons) heating.push_back(rangeText(r));
+  for (const DayRange& r : options.skippedDays) skipped.push_back(dayRangeText(r));
+  for (const DayRange& r : options.heatingSeasons) heating.push_back(dayRangeText(r));
   appendTextList(top.key("skipped"), skipped);
   appendTextList(top.key("heating"), heating);
   top.number("occupied_hours", hours(report.result.occupiedSeconds));
@@ -332,12 +239,12 @@ std::string surveyTable(const SurveyReport& report) {
                     " occupied hours; outdoor CO2 " + shortestNumberText(options.outdoorPpm) + " ppm\n";
   if (!options.skippedDays.empty()) {
     out += "Left out:";
-    for (const DayRange& r : options.skippedDays) out += " " + rangeText(r);
+    for (const DayRange& r : options.skippedDays) out += " " + dayRangeText(r);
     out += '\n';
   }
   out += "Heating season:";
   if (options.heatingSeasons.empty()) out += " none (all cooling season)";
-  for (const DayRange& r : options.heatingSeasons) out += " " + rangeText(r);
+  for (const DayRange& r : options.heatingSeasons) out += " " + dayRangeText(r);
   out += "\n\n";
 
   TextTable co2;

@@ -316,8 +316,8 @@ TEST(Survey, DecaysAfterOccupiedPeriodsOnly) {
 TEST(SurveyPeriod, DayRangesAndOverlaps) {
   const std::optional<DayRange> season = parseDayRange("2024-10-01..2025-04-30");
   ASSERT_TRUE(season);
-  EXPECT_EQ(dayText(season->first), "2024-10-01");
-  EXPECT_EQ(dayText(season->last), "2025-04-30");
+  EXPECT_EQ(dayRangeText(*season), "2024-10-01..2025-04-30");
+  EXPECT_EQ(dayRangeText(*parseDayRange("2024-02-29")), "2024-02-29");
   for (const char* bad : {"2024-10-01..", "2024-10-01..2024-09-30", "2024-02-30", "24-10-01", "2024-10-01T08:00"})
     EXPECT_FALSE(parseDayRange(bad)) << bad;
   EXPECT_EQ(overlappingRanges({*parseDayRange("2024-01-01..2024-03-31"), *parseDayRange("2024-10-01..2024-12-31")}),
