@@ -1,6 +1,7 @@
 // Fuzz target: the values the command line takes as text: the ISO times of --from
-// and --to (a date alone, a time to the minute or the second) and the limits of
-// --limit ("CO2>1000").
+// and --to (a date alone, a time to the minute or the second), the limits of
+// --limit ("CO2>1000"), and a survey's occupancy schedule ("Mon-Fri 08:00-18:00")
+// and dates ("2024-03-04..2024-03-08").
 //
 // The first byte picks the parser and the rest is its text. What is read must read
 // back the same from the program's own text for it; a date alone is its first or
@@ -13,7 +14,9 @@
 #include <string_view>
 
 #include "analysis/limits.h"
+#include "analysis/occupancy_schedule.h"
 #include "analysis/record_range.h"
+#include "analysis/survey_period.h"
 #include "app/cli/cli_iso_time.h"
 #include "model/channels.h"
 
@@ -51,6 +54,32 @@ void limits(std::string_view text) {
   check(dl::parseLimit(dl::limitText(*limit)) == limit, "a limit that does not read back from its text");
 }
 
+void schedules(std::string_view text) {
+  std::string why;
+  const auto schedule = dl::parseOccupancySchedule(text, &why);
+  if (!schedule) {
+    check(!why.empty(), "a schedule refused without a reason");
+    return;
+  }
+  check(!schedule->empty(), "a schedule read without occupied time");
+  for (int day = 0; day < 7; ++day) {
+    int32_t end = -1;
+    for (const dl::DayStretch& s : schedule->stretches(day)) {
+      check(s.from > end && s.from < s.to && s.to <= 86400, "stretches out of order, empty or beyond the day");
+      end = s.to;
+    }
+  }
+}
+
+void dayRanges(std::string_view text) {
+  const auto range = dl::parseDayRange(text);
+  if (!range) return;
+  check(range->first <= range->last, "a range that ends before it starts");
+  check(dl::parseDayRange(dl::dayRangeText(*range)).has_value(), "a range that does not read back from its text");
+  const auto back = *dl::parseDayRange(dl::dayRangeText(*range));
+  check(back.first == range->first && back.last == range->last, "a range that reads back as another");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -58,6 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (data[0] & 1)
     limits(text);
+  else if (data[0] & 2)
+    (data[0] & 4 ? schedules : dayRanges)(text);
   else
     isoTimes(text);
   return 0;
