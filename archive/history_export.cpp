@@ -1,9 +1,6 @@
 #include "archive/history_export.h"
 
-#include <memory>
-
-#include "files/atomic_file.h"
-#include "files/data_file.h"
+#include "files/record_file_writer.h"
 
 namespace dl {
 
@@ -11,56 +8,77 @@ namespace {
 
 class WriterSink final : public Archive::HistorySink {
  public:
-  WriterSink(const HistoryExport& what, std::string& out) : what_(what), out_(out) {}
-  void begin(const LoggerDescription& description) override {
-    // A history may hold more records than the text can be reserved for at once.
-    out_.reserve(out_.size() + 256 + static_cast<std::size_t>(description.announcedCount) * 72);
-    if (what_.format == ExportFormat::Csv)
-      csv_ = std::make_unique<CsvWriter>(out_, description.model, description.isCelsius(), what_.csv);
-    else
-      data_ = std::make_unique<DataFileWriter>(out_, description, what_.dateOrder, what_.today);
-  }
+  explicit WriterSink(RecordWriter& writer) : writer_(writer) {}
+  void begin(const LoggerDescription& description) override { writer_.begin(description); }
   void record(int32_t clock, const ChannelReadings& readings) override {
     ++records_;
-    if (csv_)
-      csv_->record(clock, readings);
-    else
-      data_->record(clock, readings);
+    writer_.record(clock, readings);
   }
   int64_t records() const { return records_; }
 
  private:
-  const HistoryExport& what_;
-  std::string& out_;
-  std::unique_ptr<DataFileWriter> data_;
-  std::unique_ptr<CsvWriter> csv_;
+  RecordWriter& writer_;
   int64_t records_ = 0;
 };
 
+bool optionsRefused(const HistoryExport& what, std::string* why) {
+  const std::string problem = recordOptionsProblem(what.format, what.writerOptions());
+  if (problem.empty()) return false;
+  if (why) *why = problem;
+  return true;
+}
+
 }  // namespace
 
+bool streamHistoryTo(Archive& archive, const HistoryExport& what, RecordWriter& writer, int64_t* records,
+                     std::string* why) {
+  WriterSink sink(writer);
+  const bool streamed = archive.streamHistory(what.id, what.model, what.fromClock, what.toClock, sink, why);
+  if (records) *records = sink.records();
+  return streamed;
+}
+
 bool writeHistory(Archive& archive, const HistoryExport& what, std::string& out, int64_t* records, std::string* why) {
-  if (what.format == ExportFormat::Csv) {
-    const std::string problem = csvOptionsProblem(what.csv);
-    if (!problem.empty()) {
-      if (why) *why = problem;
-      return false;
-    }
-  }
+  if (optionsRefused(what, why)) return false;
   const std::size_t before = out.size();
-  WriterSink sink(what, out);
-  if (!archive.streamHistory(what.id, what.model, what.fromClock, what.toClock, sink, why)) {
+  const std::unique_ptr<RecordWriter> writer = makeRecordTextWriter(what.format, out, what.writerOptions());
+  if (!writer) {
+    if (why) *why = std::string("a ") + recordFormatRow(what.format).name + " is no text";
+    return false;
+  }
+  int64_t count = 0;
+  if (!streamHistoryTo(archive, what, *writer, &count, why) || !writer->finish(why)) {
     out.resize(before);
     return false;
   }
-  if (records) *records = sink.records();
+  if (records) *records = count;
   return true;
 }
 
 bool saveHistory(Archive& archive, const HistoryExport& what, const std::string& path, int64_t* records,
                  std::string* why) {
-  std::string text;
-  return writeHistory(archive, what, text, records, why) && writeFileAtomically(path, text, why);
+  if (optionsRefused(what, why)) return false;
+  const std::unique_ptr<RecordWriter> writer = makeRecordFileWriter(what.format, path, what.writerOptions());
+  int64_t count = 0;
+  if (!streamHistoryTo(archive, what, *writer, &count, why) || !writer->finish(why)) return false;
+  if (records) *records = count;
+  return true;
+}
+
+HistoryExportOutcome exportHistoryFile(Archive& archive, const HistoryExport& what, const std::string& path) {
+  HistoryExportOutcome outcome;
+  if (optionsRefused(what, &outcome.why)) return outcome;
+  const std::unique_ptr<RecordWriter> writer = makeRecordFileWriter(what.format, path, what.writerOptions());
+  if (!streamHistoryTo(archive, what, *writer, &outcome.records, &outcome.why)) {
+    outcome.archiveFailed = true;
+    return outcome;
+  }
+  if (outcome.records == 0) {
+    outcome.why = "no records in that range";
+    return outcome;
+  }
+  outcome.written = writer->finish(&outcome.why);
+  return outcome;
 }
 
 }  // namespace dl

@@ -119,20 +119,23 @@ void appendCsvField(std::string& out, std::string_view field, char delimiter) {
   out.push_back('"');
 }
 
-CsvWriter::CsvWriter(std::string& out, int32_t model, bool celsius, const CsvOptions& options)
+CsvWriter::CsvWriter(std::string& out, const CsvOptions& options)
     : out_(out),
       delimiter_(options.delimiter),
       decimalSeparator_(options.decimalComma ? ',' : '.'),
-      celsius_(celsius),
-      clock_(kYearMonthDay) {  // timestamps are year first whatever the date order
+      clock_(kYearMonthDay) {}  // timestamps are year first whatever the date order
+
+void CsvWriter::begin(const LoggerDescription& description) {
   const char delim = delimiter_;
+  celsius_ = description.isCelsius();
   appendCsvField(out_, kRecordColumnHead, delim);
   out_.push_back(delim);
   appendCsvField(out_, kDateTimeColumnHead, delim);
+  channelCount_ = 0;
   for (int ch = 0; ch < kChannelCount; ++ch) {
-    if (!modelHasChannel(model, ch)) continue;
+    if (!modelHasChannel(description.model, ch)) continue;
     out_.push_back(delim);
-    appendCsvField(out_, channelColumnHead(ch, celsius), delim);
+    appendCsvField(out_, channelColumnHead(ch, celsius_), delim);
     channels_[channelCount_++] = ch;
   }
   out_.push_back(delim);
@@ -182,15 +185,8 @@ bool writeCsv(std::string& out, const Recording& recording, int /*dateOrder*/, c
     return false;
   }
   out.reserve(out.size() + static_cast<std::size_t>(recording.size()) * 64);
-  CsvWriter writer(out, recording.model(), recording.isCelsius(), options);
-  const int32_t* channels[kChannelCount];
-  for (int ch = 0; ch < kChannelCount; ++ch) channels[ch] = recording.channel(ch);
-  ChannelReadings readings{};
-  for (int i = 0; i < recording.size(); ++i) {
-    for (int ch = 0; ch < kChannelCount; ++ch) readings[static_cast<std::size_t>(ch)] = channels[ch][i];
-    writer.record(recording.clock(i), readings);
-  }
-  return true;
+  CsvWriter writer(out, options);
+  return writeRecording(writer, recording, error);
 }
 
 bool saveCsv(const std::string& path, const Recording& recording, int dateOrder, const CsvOptions& options,

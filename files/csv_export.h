@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/record_writer.h"
 #include "model/logger_clock.h"
 #include "model/recording.h"
 
@@ -39,20 +40,23 @@ std::string csvOptionsProblem(const CsvOptions& options);
 // csvOptionsProblem refuses.
 bool writeCsv(std::string& out, const Recording& recording, int dateOrder, const CsvOptions& options = {},
               std::string* error = nullptr);
-// Writes the CSV text row by row, for a source that hands out its records one at a
-// time and may hold more than one recording can (an archive's history). The header
-// row comes first. The options must be ones csvOptionsProblem accepts. writeCsv
-// writes through it, so both give the same bytes for the same records.
-class CsvWriter {
+// Writes the CSV text row by row into `out`, for a source that hands out its
+// records one at a time and may hold more than one recording can (an archive's
+// history). The header row comes first, at begin(). The options must be ones
+// csvOptionsProblem accepts. writeCsv writes through it, so both give the same
+// bytes for the same records.
+class CsvWriter final : public RecordWriter {
  public:
-  CsvWriter(std::string& out, int32_t model, bool celsius, const CsvOptions& options);
-  void record(int32_t clock, const ChannelReadings& readings);
+  CsvWriter(std::string& out, const CsvOptions& options);
+  void begin(const LoggerDescription& description) override;
+  void record(int32_t clock, const ChannelReadings& readings) override;
+  bool finish(std::string*) override { return true; }
 
  private:
   std::string& out_;
   char delimiter_;
   char decimalSeparator_;
-  bool celsius_;
+  bool celsius_ = true;
   int channelCount_ = 0;
   int channels_[kChannelCount] = {};
   uint32_t written_ = 0;

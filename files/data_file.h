@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "files/record_writer.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -19,15 +20,17 @@ constexpr std::size_t kFileValueWordMax = 19;  // a value word
 // Appends the data file text (six header lines and one line per record, CR LF line
 // ends) to `out`. `today` is the date text of line 2 (todayDateText(dateOrder) when saving).
 void writeDataFile(std::string& out, const Recording& recording, int dateOrder, const std::string& today);
-// Writes the data file text record by record, for a source that hands out its
-// records one at a time and may hold more than one recording can (an archive's
-// history). The header lines come first, from the description, whose
-// announcedCount must be the number of records that follow. writeDataFile writes
-// through it, so both give the same bytes for the same records.
-class DataFileWriter {
+// Writes the data file text record by record into `out`, for a source that hands
+// out its records one at a time and may hold more than one recording can (an
+// archive's history). The header lines come first, from the description given to
+// begin(). `today` is the date text of line 2. writeDataFile writes through it, so
+// both give the same bytes for the same records.
+class DataFileWriter final : public RecordWriter {
  public:
-  DataFileWriter(std::string& out, const LoggerDescription& description, int dateOrder, const std::string& today);
-  void record(int32_t clock, const ChannelReadings& readings);
+  DataFileWriter(std::string& out, int dateOrder, std::string today);
+  void begin(const LoggerDescription& description) override;
+  void record(int32_t clock, const ChannelReadings& readings) override;
+  bool finish(std::string*) override { return true; }
   int written() const { return written_; }
 
  private:
@@ -35,7 +38,8 @@ class DataFileWriter {
 
   std::string& out_;
   int dateOrder_;
-  bool celsius_;
+  std::string today_;
+  bool celsius_ = true;
   int columnCount_ = 0;
   int channelOf_[kChannelCount] = {};
   int written_ = 0;

@@ -1,6 +1,7 @@
 // The writing half of the data file: header lines, then one line per record.
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "files/atomic_file.h"
 #include "files/data_file.h"
@@ -46,11 +47,14 @@ void appendHeader(std::string& out, const LoggerDescription& d, const std::strin
 
 }  // namespace
 
-DataFileWriter::DataFileWriter(std::string& out, const LoggerDescription& description, int dateOrder,
-                               const std::string& today)
-    : out_(out), dateOrder_(dateOrder), celsius_(description.isCelsius()) {
-  appendHeader(out_, description, today);
+DataFileWriter::DataFileWriter(std::string& out, int dateOrder, std::string today)
+    : out_(out), dateOrder_(dateOrder), today_(std::move(today)) {}
+
+void DataFileWriter::begin(const LoggerDescription& description) {
+  celsius_ = description.isCelsius();
+  appendHeader(out_, description, today_);
   // The value columns: the model's channels, in channel order.
+  columnCount_ = 0;
   for (int ch = 0; ch < kChannelCount; ++ch)
     if (modelHasChannel(description.model, ch)) channelOf_[columnCount_++] = ch;
 }
@@ -103,16 +107,9 @@ void DataFileWriter::appendClock(uint32_t value) {
 }
 
 void writeDataFile(std::string& out, const Recording& recording, int dateOrder, const std::string& today) {
-  const int n = recording.size();
-  out.reserve(out.size() + 128 + static_cast<std::size_t>(n) * 72);
-  DataFileWriter writer(out, recording.description(), dateOrder, today);
-  const int32_t* channels[kChannelCount];
-  for (int ch = 0; ch < kChannelCount; ++ch) channels[ch] = recording.channel(ch);
-  ChannelReadings readings{};
-  for (int i = 0; i < n; ++i) {
-    for (int ch = 0; ch < kChannelCount; ++ch) readings[static_cast<std::size_t>(ch)] = channels[ch][i];
-    writer.record(recording.clock(i), readings);
-  }
+  out.reserve(out.size() + 128 + static_cast<std::size_t>(recording.size()) * 72);
+  DataFileWriter writer(out, dateOrder, today);
+  writeRecording(writer, recording, nullptr);
 }
 
 bool saveDataFile(const std::string& path, const Recording& recording, int dateOrder, std::string* error) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <random>
 #include <string_view>
+#include <utility>
 
 #include "files/atomic_file.h"
 #include "files/csv_export.h"
@@ -126,11 +127,8 @@ std::size_t characterCount(std::string_view text) {
       std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-void writeRecordsSheet(lxw_worksheet* ws, const Recording& recording, const CellFormats& f, FirstError& check) {
-  const int32_t model = recording.model();
-  const bool celsius = recording.isCelsius();
-
-  // Columns first: the sheet is written row by row and set up before its rows.
+// Columns first: the sheet is written row by row and set up before its rows.
+void writeRecordsHead(lxw_worksheet* ws, int32_t model, bool celsius, const CellFormats& f, FirstError& check) {
   check(worksheet_set_column(ws, 0, 0, 8, nullptr));
   check(worksheet_set_column(ws, 1, 1, 20, nullptr));
   worksheet_freeze_panes(ws, 1, 0);
@@ -145,26 +143,28 @@ void writeRecordsSheet(lxw_worksheet* ws, const Recording& recording, const Cell
     check(worksheet_write_string(ws, 0, col, head.c_str(), f.head));
     ++col;
   }
+}
 
-  for (int i = 0; i < recording.size() && check.error == LXW_NO_ERROR; ++i) {
-    const auto row = static_cast<lxw_row_t>(i + 1);
-    check(worksheet_write_number(ws, row, 0, i + 1, nullptr));
-    check(worksheet_write_number(ws, row, 1, serialOf(recording.clock(i)), f.dateTime));
-    col = 2;
-    for (int ch = 0; ch < kChannelCount; ++ch) {
-      if (!modelHasChannel(model, ch)) continue;
-      const int32_t raw = recording.reading(ch, i);
-      if (isErrorReading(raw))
-        check(worksheet_write_string(ws, row, col, errorCodeText(raw).c_str(), f.error));
-      else
-        check(worksheet_write_number(ws, row, col, exportedValue(ch, raw, celsius), f.number[channelDecimals(ch)]));
-      ++col;
-    }
+// Record `number` (from 1) in the row of the same number.
+void writeRecordRow(lxw_worksheet* ws, lxw_row_t number, int32_t clock, const ChannelReadings& readings, int32_t model,
+                    bool celsius, const CellFormats& f, FirstError& check) {
+  check(worksheet_write_number(ws, number, 0, number, nullptr));
+  check(worksheet_write_number(ws, number, 1, serialOf(clock), f.dateTime));
+  lxw_col_t col = 2;
+  for (int ch = 0; ch < kChannelCount; ++ch) {
+    if (!modelHasChannel(model, ch)) continue;
+    const int32_t raw = readings[static_cast<std::size_t>(ch)];
+    if (isErrorReading(raw))
+      check(worksheet_write_string(ws, number, col, errorCodeText(raw).c_str(), f.error));
+    else
+      check(worksheet_write_number(ws, number, col, exportedValue(ch, raw, celsius), f.number[channelDecimals(ch)]));
+    ++col;
   }
 }
 
-void writeDescriptionSheet(lxw_worksheet* ws, const Recording& recording, const CellFormats& f, FirstError& check) {
-  const LoggerDescription& d = recording.description();
+// `start` is the first record's clock value (the announced one when there is none).
+void writeDescriptionSheet(lxw_worksheet* ws, const LoggerDescription& d, int32_t start, int64_t held,
+                           const CellFormats& f, FirstError& check) {
   check(worksheet_set_column(ws, 0, 0, 20, nullptr));
   check(worksheet_set_column(ws, 1, 1, 22, nullptr));
   lxw_row_t row = 0;
@@ -189,7 +189,6 @@ void writeDescriptionSheet(lxw_worksheet* ws, const Recording& recording, const 
                              : "\xC2\xB0"
                                "F");
   number("Sample interval (s)", d.sampleInterval);
-  const int32_t start = recording.startClock();
   dateTime("Start time", start);
   // The end is the time of the last record announced, as the file description box
   // has it (unsigned clock arithmetic, like the logger's); none while none is.
@@ -202,44 +201,100 @@ void writeDescriptionSheet(lxw_worksheet* ws, const Recording& recording, const 
     ++row;
   }
   number("Records announced", d.announcedCount);
-  number("Records held", recording.size());
+  number("Records held", static_cast<double>(held));
 }
 
 }  // namespace
 
-bool saveXlsx(const std::string& path, const Recording& recording, int dateOrder, std::string* error) {
+// The workbook under way: written into the scratch file, copied to the target at
+// the end.
+struct XlsxWriter::Book {
+  ScratchFile scratch;
+  lxw_workbook* workbook = nullptr;
+  lxw_worksheet* records = nullptr;
+  lxw_worksheet* description = nullptr;
+  CellFormats formats{};
+  FirstError check;
+  std::string failure;  // why nothing can be written, found before the library ran
+  LoggerDescription about;
+  int64_t written = 0;
+  int32_t firstClock = 0;
+
+  ~Book() {
+    if (workbook) workbook_close(workbook);  // frees it; the scratch file goes with Book
+  }
+};
+
+XlsxWriter::XlsxWriter(std::string path, int dateOrder) : path_(std::move(path)), dateOrder_(dateOrder) {}
+
+XlsxWriter::~XlsxWriter() = default;
+
+void XlsxWriter::begin(const LoggerDescription& description) {
+  book_ = std::make_unique<Book>();
+  Book& b = *book_;
+  b.about = description;
+  std::string why;
+  if (path_.empty()) return;
+  if (!b.scratch.create(why)) {
+    b.failure = "no temporary file: " + why;
+    return;
+  }
+  // Constant memory: rows go to the library's temporary files as they are written,
+  // not into a tree of cells, so that a workbook of any length stays small and quick.
+  lxw_workbook_options options{};
+  options.constant_memory = LXW_TRUE;
+  b.workbook = workbook_new_opt(b.scratch.path().c_str(), &options);
+  if (!b.workbook) {
+    b.failure = "out of memory";
+    return;
+  }
+  b.formats = addFormats(b.workbook, dateOrder_);
+  b.records = workbook_add_worksheet(b.workbook, "Records");
+  b.description = workbook_add_worksheet(b.workbook, "Description");
+  if (!b.records || !b.description) b.check(LXW_ERROR_MEMORY_MALLOC_FAILED);
+  if (b.check.error == LXW_NO_ERROR)
+    writeRecordsHead(b.records, description.model, description.isCelsius(), b.formats, b.check);
+}
+
+void XlsxWriter::record(int32_t clock, const ChannelReadings& readings) {
+  Book& b = *book_;
+  if (b.written == 0) b.firstClock = clock;
+  ++b.written;
+  if (!b.workbook || b.check.error != LXW_NO_ERROR || b.written > kXlsxRecordsMax) return;
+  writeRecordRow(b.records, static_cast<lxw_row_t>(b.written), clock, readings, b.about.model, b.about.isCelsius(),
+                 b.formats, b.check);
+}
+
+bool XlsxWriter::finish(std::string* error) {
   const auto fail = [&](const std::string& why) {
-    if (error) *error = "cannot write " + path + ": " + why;
+    if (error) *error = "cannot write " + path_ + ": " + why;
     return false;
   };
-  if (path.empty()) {
+  if (path_.empty()) {
     if (error) *error = "no file name given";
     return false;
   }
-  ScratchFile scratch;
-  std::string why;
-  if (!scratch.create(why)) return fail("no temporary file: " + why);
-
-  // Constant memory: rows go to the library's temporary files as they are written,
-  // not into a tree of cells, which keeps a full recording quick.
-  lxw_workbook_options options{};
-  options.constant_memory = LXW_TRUE;
-  lxw_workbook* wb = workbook_new_opt(scratch.path().c_str(), &options);
-  if (!wb) return fail("out of memory");
-  FirstError check;
-  const CellFormats formats = addFormats(wb, dateOrder);
-  lxw_worksheet* records = workbook_add_worksheet(wb, "Records");
-  lxw_worksheet* description = workbook_add_worksheet(wb, "Description");
-  if (!records || !description) check(LXW_ERROR_MEMORY_MALLOC_FAILED);
-  if (check.error == LXW_NO_ERROR) writeRecordsSheet(records, recording, formats, check);
-  if (check.error == LXW_NO_ERROR) writeDescriptionSheet(description, recording, formats, check);
+  Book& b = *book_;
+  if (!b.failure.empty()) return fail(b.failure);
+  if (b.written > kXlsxRecordsMax)
+    return fail("a workbook takes up to " + std::to_string(kXlsxRecordsMax) + " records and this holds " +
+                std::to_string(b.written));
+  const int32_t start = b.written > 0 ? b.firstClock : b.about.startClock;
+  if (b.check.error == LXW_NO_ERROR)
+    writeDescriptionSheet(b.description, b.about, start, b.written, b.formats, b.check);
   // Closing writes the file and frees the workbook, whatever happened before.
-  check(workbook_close(wb));
-  if (check.error != LXW_NO_ERROR) return fail(lxw_strerror(check.error));
+  b.check(workbook_close(b.workbook));
+  b.workbook = nullptr;
+  if (b.check.error != LXW_NO_ERROR) return fail(lxw_strerror(b.check.error));
 
-  std::string bytes;
-  if (!readWholeFile(scratch.path(), bytes, &why)) return fail(why);
-  return writeFileAtomically(path, bytes, error);
+  std::string bytes, why;
+  if (!readWholeFile(b.scratch.path(), bytes, &why)) return fail(why);
+  return writeFileAtomically(path_, bytes, error);
+}
+
+bool saveXlsx(const std::string& path, const Recording& recording, int dateOrder, std::string* error) {
+  XlsxWriter writer(path, dateOrder);
+  return writeRecording(writer, recording, error);
 }
 
 }  // namespace dl

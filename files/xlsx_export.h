@@ -10,11 +10,35 @@
 // time, and the records announced and held.
 #pragma once
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
+#include "files/record_writer.h"
 #include "model/recording.h"
 
 namespace dl {
+
+// Records a workbook takes: a sheet's rows but the header row.
+inline constexpr int64_t kXlsxRecordsMax = 1048575;
+
+// Writes the workbook record by record, so that a history of any length a sheet
+// takes becomes one; the file is replaced atomically at finish(), and a writer
+// dropped before it leaves nothing behind.
+class XlsxWriter final : public RecordWriter {
+ public:
+  XlsxWriter(std::string path, int dateOrder);
+  ~XlsxWriter() override;
+  void begin(const LoggerDescription& description) override;
+  void record(int32_t clock, const ChannelReadings& readings) override;
+  bool finish(std::string* error) override;
+
+ private:
+  struct Book;
+  std::string path_;
+  int dateOrder_;
+  std::unique_ptr<Book> book_;
+};
 
 // Written atomically, like the data file: an existing file survives a failure.
 // False with a one-line reason in *error (if given).

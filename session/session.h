@@ -23,6 +23,8 @@ enum class RecordingSource : uint8_t { None, File, Logger, Archive };
 inline constexpr const char* kWarningTitle = "Warning!";
 inline constexpr const char* kFileOpenOk = "File Open OK.";
 inline constexpr const char* kFileError = "File Open Error! ";
+// The question before an existing file is replaced.
+inline std::string replaceQuestion(const std::string& path) { return "File  " + path + "  existed. Replace it?"; }
 
 class Session : public LinkObserver {
  public:

@@ -4,7 +4,6 @@
 // default file in the user's data folder.
 #include <QSettings>
 #include <QString>
-#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -19,10 +18,9 @@
 #include "archive/archive_location.h"
 #include "archive/history_export.h"
 #include "archive/store_outcome_text.h"
-#include "files/atomic_file.h"
-#include "files/csv_export.h"
 #include "files/data_file.h"
-#include "files/xlsx_export.h"
+#include "files/record_file_writer.h"
+#include "files/record_formats.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
 #include "model/readable_text.h"
@@ -51,13 +49,6 @@ std::unique_ptr<Archive> openArchive(const Context& ctx, std::string* why) {
   const std::optional<ArchiveLocation> where = ArchiveLocation::parse(text, why);
   if (!where) return nullptr;
   return Archive::open(*where, why);
-}
-
-bool endsWithNoCase(const std::string& text, const std::string& suffix) {
-  if (text.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])) != suffix[i]) return false;
-  return true;
 }
 
 std::optional<int64_t> parseCount(const std::string& text) {
@@ -120,16 +111,6 @@ std::optional<std::string> readArgs(const std::vector<std::string>& args, Archiv
     }
   }
   return std::nullopt;
-}
-
-int writeOut(const Context& ctx, const std::string& text) {
-  if (ctx.options.output == "-") return writeStdout(text) ? kExitOk : kExitFailure;
-  std::string why;
-  if (!writeFileAtomically(ctx.options.output, text, &why)) {
-    fail(why);
-    return kExitFailure;
-  }
-  return kExitOk;
 }
 
 int listLoggers(Archive& archive) {
@@ -262,70 +243,40 @@ std::optional<int32_t> modelOf(Archive& archive, const std::string& id, int& sta
   return std::nullopt;
 }
 
-int writeWorkbook(const Context& ctx, const Recording& recording) {
-  std::string why;
-  if (!saveXlsx(ctx.options.output, recording, ctx.settings.dateOrder, &why)) {
-    fail(why);
-    return kExitFailure;
-  }
-  return kExitOk;
+RecordWriterOptions writerOptions(const Context& ctx) {
+  return {ctx.settings.dateOrder, todayDateText(ctx.settings.dateOrder), ctx.options.csv};
 }
 
-// A workbook is written from one recording: the history is gathered into one, as
-// long as it fits.
-class RecordingSink final : public Archive::HistorySink {
- public:
-  void begin(const LoggerDescription& description) override { builder_ = RecordingBuilder(description); }
-  void record(int32_t clock, const ChannelReadings& readings) override {
-    ++records_;
-    builder_.append(clock, readings);
-  }
-  int64_t records() const { return records_; }
-  Recording finish() { return builder_.finish(); }
-
- private:
-  RecordingBuilder builder_;
-  int64_t records_ = 0;
-};
-
-int exportHistoryWorkbook(const Context& ctx, Archive& archive, const HistoryExport& what) {
-  RecordingSink sink;
-  std::string why;
-  if (!archive.streamHistory(what.id, what.model, what.fromClock, what.toClock, sink, &why)) {
-    fail(why);
-    return kExitFailure;
-  }
-  if (sink.records() > kMaxRecords) {
-    fail("a workbook takes up to " + std::to_string(kMaxRecords) + " records and this history holds " +
-         std::to_string(sink.records()) + ": narrow it with --from and --to, or export a data file or CSV");
-    return kExitFailure;
-  }
-  return writeWorkbook(ctx, sink.finish());
-}
-
-int exportDownload(const Context& ctx, Archive& archive, int64_t number, bool csv, bool workbook) {
+// Standard output takes the text formats only; any other target a file of the format.
+int exportDownload(const Context& ctx, Archive& archive, int64_t number, RecordFormat format) {
   std::string why;
   const auto recording = archive.download(number, &why);
   if (!recording) {
     fail(why);
     return kExitFailure;
   }
-  if (workbook) return writeWorkbook(ctx, *recording);
-  std::string text;
-  if (csv) {
-    if (!writeCsv(text, *recording, ctx.settings.dateOrder, ctx.options.csv, &why)) return usageError(why);
-  } else {
-    writeDataFile(text, *recording, ctx.settings.dateOrder, todayDateText(ctx.settings.dateOrder));
+  if (ctx.options.output != "-") {
+    if (!saveRecording(format, ctx.options.output, *recording, writerOptions(ctx), &why)) {
+      fail(why);
+      return kExitFailure;
+    }
+    return kExitOk;
   }
-  return writeOut(ctx, text);
+  std::string text;
+  if (!writeRecording(*makeRecordTextWriter(format, text, writerOptions(ctx)), *recording, &why)) {
+    fail(why);
+    return kExitFailure;
+  }
+  return writeStdout(text) ? kExitOk : kExitFailure;
 }
 
 int archiveExport(const Context& ctx, const ArchiveArgs& a) {
   if (!a.words.empty()) return usageError("archive export: unexpected argument " + a.words[0]);
   if (ctx.options.output.empty()) return usageError("archive export needs -o OUT (or -o -)");
   if (a.logger.empty() == a.download.empty()) return usageError("archive export needs --logger ID or --download N");
-  const bool csv = endsWithNoCase(ctx.options.output, ".csv");
-  const bool workbook = endsWithNoCase(ctx.options.output, ".xlsx");
+  std::string unknown;
+  const std::optional<RecordFormat> format = recordFormatOf(ctx.options.output, RecordFormat::DataFile, &unknown);
+  if (!format) return usageError("archive export: " + unknown);
   if (!a.download.empty()) {
     if (!a.model.empty() || !a.from.empty() || !a.to.empty())
       return usageError("archive export --download takes no --model, --from or --to");
@@ -337,7 +288,7 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
       fail(why);
       return kExitFailure;
     }
-    return exportDownload(ctx, *archive, *number, csv, workbook);
+    return exportDownload(ctx, *archive, *number, *format);
   }
   HistoryExport what;
   what.id = a.logger;
@@ -358,7 +309,7 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
   }
   if (static_cast<uint32_t>(what.fromClock) > static_cast<uint32_t>(what.toClock))
     return usageError("archive export: --from is after --to");
-  what.format = csv ? ExportFormat::Csv : ExportFormat::DataFile;
+  what.format = *format;
   what.dateOrder = ctx.settings.dateOrder;
   what.today = todayDateText(ctx.settings.dateOrder);
   what.csv = ctx.options.csv;
@@ -376,13 +327,19 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
     if (!model) return status;
     what.model = *model;
   }
-  if (workbook) return exportHistoryWorkbook(ctx, *archive, what);
+  if (ctx.options.output != "-") {
+    if (!saveHistory(*archive, what, ctx.options.output, nullptr, &why)) {
+      fail(why);
+      return kExitFailure;
+    }
+    return kExitOk;
+  }
   std::string text;
   if (!writeHistory(*archive, what, text, nullptr, &why)) {
     fail(why);
     return kExitFailure;
   }
-  return writeOut(ctx, text);
+  return writeStdout(text) ? kExitOk : kExitFailure;
 }
 
 int archiveDelete(const Context& ctx, const ArchiveArgs& a) {

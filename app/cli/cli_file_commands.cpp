@@ -1,16 +1,17 @@
 // File commands of datalogger-cli: show and export.
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_session_view.h"
-#include "files/csv_export.h"
 #include "app/cli/full_tool.h"
+#include "files/record_formats.h"
 #ifdef DATALOGGER_CLI_FULL
-#include "files/xlsx_export.h"
+#include "files/record_file_writer.h"
 #endif
 #include "session/session.h"
 #include "views/table_text.h"
@@ -27,15 +28,6 @@ bool openDataFile(const Context& ctx, Session& session, bool* complete) {
   const DataFileOutcome r = session.openFile(ctx.options.args[0]);
   *complete = r == DataFileOutcome::Ok;
   return r == DataFileOutcome::Ok || r == DataFileOutcome::CountMismatch || r == DataFileOutcome::PartlyUnreadable;
-}
-
-bool endsWithNoCase(const std::string& text, const std::string& suffix) {
-  if (text.size() < suffix.size()) return false;
-  for (std::size_t i = 0; i < suffix.size(); ++i) {
-    const char a = static_cast<char>(std::tolower(static_cast<unsigned char>(text[text.size() - suffix.size() + i])));
-    if (a != suffix[i]) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -94,36 +86,38 @@ int cmdShow(Context& ctx) {
 }
 
 // Like show, a file whose count does not match is still exported, with exit status 1.
+// The format goes by OUT's extension; a name without one, and standard output, take CSV.
 int cmdExport(Context& ctx) {
   if (ctx.options.args.size() != 1) return usageError("export needs one data file");
   if (ctx.options.output.empty()) return usageError("export needs -o OUT.csv (or -o - for standard output)");
-  const bool workbook = ctx.options.output != "-" && endsWithNoCase(ctx.options.output, ".xlsx");
+  std::string unknown;
+  const std::optional<RecordFormat> format = recordFormatOf(ctx.options.output, RecordFormat::Csv, &unknown);
+  if (!format) return usageError("export: " + unknown);
 #ifndef DATALOGGER_CLI_FULL
   // The workbook library is the full tool's.
-  if (workbook) return runFullTool(ctx);
+  if (!recordFormatRow(*format).text) return runFullTool(ctx);
 #endif
   CliSessionView view;
   Session session(view, ctx.settings.dateOrder);
   bool complete = false;
   if (!openDataFile(ctx, session, &complete)) return kExitFailure;
 
-  const int dateOrder = ctx.settings.dateOrder;
+  const RecordWriterOptions options{ctx.settings.dateOrder, std::string(), ctx.options.csv};
   std::string error;
   if (ctx.options.output == "-") {
     std::string out;
-    if (!writeCsv(out, session.recording(), dateOrder, ctx.options.csv, &error)) {
+    if (!writeRecording(*makeRecordTextWriter(*format, out, options), session.recording(), &error)) {
       std::fprintf(stderr, "datalogger-cli: %s\n", error.c_str());
       return kExitFailure;
     }
     if (!writeStdout(out)) return kExitFailure;
   } else {
 #ifdef DATALOGGER_CLI_FULL
-    const bool saved = workbook ? saveXlsx(ctx.options.output, session.recording(), dateOrder, &error)
-                                : saveCsv(ctx.options.output, session.recording(), dateOrder, ctx.options.csv, &error);
+    const std::unique_ptr<RecordWriter> writer = makeRecordFileWriter(*format, ctx.options.output, options);
 #else
-    const bool saved = saveCsv(ctx.options.output, session.recording(), dateOrder, ctx.options.csv, &error);
+    const std::unique_ptr<RecordWriter> writer = makeRecordTextFileWriter(*format, ctx.options.output, options);
 #endif
-    if (!saved) {
+    if (!writeRecording(*writer, session.recording(), &error)) {
       // The writers' reasons name the file already ("cannot write OUT: ...").
       std::fprintf(stderr, "datalogger-cli: %s\n", error.c_str());
       return kExitFailure;

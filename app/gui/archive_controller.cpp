@@ -11,13 +11,12 @@
 #include <utility>
 #include <vector>
 
-#include "app/gui/archive_export.h"
 #include "app/gui/archive_location_dialog.h"
 #include "app/gui/archive_texts.h"
 #include "app/gui/archive_window.h"
 #include "app/gui/archive_worker.h"
+#include "app/gui/record_export.h"
 #include "archive/archive_location.h"
-#include "files/csv_export.h"
 #include "files/data_file.h"
 #include "files/settings.h"
 #include "model/channels.h"
@@ -29,7 +28,6 @@ namespace dl {
 namespace {
 
 const QString kTitle = QStringLiteral("Archive");
-const QString kExportFilter = QStringLiteral("ASCII files(*.txt);;CSV files (*.csv)");
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 
@@ -452,16 +450,17 @@ void ArchiveController::openRange() {
 QString ArchiveController::askExportPath(const QString& title, const QString& proposedName) {
   const QString folder = qs(settings_.saveFolder);
   const QString proposed = folder.isEmpty() ? proposedName : QDir(folder).filePath(proposedName);
-  const QString path = dialogs_.saveFile(dialogParent(), title, proposed, kExportFilter, QStringLiteral("txt"));
+  const QString path = dialogs_.saveFile(dialogParent(), title, proposed, exportFilter(RecordFormat::DataFile),
+                                         QStringLiteral("txt"));
   if (path.isEmpty()) return {};
-  if (QFileInfo::exists(path) && !dialogs_.confirm(dialogParent(), QStringLiteral("Warning!"),
-                                                   QStringLiteral("File  %1  existed. Replace it?").arg(path)))
+  if (QFileInfo::exists(path) &&
+      !dialogs_.confirm(dialogParent(), qs(kWarningTitle), qs(replaceQuestion(path.toStdString()))))
     return {};
   return path;
 }
 
 void ArchiveController::exportFailed(const QString& path, const std::string& why) {
-  dialogs_.message(dialogParent(), QStringLiteral("File Open Error! "), path, qs(why));
+  dialogs_.message(dialogParent(), qs(kFileError), path, qs(why));
   showStatus(tr("Not exported: %1").arg(qs(why)), true);
 }
 
@@ -469,10 +468,7 @@ void ArchiveController::exportRecording(const Recording& recording, const QStrin
   const QString path = askExportPath(title, proposedName);
   if (path.isEmpty()) return;
   std::string error;
-  const bool csv = path.endsWith(QLatin1String(".csv"), Qt::CaseInsensitive);
-  const bool written = csv ? saveCsv(path.toStdString(), recording, settings_.dateOrder, &error)
-                           : saveDataFile(path.toStdString(), recording, settings_.dateOrder, &error);
-  if (!written) {
+  if (!dl::exportRecording(recording, path.toStdString(), settings_.dateOrder, &error)) {
     exportFailed(path, error);
     return;
   }
@@ -495,7 +491,7 @@ void ArchiveController::exportRange() {
       askExportPath(tr("Export the logger's history"), QStringLiteral("%1_history.txt").arg(qs(logger->id).trimmed()));
   if (path.isEmpty()) return;
   struct ExportJob {
-    std::optional<HistoryExport> done;
+    std::optional<HistoryExportOutcome> done;
     std::string why;  // the archive could not be opened
   };
   auto job = std::make_shared<ExportJob>();

@@ -7,9 +7,9 @@
 
 #include "app/gui/print_page.h"
 #include "app/gui/print_preview.h"
-#include "files/csv_export.h"
+#include "app/gui/record_export.h"
 #include "files/data_file.h"
-#include "files/xlsx_export.h"
+#include "files/record_formats.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
 #include "session/session.h"
@@ -28,7 +28,7 @@ QString qs(const std::string& s) { return QString::fromStdString(s); }
 // Asks before an existing file is replaced; true to go on.
 bool mayReplace(FileCommandContext& c, const QString& path) {
   if (!QFileInfo::exists(path)) return true;
-  return c.window.askYesNo("Warning!", "File  " + path.toStdString() + "  existed. Replace it?");
+  return c.window.askYesNo(kWarningTitle, replaceQuestion(path.toStdString()));
 }
 
 // The same file however it was named (relative, with "..", through the dialog).
@@ -64,7 +64,7 @@ void openChosenFile(FileCommandContext& c, const QString& path) {
 }
 
 void reportWriteFailure(FileCommandContext& c, const QString& path, const std::string& reason) {
-  c.window.showMessage("File Open Error! ", path.toStdString(), reason);
+  c.window.showMessage(kFileError, path.toStdString(), reason);
 }
 
 }  // namespace
@@ -133,33 +133,35 @@ void printCommand(FileCommandContext& c) {
   const PrintPageText text = printPageText(c.session.recording(), *c.window.chart(), c.session.dateOrder());
   const auto paint = [&](QPrinter& p) { return printChartPage(p, text, *c.window.chart()); };
   if (previewAndPrint(c.dialogs, &c.window, printer, paint) == PrintOutcome::Failed)
-    c.window.showMessage("Warning!", "Occur Error in Printing!");
+    c.window.showMessage(kWarningTitle, "Occur Error in Printing!");
 }
 
-void exportCsvCommand(FileCommandContext& c) {
-  const QString path =
-      c.dialogs.saveFile(&c.window, QStringLiteral("Export CSV"), proposedPath(c, QStringLiteral("csv")),
-                         QStringLiteral("CSV files (*.csv)"), QStringLiteral("csv"));
+namespace {
+
+// The window's record exports: the dialog, the replace question, then the writer
+// the name's extension picks (the dialog adds the format's own when it has none).
+void exportRecordsCommand(FileCommandContext& c, RecordFormat format, const QString& title,
+                          const std::string& completed) {
+  const QString extension = QLatin1String(recordFormatRow(format).extension);
+  const QString path = c.dialogs.saveFile(&c.window, title, proposedPath(c, extension),
+                                          QLatin1String(recordFormatRow(format).filter), extension);
   if (path.isEmpty() || !mayReplace(c, path)) return;
   std::string error;
-  if (!saveCsv(path.toStdString(), c.session.recording(), c.session.dateOrder(), &error)) {
+  if (!exportRecording(c.session.recording(), path.toStdString(), c.session.dateOrder(), &error)) {
     reportWriteFailure(c, path, error);
     return;
   }
-  c.window.showStatus("CSV export completed.", kColourBlue);
+  c.window.showStatus(completed, kColourBlue);
+}
+
+}  // namespace
+
+void exportCsvCommand(FileCommandContext& c) {
+  exportRecordsCommand(c, RecordFormat::Csv, QStringLiteral("Export CSV"), "CSV export completed.");
 }
 
 void exportXlsxCommand(FileCommandContext& c) {
-  const QString path =
-      c.dialogs.saveFile(&c.window, QStringLiteral("Export Excel workbook"), proposedPath(c, QStringLiteral("xlsx")),
-                         QStringLiteral("Excel workbook (*.xlsx)"), QStringLiteral("xlsx"));
-  if (path.isEmpty() || !mayReplace(c, path)) return;
-  std::string error;
-  if (!saveXlsx(path.toStdString(), c.session.recording(), c.session.dateOrder(), &error)) {
-    reportWriteFailure(c, path, error);
-    return;
-  }
-  c.window.showStatus("Excel export completed.", kColourBlue);
+  exportRecordsCommand(c, RecordFormat::Workbook, QStringLiteral("Export Excel workbook"), "Excel export completed.");
 }
 
 void exportChartImageCommand(FileCommandContext& c) {

@@ -46,7 +46,7 @@ QAction* addReportAction(MainWindow& window) {
 void reportCommand(FileCommandContext& c, const std::vector<Limit>& limits) {
   const Recording& recording = c.session.recording();
   if (recording.empty()) {
-    c.window.showMessage("Warning!", "There are no records to report on.");
+    c.window.showMessage(kWarningTitle, "There are no records to report on.");
     return;
   }
   const ChartView& chart = *c.window.chart();
@@ -54,7 +54,7 @@ void reportCommand(FileCommandContext& c, const std::vector<Limit>& limits) {
   ReportRequest request;
   request.range = recordsInView(recording, chart.timeMode(), {x.lower, x.upper});
   if (request.range.empty()) {
-    c.window.showMessage("Warning!", "The chart shows no records: zoom out to take some in.");
+    c.window.showMessage(kWarningTitle, "The chart shows no records: zoom out to take some in.");
     return;
   }
   request.limits = limits;
@@ -64,11 +64,11 @@ void reportCommand(FileCommandContext& c, const std::vector<Limit>& limits) {
                                           QStringLiteral("PDF document (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
   if (QFileInfo::exists(path) &&
-      !c.window.askYesNo("Warning!", "File  " + path.toStdString() + "  existed. Replace it?"))
+      !c.window.askYesNo(kWarningTitle, replaceQuestion(path.toStdString())))
     return;
   std::string why;
   if (!writeReportPdf(path, recording, request, QPageLayout::Portrait, &why)) {
-    c.window.showMessage("File Open Error! ", path.toStdString(), why);
+    c.window.showMessage(kFileError, path.toStdString(), why);
     return;
   }
   c.window.showStatus("Report saved.", kColourBlue);

@@ -68,7 +68,7 @@ TEST_P(ArchiveExport, AHistoryIsTheDataFileOfItsRecords) {
   EXPECT_NE(exported, expected);
   EXPECT_EQ(withoutLine2(exported), withoutLine2(expected));
 
-  what.format = ExportFormat::Csv;
+  what.format = RecordFormat::Csv;
   what.csv = CsvOptions{';', true};
   std::string csv, expectedCsv;
   ASSERT_TRUE(writeHistory(*archive_, what, csv, nullptr, &why)) << why;

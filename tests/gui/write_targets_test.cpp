@@ -21,7 +21,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/gui/archive_export.h"
+#include "app/gui/record_export.h"
 #include "app/gui/file_commands.h"
 #include "app/gui/print_page.h"
 #include "app/gui/report_command.h"
@@ -172,7 +172,7 @@ class WriteTargets : public ::testing::Test {
          }},
         {"archive export in the window",
          [&](const std::string& p, std::string* why) {
-           const HistoryExport done =
+           const HistoryExportOutcome done =
                exportHistory(*archive, "GREENHOUSE", 97, kHistoryFirstClock, kHistoryLastClock, p, kYearMonthDay);
            if (why) *why = done.why;
            return done.written;
