@@ -257,6 +257,7 @@ void XlsxWriter::begin(const LoggerDescription& description) {
 }
 
 void XlsxWriter::record(int32_t clock, const ChannelReadings& readings) {
+  if (!book_) return;
   Book& b = *book_;
   if (b.written == 0) b.firstClock = clock;
   ++b.written;
@@ -266,6 +267,8 @@ void XlsxWriter::record(int32_t clock, const ChannelReadings& readings) {
 }
 
 bool XlsxWriter::finish(std::string* error) {
+  // The scratch file goes with the book, whatever the outcome.
+  const std::unique_ptr<Book> book = std::move(book_);
   const auto fail = [&](const std::string& why) {
     if (error) *error = "cannot write " + path_ + ": " + why;
     return false;
@@ -274,7 +277,8 @@ bool XlsxWriter::finish(std::string* error) {
     if (error) *error = "no file name given";
     return false;
   }
-  Book& b = *book_;
+  if (!book) return fail("begun without a description");
+  Book& b = *book;
   if (!b.failure.empty()) return fail(b.failure);
   if (b.written > kXlsxRecordsMax)
     return fail("a workbook takes up to " + std::to_string(kXlsxRecordsMax) + " records and this holds " +

@@ -18,6 +18,7 @@
 #include "tests/support/cli_run.h"
 #include "tests/support/recordings.h"
 #include "tests/support/scratch_files.h"
+#include "tests/support/workbook_reader.h"
 
 namespace dl {
 namespace {
@@ -185,16 +186,41 @@ TEST_F(CliTargets, TheArchiveExportsAWorkbookOfADownloadOrAHistory) {
     EXPECT_EQ(test::readText(out).substr(0, 4), std::string("PK\x03\x04")) << "a zip container";
     fs::remove(out);
   }
-  // More than a workbook takes from one recording is refused, and nothing written.
+  // A history longer than one recording holds is written whole, record by record.
   const std::string third = dir.file("third.txt");
   ASSERT_TRUE(saveDataFile(third, loggerRecords("LAB-3", 100, kMaxRecords), kYearMonthDay, &error)) << error;
   ASSERT_EQ(onArchive({"archive", "import", third}).status, 0);
   const std::string out = dir.file("long.xlsx");
   const CliRun r = onArchive({"archive", "export", "--logger", "LAB-3", "-o", out});
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("a workbook takes up to 32000 records and this history holds 32100"), std::string::npos)
-      << r.err;
-  EXPECT_FALSE(fs::exists(out));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const test::Workbook wb = test::readWorkbook(dir, out);
+  EXPECT_EQ(wb.at("Records!A32101").value, "32100");
+  EXPECT_FALSE(wb.has("Records!A32102"));
+  EXPECT_EQ(wb.at("Description!A8").value, "Records held");
+  EXPECT_EQ(wb.at("Description!B8").value, "32100");
+}
+
+// The format goes by the name; a name no format has is a usage error, and nothing
+// is written.
+TEST_F(CliTargets, AnExtensionNoFormatHasIsRefused) {
+  ASSERT_EQ(onArchive({"archive", "import", data}).status, 0);
+  const std::string out = dir.file("lab.json");
+  const std::string says =
+      "cannot tell the format of " + out + ": name it .txt (data file), .csv (CSV) or .xlsx (workbook)\n";
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"export", data, "-o", out}, "datalogger-cli: export: " + says},
+      {{"--archive", archive, "archive", "export", "--logger", "LAB-3", "-o", out},
+       "datalogger-cli: archive export: " + says},
+      {{"--archive", archive, "archive", "export", "--download", "1", "-o", out},
+       "datalogger-cli: archive export: " + says},
+  };
+  for (const auto& [args, message] : cases) {
+    SCOPED_TRACE(args[0] + " " + args[1]);
+    const CliRun r = run(args);
+    EXPECT_EQ(r.status, 2) << r.err;
+    EXPECT_EQ(r.err.substr(0, message.size()), message) << r.err;
+    EXPECT_FALSE(fs::exists(out));
+  }
 }
 
 TEST_F(CliTargets, QtKeepsItsRuntimeFolderAndPasswordsStayUnsaid) {

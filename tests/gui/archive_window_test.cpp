@@ -27,6 +27,7 @@
 #include "app/gui/archive_texts.h"
 #include "app/gui/archive_window.h"
 #include "app/gui/datalogger_app.h"
+#include "app/gui/record_export.h"
 #include "archive/archive.h"
 #include "files/csv_export.h"
 #include "files/data_file.h"
@@ -35,6 +36,8 @@
 #include "model/logger_clock.h"
 #include "session/session.h"
 #include "tests/support/recordings.h"
+#include "tests/support/scratch_files.h"
+#include "tests/support/workbook_reader.h"
 #include "views/widgets/main_window.h"
 #include "views/widgets/progress_popup.h"
 
@@ -661,6 +664,66 @@ TEST_F(ArchiveWindowTest, ExportWritesADataFileOrCsvOfTheDownloadAsItCame) {
   EXPECT_TRUE(dialogs.questions.back().text.contains("Replace it?"));
   f.seek(0);
   EXPECT_EQ(f.readAll().toStdString(), text);
+}
+
+// The format goes by the name, as everywhere in the program: a workbook for .xlsx,
+// CSV laid out as the user's preferences say, and a name no format has refused.
+TEST_F(ArchiveWindowTest, ExportPicksTheFormatByNameAndLaysCsvOutAsPreferred) {
+  browseRoom1();
+  std::unique_ptr<Archive> a = openArchive(archivePath);
+  std::string why;
+  const std::optional<Recording> download = a->download(1, &why);
+  ASSERT_TRUE(download) << why;
+  const int32_t from = march14() + 20 * 60, to = march14() + 49 * 60;
+  const std::optional<Recording> history = a->history("ROOM-1", 97, from, to, &why);
+  ASSERT_TRUE(history) << why;
+  QSettings().setValue(QLatin1String(kCsvDelimiterKey), QStringLiteral("|"));
+  QSettings().setValue(QLatin1String(kCsvDecimalCommaKey), true);
+  const CsvOptions preferred{'|', true};
+  const auto written = [&](const QString& path) {
+    EXPECT_TRUE(waitFor([&] { return QFileInfo::exists(path); }, 10000)) << path.toStdString();
+    return test::readText(path.toStdString());
+  };
+
+  selectDownload(1);
+  const QString csv = dir.filePath("room1.csv");
+  dialogs.savePaths = {csv};
+  click("exportDownloadButton");
+  std::string expected;
+  ASSERT_TRUE(writeCsv(expected, *download, kYearMonthDay, preferred));
+  EXPECT_EQ(written(csv), expected);
+
+  archiveWindow().setRange(from, to);
+  const QString rangeCsv = dir.filePath("range.csv");
+  dialogs.savePaths = {rangeCsv};
+  click("exportRangeButton");
+  expected.clear();
+  ASSERT_TRUE(writeCsv(expected, *history, kYearMonthDay, preferred));
+  EXPECT_EQ(written(rangeCsv), expected);
+
+  for (const char* button : {"exportDownloadButton", "exportRangeButton"}) {
+    SCOPED_TRACE(button);
+    const QString book = dir.filePath(QStringLiteral("%1.XLSX").arg(QLatin1String(button)));
+    dialogs.savePaths = {book};
+    click(button);
+    written(book);
+    test::ScratchDir scratch;
+    const test::Workbook wb = test::readWorkbook(scratch, book.toStdString());
+    const int records = std::string(button) == "exportRangeButton" ? 30 : 60;
+    EXPECT_EQ(wb.at("Records!A" + std::to_string(records + 1)).value, std::to_string(records));
+    EXPECT_FALSE(wb.has("Records!A" + std::to_string(records + 2)));
+    EXPECT_EQ(wb.at("Description!B2").value, "ROOM-1");
+  }
+
+  const QString unknown = dir.filePath("room1.json");
+  dialogs.savePaths = {unknown};
+  const std::size_t before = dialogs.messages.size();
+  click("exportDownloadButton");
+  ASSERT_TRUE(waitFor([&] { return dialogs.messages.size() > before; }, 10000));
+  EXPECT_EQ(dialogs.messages.back().title, kFileError);
+  EXPECT_TRUE(dialogs.messages.back().detail.startsWith("cannot tell the format of " + unknown))
+      << dialogs.messages.back().detail.toStdString();
+  EXPECT_FALSE(QFileInfo::exists(unknown));
 }
 
 TEST_F(ArchiveWindowTest, ExportOfARangeWritesTheMergedHistoryAsOneDataFile) {
