@@ -84,8 +84,8 @@ std::unique_ptr<RecordWriter> makeRecordTextWriter(RecordFormat format, std::str
                                                    const RecordWriterOptions& options) {
   switch (format) {
     case RecordFormat::DataFile:
-      return std::make_unique<DataFileWriter>(
-          out, options.dateOrder, options.today.empty() ? todayDateText(options.dateOrder) : options.today);
+      return std::make_unique<DataFileWriter>(out, options.dateOrder,
+                                              options.today.empty() ? todayDateText(options.dateOrder) : options.today);
     case RecordFormat::Csv: return std::make_unique<CsvWriter>(out, options.csv);
     case RecordFormat::Workbook: break;
   }

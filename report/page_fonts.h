@@ -1,9 +1,14 @@
-// The fonts of the printed page and of the report.
+// The fonts and the resolution of the printed page and of the report.
 #pragma once
 
 #include <QFont>
 
 namespace dl {
+
+// The chart's fonts and pens are sized for screen pixels; paper is laid out at the
+// same resolution so that they keep their proportions (the output is vectors, so
+// nothing is lost in sharpness).
+inline constexpr int kPageDpi = 96;
 
 // The printed page's title line.
 QFont pageTitleFont();

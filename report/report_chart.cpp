@@ -4,7 +4,7 @@
 
 #include "analysis/widgets/limit_drawing.h"
 #include "analysis/widgets/limit_set.h"
-#include "report/records_in_view.h"
+#include "analysis/records_in_view.h"
 #include "views/hover_text.h"
 #include "views/panel_layout.h"
 #include "views/widgets/chart_legend.h"

@@ -22,10 +22,6 @@
 namespace dl {
 namespace {
 
-// The chart's fonts and pens are sized for screen pixels; paper is laid out at the
-// same resolution so that they keep their proportions (the output is vectors, so
-// nothing is lost in sharpness).
-constexpr int kPageDpi = 96;
 constexpr double kMarginMm = 15;
 // The chart's height over its width, and the most of a page's height it takes.
 constexpr double kChartAspect = 0.6;

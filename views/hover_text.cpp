@@ -5,6 +5,7 @@
 
 #include "model/channels.h"
 #include "views/panel_layout.h"
+#include "views/record_x.h"
 #include "views/table_text.h"
 
 namespace dl {
@@ -24,10 +25,6 @@ std::string trimmedCell(const Recording& recording, int dateOrder, int record, i
   const std::size_t end = text.find_last_not_of(' ');
   text.erase(end == std::string::npos ? 0 : end + 1);
   return text;
-}
-
-double clockAt(const Recording& recording, int n) {
-  return static_cast<double>(static_cast<uint32_t>(recording.clock(n)));
 }
 
 }  // namespace
@@ -88,14 +85,14 @@ int nearestRecord(const Recording& recording, double x, bool timeMode) {
   int hi = n;
   while (lo < hi) {
     const int mid = lo + (hi - lo) / 2;
-    if (clockAt(recording, mid) < x)
+    if (clockX(recording.clock(mid)) < x)
       lo = mid + 1;
     else
       hi = mid;
   }
   if (lo == 0) return 0;
   if (lo == n) return n - 1;
-  return x - clockAt(recording, lo - 1) < clockAt(recording, lo) - x ? lo - 1 : lo;
+  return x - clockX(recording.clock(lo - 1)) < clockX(recording.clock(lo)) - x ? lo - 1 : lo;
 }
 
 }  // namespace dl

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "analysis/shown_values.h"
-#include "analysis/widgets/chart_records.h"
+#include "analysis/records_in_view.h"
 
 namespace dl {
 

@@ -1,6 +1,6 @@
 #include "analysis/widgets/decay_drawing.h"
 
-#include "analysis/widgets/chart_records.h"
+#include "analysis/records_in_view.h"
 #include "views/widgets/chart_view.h"
 
 namespace dl {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "analysis/widgets/channel_axis.h"
-#include "analysis/widgets/chart_records.h"
+#include "analysis/records_in_view.h"
 #include "views/panel_layout.h"
 #include "views/widgets/chart_view.h"
 

@@ -14,7 +14,7 @@
 #include "analysis/statistics.h"
 #include "analysis/statistics_table.h"
 #include "analysis/trailing_means.h"
-#include "analysis/widgets/chart_records.h"
+#include "analysis/records_in_view.h"
 #include "analysis/widgets/decay_curve.h"
 #include "analysis/widgets/decay_drawing.h"
 #include "analysis/widgets/decay_picker.h"
@@ -103,7 +103,7 @@ AnalysisController::AnalysisController(MainWindow& window, QObject* parent) : QO
   });
   connect(window_.tableModel(), &QAbstractItemModel::modelReset, this, &AnalysisController::recordingChanged);
   connect(picker_, &DecayPicker::picked, this, [this](double lower, double upper) {
-    fitDecay(recordsInView(recording(), window_.chart()->timeMode(), lower, upper));
+    fitDecay(recordsInView(recording(), window_.chart()->timeMode(), {lower, upper}));
   });
   connect(panel_, &StatisticsPanel::foundDecayChosen, this, [this](int i) {
     if (i >= 0 && i < static_cast<int>(found_.size())) fitDecay(found_[static_cast<std::size_t>(i)]);
@@ -217,7 +217,7 @@ void AnalysisController::refreshPanel() {
   const ChartView& chart = *window_.chart();
   panelRange_ = panel_->span() == StatisticsPanel::Span::Whole
                     ? wholeRecording(r)
-                    : recordsInView(r, chart.timeMode(), chart.xAxis->range().lower, chart.xAxis->range().upper);
+                    : recordsInView(r, chart.timeMode(), {chart.xAxis->range().lower, chart.xAxis->range().upper});
   const int dateOrder = window_.dateOrder();
   panel_->showRangeText(rangeText(r, panelRange_, dateOrder));
   if (r.empty() || panelRange_.empty()) {

@@ -450,8 +450,8 @@ void ArchiveController::openRange() {
 QString ArchiveController::askExportPath(const QString& title, const QString& proposedName) {
   const QString folder = qs(settings_.saveFolder);
   const QString proposed = folder.isEmpty() ? proposedName : QDir(folder).filePath(proposedName);
-  const QString path = dialogs_.saveFile(dialogParent(), title, proposed, exportFilter(RecordFormat::DataFile),
-                                         QStringLiteral("txt"));
+  const QString path =
+      dialogs_.saveFile(dialogParent(), title, proposed, exportFilter(RecordFormat::DataFile), QStringLiteral("txt"));
   if (path.isEmpty()) return {};
   if (QFileInfo::exists(path) &&
       !dialogs_.confirm(dialogParent(), qs(kWarningTitle), qs(replaceQuestion(path.toStdString()))))

@@ -17,44 +17,19 @@
 #include "model/model_name.h"
 #include "report/page_fonts.h"
 #include "report/page_sections.h"
-#include "report/records_in_view.h"
+#include "analysis/records_in_view.h"
 #include "views/file_description.h"
 #include "views/widgets/chart_view.h"
 
 namespace dl {
 namespace {
 
-// The chart's fonts and pens are sized for screen pixels; paper is laid out at the
-// same resolution so that they keep their proportions (the output is vectors, so
-// nothing is lost in sharpness).
-constexpr int kPageDpi = 96;
 // Space between the title and the chart of an image.
 constexpr double kGap = 8;
 
 QString clockText(uint32_t clock, int dateOrder) {
   const ClockText t = formatClockValue(clock, dateOrder);
   return QStringLiteral("%1 %2").arg(QLatin1String(t.date), QLatin1String(t.time));
-}
-
-// The first and last clock value of the records in view; false when none is.
-bool clocksInView(const Recording& r, bool timeMode, AxisRange visible, uint32_t& from, uint32_t& to) {
-  const int n = r.size();
-  if (n == 0 || !(visible.lower <= visible.upper)) return false;
-  if (!timeMode) {
-    const RecordRange records = recordsInView(r, false, visible);
-    if (records.empty()) return false;
-    from = static_cast<uint32_t>(r.clock(records.first));
-    to = static_cast<uint32_t>(r.clock(records.last));
-    return true;
-  }
-  const double first = static_cast<uint32_t>(r.clock(0));
-  const double last = static_cast<uint32_t>(r.clock(n - 1));
-  const double lo = std::max(first, visible.lower);
-  const double hi = std::min(last, visible.upper);
-  if (lo > hi) return false;
-  from = static_cast<uint32_t>(std::llround(lo));
-  to = static_cast<uint32_t>(std::llround(hi));
-  return true;
 }
 
 }  // namespace
@@ -64,9 +39,8 @@ QString chartTitleLine(const Recording& recording, bool timeMode, AxisRange visi
   QString line =
       QStringLiteral("ID: %1   Model: %2")
           .arg(QString::fromStdString(readableText(d.id)), QString::fromStdString(modelDisplayName(d.model)));
-  uint32_t from = 0, to = 0;
-  if (clocksInView(recording, timeMode, visible, from, to))
-    line += QStringLiteral("   %1 to %2").arg(clockText(from, dateOrder), clockText(to, dateOrder));
+  if (const std::optional<ClockSpan> span = clockSpanInView(recording, timeMode, visible))
+    line += QStringLiteral("   %1 to %2").arg(clockText(span->from, dateOrder), clockText(span->to, dateOrder));
   return line;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/gui/file_commands.h"
-#include "report/records_in_view.h"
+#include "analysis/records_in_view.h"
 #include "report/report_document.h"
 #include "session/session.h"
 #include "views/widgets/chart_view.h"
@@ -63,9 +63,7 @@ void reportCommand(FileCommandContext& c, const std::vector<Limit>& limits) {
   const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Report"), proposedReportPath(c),
                                           QStringLiteral("PDF document (*.pdf)"), QStringLiteral("pdf"));
   if (path.isEmpty()) return;
-  if (QFileInfo::exists(path) &&
-      !c.window.askYesNo(kWarningTitle, replaceQuestion(path.toStdString())))
-    return;
+  if (QFileInfo::exists(path) && !c.window.askYesNo(kWarningTitle, replaceQuestion(path.toStdString()))) return;
   std::string why;
   if (!writeReportPdf(path, recording, request, QPageLayout::Portrait, &why)) {
     c.window.showMessage(kFileError, path.toStdString(), why);

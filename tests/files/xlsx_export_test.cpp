@@ -19,8 +19,8 @@
 namespace dl {
 namespace {
 
-using test::readWorkbook;
 using test::Cell;
+using test::readWorkbook;
 using test::Workbook;
 
 Recording exampleFile() {

@@ -20,7 +20,7 @@
 #include <memory>
 
 #include "analysis/record_range.h"
-#include "analysis/widgets/chart_records.h"
+#include "analysis/records_in_view.h"
 #include "analysis/widgets/decay_curve.h"
 #include "analysis/widgets/decay_drawing.h"
 #include "analysis/widgets/limit_drawing.h"
@@ -234,8 +234,8 @@ TEST(ChartRecords, ViewEndsPickTheRecordsInside) {
       {false, 3, 2, {}},  // a reversed range
   };
   for (const Case& c : cases)
-    EXPECT_EQ(recordsInView(r, c.timeMode, c.lower, c.upper), c.expected) << c.timeMode << " " << c.lower;
-  EXPECT_TRUE(recordsInView(Recording(), true, 0, 1e9).empty());
+    EXPECT_EQ(recordsInView(r, c.timeMode, {c.lower, c.upper}), c.expected) << c.timeMode << " " << c.lower;
+  EXPECT_TRUE(recordsInView(Recording(), true, {0, 1e9}).empty());
 }
 
 // ---- the checks kept ----

@@ -17,7 +17,7 @@
 #include "report/page_fonts.h"
 #include "report/page_sections.h"
 #include "report/record_table_text.h"
-#include "report/records_in_view.h"
+#include "analysis/records_in_view.h"
 #include "report/report_chart.h"
 #include "report/report_document.h"
 #include "report/text_table_block.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/units.h"
+#include "views/record_x.h"
 
 namespace dl {
 
@@ -64,7 +65,7 @@ void buildChannelCurve(const Recording& recording, const AxisScaling& scaling, i
 
   const int32_t* clocks = recording.clocks();
   for (int i = 0; i < n; ++i) {
-    out.x[i] = timeMode ? static_cast<double>(static_cast<uint32_t>(clocks[i])) : static_cast<double>(i + 1);
+    out.x[i] = timeMode ? clockX(clocks[i]) : recordNumberX(i);
   }
 
   // Markers: the first error reading, the last of every run, and every tenth one

@@ -7,16 +7,9 @@
 
 #include "model/logger_clock.h"
 #include "views/hover_text.h"
+#include "views/record_x.h"
 
 namespace dl {
-
-namespace {
-
-double clockOf(const Recording& recording, int n) {
-  return static_cast<double>(static_cast<uint32_t>(recording.clock(n)));
-}
-
-}  // namespace
 
 int ChartOverlays::add(Recording recording, std::string path) {
   ChartOverlay overlay;
@@ -49,7 +42,7 @@ double ChartOverlays::xShift(int index, const Recording& current, bool timeMode)
   if (!alignStarts_ || !timeMode || index < 0 || index >= size()) return 0;
   const Recording& overlay = at(index).recording;
   if (current.empty() || overlay.empty()) return 0;
-  return clockOf(current, 0) - clockOf(overlay, 0);
+  return clockX(current.clock(0)) - clockX(overlay.clock(0));
 }
 
 std::string loggerIdText(const Recording& recording) {
@@ -79,8 +72,8 @@ int overlayRecordAt(const Recording& overlay, double x, bool timeMode, double sh
     return nearestRecord(overlay, at, false);
   }
   const double half = std::max<int32_t>(1, overlay.description().sampleInterval) / 2.0;
-  const double lo = std::min(clockOf(overlay, 0), clockOf(overlay, n - 1));
-  const double hi = std::max(clockOf(overlay, 0), clockOf(overlay, n - 1));
+  const double lo = std::min(clockX(overlay.clock(0)), clockX(overlay.clock(n - 1)));
+  const double hi = std::max(clockX(overlay.clock(0)), clockX(overlay.clock(n - 1)));
   if (at < lo - half || at > hi + half) return -1;
   return nearestRecord(overlay, at, true);
 }

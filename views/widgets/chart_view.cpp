@@ -5,6 +5,7 @@
 #include <limits>
 #include <numeric>
 
+#include "views/record_x.h"
 #include "views/widgets/clock_axis_ticker.h"
 #include "views/widgets/cursor_readout_text.h"
 #include "views/widgets/overlay_views.h"
@@ -606,7 +607,7 @@ void ChartView::markRecord(int record) {
     recordMark_->setPen(QPen(QColor(0x30, 0x30, 0x30), 1.5));
     recordMark_->setSelectable(false);
   }
-  const double x = timeMode_ ? static_cast<double>(static_cast<uint32_t>(recording_->clock(record))) : record + 1.0;
+  const double x = recordX(*recording_, timeMode_, record);
   const QCPRange view = xAxis->range();
   recordMark_->point1->setCoords(x, 0);
   recordMark_->point2->setCoords(x, 1);

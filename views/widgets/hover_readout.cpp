@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "views/hover_text.h"
+#include "views/record_x.h"
 #include "views/widgets/chart_overlays.h"
 #include "views/widgets/hover_box_item.h"
 
@@ -17,11 +18,6 @@ const QString kLayerName = QStringLiteral("hover");
 // Pixels between the pointer and the box's corner.
 constexpr double kBoxOffset = 14;
 const QMargins kBoxPadding(5, 3, 5, 3);
-
-// The x-axis value a record is drawn at.
-double recordX(const Recording& recording, int record, bool timeMode) {
-  return timeMode ? static_cast<double>(static_cast<uint32_t>(recording.clock(record))) : record + 1.0;
-}
 
 // The box's blocks: the current recording's record (if any), then each overlay's.
 QStringList boxBlocks(const Recording* current, int record, const std::vector<int>& channels,
@@ -145,7 +141,7 @@ void HoverReadout::showAt(const QPointF& pixel, bool redrawLayer) {
   // overlays are read at that record's position (at the pointer without one).
   double x = plot_->xAxis->pixelToCoord(pixel.x());
   const int record = hasCurrent ? nearestRecord(*recording_, x, timeMode_) : -1;
-  if (record >= 0) x = recordX(*recording_, record, timeMode_);
+  if (record >= 0) x = recordX(*recording_, timeMode_, record);
   std::vector<int> overlayRecords(overlays_.size(), -1);
   bool anyOverlay = false;
   for (std::size_t i = 0; i < overlays_.size(); ++i) {

@@ -1,4 +1,4 @@
-#include "report/records_in_view.h"
+#include "analysis/records_in_view.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,8 +6,7 @@
 namespace dl {
 namespace {
 
-// Clock values are unsigned seconds held in int32.
-double clockAt(const Recording& r, int n) { return static_cast<uint32_t>(r.clock(n)); }
+double clockAt(const Recording& r, int n) { return clockX(r.clock(n)); }
 
 // The first record whose clock value is not below `x` (records are in time order).
 int firstClockNotBelow(const Recording& r, double x) {
@@ -37,6 +36,25 @@ RecordRange recordsInView(const Recording& recording, bool timeMode, AxisRange v
   const int last = firstClockNotBelow(recording, std::floor(visible.upper) + 1) - 1;
   if (first > last) return {};
   return {first, last};
+}
+
+std::optional<ClockSpan> clockSpanInView(const Recording& r, bool timeMode, AxisRange visible) {
+  const int n = r.size();
+  if (n == 0 || !(visible.lower <= visible.upper)) return std::nullopt;
+  if (!timeMode) {
+    const RecordRange records = recordsInView(r, false, visible);
+    if (records.empty()) return std::nullopt;
+    return ClockSpan{static_cast<uint32_t>(r.clock(records.first)), static_cast<uint32_t>(r.clock(records.last))};
+  }
+  const double lo = std::max(clockAt(r, 0), visible.lower);
+  const double hi = std::min(clockAt(r, n - 1), visible.upper);
+  if (lo > hi) return std::nullopt;
+  return ClockSpan{static_cast<uint32_t>(std::llround(lo)), static_cast<uint32_t>(std::llround(hi))};
+}
+
+double halfRecordWidth(const Recording& recording, bool timeMode) {
+  if (!timeMode) return 0.5;
+  return std::max(1, recording.description().sampleInterval) / 2.0;
 }
 
 Recording recordingSlice(const Recording& recording, RecordRange range) {
