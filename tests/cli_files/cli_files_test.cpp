@@ -150,6 +150,25 @@ TEST_F(CliFilesTest, ExportForSpreadsheetsOfOtherLocalesAndAsAWorkbook) {
   EXPECT_EQ(bytes.find("Date time,"), std::string::npos);
 }
 
+// The format goes by the name: .txt a data file (the records as read, with
+// today's date of writing), a name without an extension CSV as ever.
+TEST_F(CliFilesTest, ExportPicksTheFormatByTheNamesExtension) {
+  const auto withoutLine2 = [](const std::string& text) {
+    const std::size_t first = text.find("\r\n") + 2;
+    return text.substr(0, first) + text.substr(text.find("\r\n", first) + 2);
+  };
+  CliRun r = run({"--date-order", "Y-M-D", "export", kExample, "-o", dir.file("copy.TXT")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string copy = readText(dir.file("copy.TXT"));
+  EXPECT_EQ(withoutLine2(copy), withoutLine2(readText(kExample)));
+  EXPECT_EQ(copy.find("Date time"), std::string::npos);
+
+  r = run({"--date-order", "Y-M-D", "export", kExample, "-o", dir.file("plain")});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const CliRun csv = run({"--date-order", "Y-M-D", "export", kExample, "-o", "-"});
+  EXPECT_EQ(readText(dir.file("plain")), csv.out);
+}
+
 TEST_F(CliFilesTest, AFileThatCannotBeOpenedSaysWhyOnTheNextLine) {
   writeText(dir.file("notes.txt"), "shopping list\r\n");
   writeText(dir.file("short.txt"),
