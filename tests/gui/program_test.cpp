@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "app/gui/datalogger_app.h"
+#include "app/gui/record_export.h"
 #include "session/session.h"
 #include "files/csv_export.h"
 #include "gui_test_support.h"
@@ -26,6 +27,7 @@
 #include "model/logger_clock.h"
 #include "model/units.h"
 #include "tests/support/model_codes.h"
+#include "tests/support/scratch_files.h"
 #include "tools/logger-sim/sim_data.h"
 #include "views/panel_layout.h"
 #include "views/table_text.h"
@@ -536,6 +538,17 @@ TEST_F(ProgramTest, ExportsAndPrint) {
   QFile f(csv);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll().toStdString(), expected);
+
+  // Laid out as the user's preferences say.
+  QSettings().setValue(QLatin1String(kCsvDelimiterKey), QStringLiteral("tab"));
+  QSettings().setValue(QLatin1String(kCsvDecimalCommaKey), true);
+  const QString tabbed = dir.filePath("day-tabbed.csv");
+  dialogs.savePaths = {tabbed};
+  w().action("actionExportCsv")->trigger();
+  expected.clear();
+  writeCsv(expected, rec(), kYearMonthDay, CsvOptions{'\t', true});
+  EXPECT_EQ(test::readText(tabbed.toStdString()), expected);
+  QSettings().remove(QStringLiteral("export"));
 
   // The workbook: a zip archive, reported done; one that cannot be written says why.
   const QString book = dir.filePath("day.xlsx");
