@@ -8,7 +8,7 @@
 #include "report/page_flow.h"
 #include "report/page_fonts.h"
 #include "report/text_table_block.h"
-#include "views/widgets/chart_view.h"
+#include "ui/chart/chart_view.h"
 
 namespace dl {
 

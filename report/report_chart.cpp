@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "analysis/widgets/limit_drawing.h"
-#include "analysis/widgets/limit_set.h"
+#include "ui/analysis/limit_drawing.h"
+#include "analysis/limit_set.h"
 #include "analysis/records_in_view.h"
 #include "views/hover_text.h"
 #include "views/panel_layout.h"
-#include "views/widgets/chart_legend.h"
-#include "views/widgets/chart_view.h"
+#include "ui/chart/chart_legend.h"
+#include "ui/chart/chart_view.h"
 
 namespace dl {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "analysis/co2_decay.h"
 #include "analysis/record_range.h"
-#include "analysis/widgets/limit_set.h"
+#include "analysis/limit_set.h"
 
 class QAction;
 class QDockWidget;

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "analysis/co2_decay.h"
-#include "analysis/widgets/limit_set.h"
+#include "analysis/limit_set.h"
 
 namespace dl {
 

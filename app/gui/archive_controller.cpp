@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "app/gui/archive_location_dialog.h"
-#include "app/gui/archive_texts.h"
-#include "app/gui/archive_window.h"
+#include "ui/archive/archive_location_dialog.h"
+#include "ui/archive/archive_texts.h"
+#include "ui/archive/archive_window.h"
 #include "app/gui/archive_worker.h"
 #include "app/gui/record_export.h"
 #include "archive/archive_location.h"
@@ -21,8 +21,8 @@
 #include "files/settings.h"
 #include "model/channels.h"
 #include "session/session.h"
-#include "views/widgets/dialogs.h"
-#include "views/widgets/main_window.h"
+#include "ui/window/dialogs.h"
+#include "ui/window/main_window.h"
 
 namespace dl {
 namespace {

@@ -16,10 +16,10 @@
 #include "link/qt_serial_port.h"
 #include "files/port_device_write_back.h"
 #include "session/session.h"
-#include "views/widgets/logger_settings_dialog.h"
-#include "views/widgets/main_window.h"
-#include "views/widgets/progress_popup.h"
-#include "views/widgets/window_placement.h"
+#include "ui/window/logger_settings_dialog.h"
+#include "ui/window/main_window.h"
+#include "ui/window/progress_popup.h"
+#include "ui/window/window_placement.h"
 
 namespace dl {
 namespace {

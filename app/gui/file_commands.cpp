@@ -5,17 +5,17 @@
 #include <QPrinter>
 #include <QSettings>
 
-#include "app/gui/print_page.h"
-#include "app/gui/print_preview.h"
+#include "report/print_page.h"
+#include "ui/print/print_preview.h"
 #include "app/gui/record_export.h"
 #include "files/data_file.h"
 #include "files/record_formats.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
 #include "session/session.h"
-#include "views/widgets/chart_view.h"
-#include "views/widgets/dialogs.h"
-#include "views/widgets/main_window.h"
+#include "ui/chart/chart_view.h"
+#include "ui/window/dialogs.h"
+#include "ui/window/main_window.h"
 
 namespace dl {
 namespace {

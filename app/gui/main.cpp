@@ -9,7 +9,7 @@
 #include "app/gui/datalogger_app.h"
 #include "datalogger_version.h"
 #include "files/settings_location.h"
-#include "views/widgets/dialogs.h"
+#include "ui/window/dialogs.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include "files/data_file.h"
 #include "model/channels.h"
 #include "session/session.h"
-#include "views/widgets/dialogs.h"
-#include "views/widgets/main_window.h"
-#include "views/widgets/overlay_menu.h"
+#include "ui/window/dialogs.h"
+#include "ui/window/main_window.h"
+#include "ui/window/overlay_menu.h"
 
 namespace dl {
 

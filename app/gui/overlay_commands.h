@@ -9,7 +9,7 @@
 #include <QString>
 #include <functional>
 
-#include "views/widgets/chart_overlays.h"
+#include "views/chart_overlays.h"
 
 namespace dl {
 

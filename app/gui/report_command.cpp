@@ -10,9 +10,9 @@
 #include "analysis/records_in_view.h"
 #include "report/report_document.h"
 #include "session/session.h"
-#include "views/widgets/chart_view.h"
-#include "views/widgets/dialogs.h"
-#include "views/widgets/main_window.h"
+#include "ui/chart/chart_view.h"
+#include "ui/window/dialogs.h"
+#include "ui/window/main_window.h"
 
 namespace dl {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "session/session_view.h"
-#include "views/widgets/main_window.h"
+#include "ui/window/main_window.h"
 
 namespace dl {
 

@@ -10,10 +10,10 @@
 
 #include "bench/support/bench_recordings.h"
 #include "model/recording.h"
-#include "views/widgets/chart_overlays.h"
-#include "views/widgets/chart_view.h"
-#include "views/widgets/dialogs.h"
-#include "views/widgets/main_window.h"
+#include "views/chart_overlays.h"
+#include "ui/chart/chart_view.h"
+#include "ui/window/dialogs.h"
+#include "ui/window/main_window.h"
 
 namespace {
 

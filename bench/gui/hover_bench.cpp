@@ -13,7 +13,7 @@
 #include "bench/support/bench_recordings.h"
 #include "model/recording.h"
 #include "views/hover_text.h"
-#include "views/widgets/hover_readout.h"
+#include "ui/chart/hover_readout.h"
 
 namespace {
 

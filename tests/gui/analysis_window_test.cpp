@@ -21,18 +21,18 @@
 
 #include "analysis/record_range.h"
 #include "analysis/records_in_view.h"
-#include "analysis/widgets/decay_curve.h"
-#include "analysis/widgets/decay_drawing.h"
-#include "analysis/widgets/limit_drawing.h"
-#include "analysis/widgets/limit_set.h"
-#include "analysis/widgets/limits_dialog.h"
-#include "analysis/widgets/statistics_panel.h"
+#include "analysis/decay_curve.h"
+#include "ui/analysis/decay_drawing.h"
+#include "ui/analysis/limit_drawing.h"
+#include "analysis/limit_set.h"
+#include "ui/analysis/limits_dialog.h"
+#include "ui/analysis/statistics_panel.h"
 #include "app/gui/analysis_controller.h"
 #include "gui_test_support.h"
 #include "tests/support/recordings.h"
-#include "views/widgets/chart_view.h"
-#include "views/widgets/main_window.h"
-#include "views/widgets/record_table_model.h"
+#include "ui/chart/chart_view.h"
+#include "ui/window/main_window.h"
+#include "ui/window/record_table_model.h"
 
 namespace dl {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/gui/datalogger_app.h"
-#include "views/widgets/main_window.h"
+#include "ui/window/main_window.h"
 #include "app/gui/port_permission_hint.h"
 #include "gui_test_support.h"
 #include "link/link.h"

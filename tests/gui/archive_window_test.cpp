@@ -23,9 +23,9 @@
 #include <vector>
 
 #include "app/gui/archive_controller.h"
-#include "app/gui/archive_location_dialog.h"
-#include "app/gui/archive_texts.h"
-#include "app/gui/archive_window.h"
+#include "ui/archive/archive_location_dialog.h"
+#include "ui/archive/archive_texts.h"
+#include "ui/archive/archive_window.h"
 #include "app/gui/datalogger_app.h"
 #include "app/gui/record_export.h"
 #include "archive/archive.h"
@@ -38,8 +38,8 @@
 #include "tests/support/recordings.h"
 #include "tests/support/scratch_files.h"
 #include "tests/support/workbook_reader.h"
-#include "views/widgets/main_window.h"
-#include "views/widgets/progress_popup.h"
+#include "ui/window/main_window.h"
+#include "ui/window/progress_popup.h"
 
 namespace dl {
 namespace {

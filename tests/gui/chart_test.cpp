@@ -5,7 +5,7 @@
 // recordings built by hand:
 //   dl_add_gtest(gui_chart_tests
 //     SOURCES chart_test.cpp gui_test_main.cpp
-//     LIBS dl_widgets dl_test_support Qt6::Test)
+//     LIBS dl_ui_window dl_test_support Qt6::Test)
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -19,8 +19,8 @@
 #include "tests/support/recordings.h"
 #include "views/axis_scaling.h"
 #include "views/hover_text.h"
-#include "views/widgets/chart_view.h"
-#include "views/widgets/hover_readout.h"
+#include "ui/chart/chart_view.h"
+#include "ui/chart/hover_readout.h"
 
 namespace dl {
 namespace {

@@ -12,8 +12,8 @@
 #include "app/gui/datalogger_app.h"
 #include "gui_test_support.h"
 #include "link/qt_serial_port.h"
-#include "views/widgets/device_map_menu.h"
-#include "views/widgets/main_window.h"
+#include "ui/window/device_map_menu.h"
+#include "ui/window/main_window.h"
 
 namespace dl {
 namespace {

@@ -23,7 +23,7 @@
 #include "model/logger_clock.h"
 #include "session/session.h"
 #include "tests/support/recordings.h"
-#include "views/widgets/main_window.h"
+#include "ui/window/main_window.h"
 
 namespace dl {
 namespace {

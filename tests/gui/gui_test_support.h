@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tests/support/sim_process.h"
-#include "views/widgets/dialogs.h"
+#include "ui/window/dialogs.h"
 
 namespace dl::test {
 

@@ -3,10 +3,10 @@
 // plot's own handling of the mouse is untouched, and that the legend keeps clear of
 // the curves.
 //
-// Built by tests/gui/CMakeLists.txt, inside if(TARGET dl_widgets):
+// Built by tests/gui/CMakeLists.txt, inside if(TARGET dl_ui_window):
 //   dl_add_gtest(gui_hover_tests
 //     SOURCES hover_test.cpp gui_test_main.cpp
-//     LIBS dl_widgets dl_test_support Qt6::Test)
+//     LIBS dl_ui_window dl_test_support Qt6::Test)
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -19,8 +19,8 @@
 #include "model/logger_clock.h"
 #include "tests/support/recordings.h"
 #include "views/hover_text.h"
-#include "views/widgets/chart_legend.h"
-#include "views/widgets/hover_readout.h"
+#include "ui/chart/chart_legend.h"
+#include "ui/chart/hover_readout.h"
 
 namespace dl {
 namespace {

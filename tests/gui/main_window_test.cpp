@@ -19,13 +19,13 @@
 #include "gui_test_support.h"
 #include "model/logger_clock.h"
 #include "tests/support/recordings.h"
-#include "views/widgets/chart_legend.h"
-#include "views/widgets/chart_view.h"
-#include "views/widgets/dialogs.h"
-#include "views/widgets/hover_readout.h"
-#include "views/widgets/logger_settings_dialog.h"
-#include "views/widgets/main_window.h"
-#include "views/widgets/record_table_model.h"
+#include "ui/chart/chart_legend.h"
+#include "ui/chart/chart_view.h"
+#include "ui/window/dialogs.h"
+#include "ui/chart/hover_readout.h"
+#include "ui/window/logger_settings_dialog.h"
+#include "ui/window/main_window.h"
+#include "ui/window/record_table_model.h"
 
 namespace dl {
 namespace {

@@ -24,12 +24,12 @@
 #include "model/logger_clock.h"
 #include "session/session.h"
 #include "tests/support/recordings.h"
-#include "views/widgets/chart_legend.h"
-#include "views/widgets/chart_view.h"
-#include "views/widgets/hover_readout.h"
-#include "views/widgets/main_window.h"
-#include "views/widgets/overlay_menu.h"
-#include "views/widgets/record_table_model.h"
+#include "ui/chart/chart_legend.h"
+#include "ui/chart/chart_view.h"
+#include "ui/chart/hover_readout.h"
+#include "ui/window/main_window.h"
+#include "ui/window/overlay_menu.h"
+#include "ui/window/record_table_model.h"
 
 namespace dl {
 namespace {

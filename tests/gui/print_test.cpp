@@ -13,13 +13,13 @@
 #include <QTemporaryDir>
 #include <cmath>
 
-#include "app/gui/print_page.h"
-#include "app/gui/print_preview.h"
+#include "report/print_page.h"
+#include "ui/print/print_preview.h"
 #include "gui_test_support.h"
 #include "model/logger_clock.h"
 #include "tests/support/recordings.h"
-#include "views/widgets/chart_view.h"
-#include "views/widgets/main_window.h"
+#include "ui/chart/chart_view.h"
+#include "ui/window/main_window.h"
 
 namespace dl {
 namespace {

@@ -31,12 +31,12 @@
 #include "tools/logger-sim/sim_data.h"
 #include "views/panel_layout.h"
 #include "views/table_text.h"
-#include "views/widgets/chart_view.h"
-#include "views/widgets/cursor_readout_text.h"
-#include "views/widgets/logger_settings_dialog.h"
-#include "views/widgets/main_window.h"
-#include "views/widgets/progress_popup.h"
-#include "views/widgets/record_table_model.h"
+#include "ui/chart/chart_view.h"
+#include "views/cursor_readout_text.h"
+#include "ui/window/logger_settings_dialog.h"
+#include "ui/window/main_window.h"
+#include "ui/window/progress_popup.h"
+#include "ui/window/record_table_model.h"
 
 namespace dl {
 namespace {

@@ -18,8 +18,8 @@
 
 #include "app/gui/datalogger_app.h"
 #include "gui_test_support.h"
-#include "views/widgets/main_window.h"
-#include "views/widgets/window_placement.h"
+#include "ui/window/main_window.h"
+#include "ui/window/window_placement.h"
 
 namespace dl {
 namespace {

@@ -15,7 +15,7 @@
 #include <QMessageBox>
 #include <memory>
 
-#include "analysis/widgets/limits_dialog.h"
+#include "ui/analysis/limits_dialog.h"
 #include "app/gui/datalogger_app.h"
 #include "app/gui/overlay_commands.h"
 #include "files/data_file.h"
@@ -23,10 +23,10 @@
 #include "gui_test_support.h"
 #include "link/link.h"
 #include "session/session.h"
-#include "views/widgets/chart_view.h"
-#include "views/widgets/dialogs.h"
-#include "views/widgets/main_window.h"
-#include "views/widgets/progress_popup.h"
+#include "ui/chart/chart_view.h"
+#include "ui/window/dialogs.h"
+#include "ui/window/main_window.h"
+#include "ui/window/progress_popup.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);

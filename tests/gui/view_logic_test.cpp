@@ -11,10 +11,10 @@
 #include "tests/support/recordings.h"
 #include "views/axis_scaling.h"
 #include "views/panel_layout.h"
-#include "views/widgets/chart_curve.h"
-#include "views/widgets/chart_overlays.h"
-#include "views/widgets/cursor_readout_text.h"
-#include "views/widgets/zoom_history.h"
+#include "views/chart_curve.h"
+#include "views/chart_overlays.h"
+#include "views/cursor_readout_text.h"
+#include "views/zoom_history.h"
 
 namespace dl {
 namespace {

@@ -23,7 +23,7 @@
 
 #include "app/gui/record_export.h"
 #include "app/gui/file_commands.h"
-#include "app/gui/print_page.h"
+#include "report/print_page.h"
 #include "app/gui/report_command.h"
 #include "app/gui/window_session_view.h"
 #include "archive/archive.h"
@@ -36,8 +36,8 @@
 #include "session/session.h"
 #include "tests/support/recordings.h"
 #include "tests/support/scratch_files.h"
-#include "views/widgets/chart_view.h"
-#include "views/widgets/main_window.h"
+#include "ui/chart/chart_view.h"
+#include "ui/window/main_window.h"
 
 namespace dl {
 namespace {

@@ -3,6 +3,8 @@
 #   model/ <- link/, files/, views/ <- session/ <- app/   (nothing includes app/)
 #   analysis/ (statistics, limits, decays) and archive/ sit over the lower layers,
 #   report/ over analysis/; only app/ includes them.
+#   ui/ (the widgets and the chart) sits over the plain layers and under report/
+#   and app/.
 set -euo pipefail
 root="${1:?source root}"
 cd "$root"
@@ -35,7 +37,8 @@ allowed views model
 allowed session model link files
 allowed analysis model files views
 allowed archive model files
-allowed report model files views analysis
-allowed app model link files views session analysis archive report
+allowed ui model files views analysis archive
+allowed report model files views analysis ui
+allowed app model link files views session analysis archive report ui
 
 exit $status

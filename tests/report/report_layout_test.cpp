@@ -22,7 +22,7 @@
 #include "report/report_document.h"
 #include "report/text_table_block.h"
 #include "tests/support/recordings.h"
-#include "views/widgets/chart_view.h"
+#include "ui/chart/chart_view.h"
 
 namespace dl {
 namespace {

@@ -18,8 +18,8 @@
 #include "session/session.h"
 #include "tests/gui/gui_test_support.h"
 #include "tests/support/recordings.h"
-#include "views/widgets/chart_view.h"
-#include "views/widgets/main_window.h"
+#include "ui/chart/chart_view.h"
+#include "ui/window/main_window.h"
 
 namespace dl {
 namespace {
