@@ -120,4 +120,42 @@ TextTable guidelinesTable(const Recording& recording, const std::vector<Trailing
   return table;
 }
 
+TextTable dailyTable(const Recording& recording, const std::vector<DaySummary>& days, int dateOrder) {
+  TextTable t;
+  t.header = {"Date", "Channel", "Min", "Mean", "Max", "Measurements", "Errors"};
+  std::vector<Limit> limits;
+  if (!days.empty())
+    for (const LimitResult& r : days.front().limits) limits.push_back(r.limit);
+  for (const Limit& l : limits) t.header.push_back("Beyond " + limitTextForPeople(recording, l));
+  for (const DaySummary& day : days) {
+    const std::string date = formatClockValue(static_cast<uint32_t>(day.day) * 86400u, dateOrder).date;
+    if (day.records.empty()) {
+      std::vector<std::string> row(t.header.size(), "");
+      row[0] = date;
+      row[1] = "no records";
+      t.rows.push_back(std::move(row));
+      continue;
+    }
+    bool first = true;
+    for (const DailyChannel& c : day.channels) {
+      const int decimals = readingDecimals(c.channel);
+      std::vector<std::string> row{
+          first ? date : std::string(),
+          std::string(kChannelName[c.channel]) + " (" + unitForPeople(recording, c.channel) + ")",
+          valueOrNone(c.min, decimals),
+          valueOrNone(c.mean, decimals + 1),
+          valueOrNone(c.max, decimals),
+          std::to_string(c.measurements),
+          std::to_string(c.errors)};
+      for (std::size_t i = 0; i < limits.size(); ++i) {
+        const bool own = limits[i].channel == c.channel && i < day.limits.size();
+        row.push_back(own ? durationText(day.limits[i].seconds) : std::string());
+      }
+      t.rows.push_back(std::move(row));
+      first = false;
+    }
+  }
+  return t;
+}
+
 }  // namespace dl

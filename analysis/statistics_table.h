@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/daily_summary.h"
 #include "analysis/limits.h"
 #include "analysis/statistics.h"
 #include "analysis/trailing_means.h"
@@ -33,5 +34,11 @@ std::string durationText(int64_t seconds);
 std::string unitTextForPeople(const Recording& recording, int channel);
 // A limit for people: "CO2 > 1000 ppm", "Tair < 18.5 °C".
 std::string limitTextForPeople(const Recording& recording, const Limit& limit);
+
+// The days one under the other: date (on the day's first row only), channel,
+// min, mean, max, measurements, errors, then the time beyond each limit on the
+// rows of its channel; "-" where a day has no measurement, "no records" for a
+// day without any.
+TextTable dailyTable(const Recording& recording, const std::vector<DaySummary>& days, int dateOrder);
 
 }  // namespace dl

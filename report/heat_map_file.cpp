@@ -15,6 +15,7 @@
 #include "analysis/statistics_table.h"
 #include "files/atomic_file.h"
 #include "model/logger_clock.h"
+#include "model/model_name.h"
 #include "report/heat_map_drawing.h"
 
 namespace dl {
@@ -31,17 +32,20 @@ QString spanText(int32_t cellSeconds) {
   return QStringLiteral("%1 min").arg(cellSeconds / 60);
 }
 
-HeatMapTexts textsFor(const Recording& recording, const DayHourGrid& grid, int dateOrder) {
+}  // namespace
+
+HeatMapTexts heatMapTexts(const Recording& recording, const DayHourGrid& grid, int dateOrder) {
   HeatMapTexts texts;
   texts.dateOrder = dateOrder;
   texts.unit = QString::fromStdString(unitTextForPeople(recording, grid.channel));
   const LoggerDescription& d = recording.description();
   texts.title = QStringLiteral("%1 (%2), mean of each %3 - ID %4, model %5")
                     .arg(QString::fromLatin1(kChannelName[grid.channel]), texts.unit, spanText(grid.cellSeconds),
-                         QString::fromStdString(d.id))
-                    .arg(d.model);
+                         QString::fromStdString(d.id), QString::fromStdString(modelDisplayName(d.model)));
   return texts;
 }
+
+namespace {
 
 bool draw(QPaintDevice& device, const QSizeF& size, const DayHourGrid& grid, const ColourScale& scale,
           const HeatMapTexts& texts) {
@@ -76,7 +80,7 @@ bool writeHeatMapFile(const std::string& path, const Recording& recording, const
   const DayHourGrid grid = dayHourGrid(recording, request.range, request.channel);
   const ColourScale scale =
       heatMapScale(request.channel, grid.lowest.value_or(0), grid.highest.value_or(0), request.limits);
-  const HeatMapTexts texts = textsFor(recording, grid, request.dateOrder);
+  const HeatMapTexts texts = heatMapTexts(recording, grid, request.dateOrder);
   const QSizeF size = heatMapSize(grid, scale);
 
   QByteArray bytes;

@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "analysis/day_hour_grid.h"
 #include "analysis/limits.h"
 #include "analysis/record_range.h"
 #include "model/recording.h"
+#include "report/heat_map_drawing.h"
 
 namespace dl {
 
@@ -23,6 +25,9 @@ struct HeatMapRequest {
   std::vector<Limit> limits;  // those of the channel shape the colour scale
   int dateOrder = 0;
 };
+
+// The title, unit and date order a recording's heat map is drawn with.
+HeatMapTexts heatMapTexts(const Recording& recording, const DayHourGrid& grid, int dateOrder);
 
 // Draws the heat map and writes it, replacing a file that is there only once the
 // new one is whole; a folder or a device in the way is refused. False, with the

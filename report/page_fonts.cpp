@@ -35,6 +35,9 @@ QFont captionFont() { return generalFont(10, true); }
 QFont descriptionFont() { return fixedFont(9); }
 QFont tableFont() { return generalFont(7.5); }
 QFont recordTableFont() { return fixedFont(7.5); }
+QFont chartFont() { return generalFont(7); }
+QFont siteFont() { return generalFont(11); }
+QFont bodyFont() { return generalFont(8.5); }
 QFont footerFont() { return generalFont(7.5); }
 
 }  // namespace dl

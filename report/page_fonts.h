@@ -22,6 +22,12 @@ QFont descriptionFont();
 QFont tableFont();
 // The record table: one fixed-width line of text per record.
 QFont recordTableFont();
+// The chart on paper: tick labels, axis titles, the legend, the limits' names.
+QFont chartFont();
+// The site under a report's title.
+QFont siteFont();
+// Running text: the method section, the note under the title.
+QFont bodyFont();
 // The page numbers under each page.
 QFont footerFont();
 

@@ -52,11 +52,12 @@ void flowTable(PageFlow& flow, const QPaintDevice* device, const QString& captio
   if (table.rows.empty()) return;
   const TableBlockLayout layout = layoutTextTable(table, font, flow.body().width(), device);
   const QFont captionText = captionFont();
-  const double captionHeight = linesHeight(captionText, device, 1) + kBlockGap / 2;
+  const double captionHeight = caption.isEmpty() ? 0 : linesHeight(captionText, device, 1) + kBlockGap / 2;
   const double headerHeight = tableBlockHeight(layout, 0);
   flow.ensureRoom(captionHeight + headerHeight + layout.rowHeight);
   QCPPainter* painter = flow.painter();
-  if (painter) paintLines(*painter, QPointF(flow.body().left(), flow.y()), captionText, {caption});
+  if (painter && !caption.isEmpty())
+    paintLines(*painter, QPointF(flow.body().left(), flow.y()), captionText, {caption});
   flow.advance(captionHeight);
 
   const double left = flow.body().left();

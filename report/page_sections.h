@@ -31,7 +31,7 @@ double paintLines(QPainter& painter, QPointF topLeft, const QFont& font, const Q
 // the chart its screen layout back afterwards.
 void paintChart(QCPPainter& painter, ChartView& chart, const QRectF& rect);
 
-// A caption, then the table, at the flow's place: a new page first when the
+// A caption (none when empty), then the table, at the flow's place: a new page first when the
 // caption, the header and a first row do not fit; the rows run on over pages, the
 // header repeated on each. Nothing for a table without rows.
 void flowTable(PageFlow& flow, const QPaintDevice* device, const QString& caption, const TextTable& table,

@@ -17,6 +17,11 @@
 #include "report/page_fonts.h"
 #include "report/page_sections.h"
 #include "report/record_table_text.h"
+#include "analysis/colour_scale.h"
+#include "analysis/day_hour_grid.h"
+#include "report/heat_map_drawing.h"
+#include "report/heat_map_file.h"
+#include "report/paper_chart.h"
 #include "report/report_chart.h"
 
 namespace dl {
@@ -88,17 +93,70 @@ void flowRecordTable(PageFlow& flow, const QPaintDevice* device, RecordTableText
   }
 }
 
+// A paragraph wrapped to the body's width.
+void flowParagraph(PageFlow& flow, const QPaintDevice* device, const QFont& font, const QString& text,
+                   double gapAfter) {
+  const int flags = Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap;
+  const QRectF room(flow.body().left(), 0, flow.body().width(), flow.body().height());
+  const double height = QFontMetricsF(font, device).boundingRect(room, flags, text).height();
+  flow.ensureRoom(height);
+  if (QCPPainter* painter = flow.painter()) {
+    painter->setFont(font);
+    painter->setPen(Qt::black);
+    painter->drawText(QRectF(flow.body().left(), flow.y(), flow.body().width(), height), flags, text);
+  }
+  flow.advance(height + gapAfter);
+}
+
+// A caption, then a chart as wide as the body.
+void flowChart(PageFlow& flow, const QPaintDevice* device, const QString& caption, const PaperChart& chart) {
+  const QFont captionText = captionFont();
+  const double captionHeight = caption.isEmpty() ? 0 : linesHeight(captionText, device, 1) + kBlockGap / 2;
+  const double width = flow.body().width();
+  const double height = std::min(width * kChartAspect, flow.body().height() * kChartMostOfPage);
+  flow.ensureRoom(captionHeight + height);
+  if (QCPPainter* painter = flow.painter()) {
+    if (!caption.isEmpty()) paintLines(*painter, QPointF(flow.body().left(), flow.y()), captionText, {caption});
+    drawPaperChart(*painter, QRectF(flow.body().left(), flow.y() + captionHeight, width, height), chart);
+  }
+  flow.advance(captionHeight + height + kBlockGap * 2);
+}
+
+// The heat maps of a longer recording, each as wide as the body at most.
+void flowHeatMaps(PageFlow& flow, const QPaintDevice* device, const Recording& recording, const ReportRequest& request,
+                  RecordRange range) {
+  for (const int channel : {CarbonDioxide, AirTemp, Humidity}) {
+    if (!modelHasChannel(recording.model(), channel)) continue;
+    const DayHourGrid grid = dayHourGrid(recording, range, channel);
+    if (grid.rows == 0 || !grid.lowest) continue;
+    const ColourScale scale = heatMapScale(channel, *grid.lowest, *grid.highest, request.limits);
+    const QSizeF natural = heatMapSize(grid, scale);
+    const double scaleBy =
+        std::min({1.0, flow.body().width() / natural.width(), flow.body().height() * 0.9 / natural.height()});
+    const QSizeF size = natural * scaleBy;
+    flow.ensureRoom(size.height() + kBlockGap);
+    if (QCPPainter* painter = flow.painter()) {
+      painter->save();
+      painter->translate(flow.body().left(), flow.y());
+      painter->scale(scaleBy, scaleBy);
+      drawHeatMap(*painter, QRectF(QPointF(0, 0), natural), grid, scale,
+                  heatMapTexts(recording, grid, request.dateOrder));
+      painter->restore();
+    }
+    flow.advance(size.height() + kBlockGap * 2);
+  }
+  (void)device;
+}
+
+struct Charts {
+  PaperChart records, daily;
+};
+
 // Everything on the pages, in order; painting only when the flow has a painter.
-void composeReport(PageFlow& flow, const QPaintDevice* device, const ReportContent& content, ReportChart& chart,
-                   RecordTableText* records) {
+void composeReport(PageFlow& flow, const QPaintDevice* device, const Recording& recording, const ReportRequest& request,
+                   RecordRange range, const ReportContent& content, const Charts& charts, RecordTableText* records) {
   QCPPainter* painter = flow.painter();
   const double left = flow.body().left();
-  const auto textBlock = [&](const QFont& font, const QStringList& lines, double gapAfter) {
-    const double height = linesHeight(font, device, static_cast<int>(lines.size()));
-    flow.ensureRoom(height);
-    if (painter) paintLines(*painter, QPointF(left, flow.y()), font, lines);
-    flow.advance(height + gapAfter);
-  };
   {
     // A long title wraps rather than run off the page.
     const QFont font = reportTitleFont();
@@ -110,20 +168,33 @@ void composeReport(PageFlow& flow, const QPaintDevice* device, const ReportConte
       painter->setPen(Qt::black);
       painter->drawText(room, flags, content.title);
     }
-    flow.advance(height + kBlockGap);
+    flow.advance(height + kBlockGap / 2);
   }
-  textBlock(descriptionFont(), content.description, kBlockGap / 2);
-  textBlock(descriptionFont(), {content.coverage}, kBlockGap);
+  if (!content.site.isEmpty()) flowParagraph(flow, device, siteFont(), content.site, kBlockGap / 2);
+  if (!content.note.isEmpty()) flowParagraph(flow, device, bodyFont(), content.note, kBlockGap / 2);
+  flow.advance(kBlockGap / 2);
+  flowTable(flow, device, QString(), content.facts, tableFont());
+  flowParagraph(flow, device, bodyFont(), content.coverage, kBlockGap);
 
-  const double width = flow.body().width();
-  const double height = std::min(width * kChartAspect, flow.body().height() * kChartMostOfPage);
-  flow.ensureRoom(height);
-  if (painter) paintChart(*painter, chart.view(), QRectF(left, flow.y(), width, height));
-  flow.advance(height + kBlockGap * 2);
+  flowChart(flow, device, QString(), charts.records);
 
   flowTable(flow, device, QStringLiteral("Statistics"), content.statistics, tableFont());
   flowTable(flow, device, QStringLiteral("Limits"), content.limits, tableFont());
   flowTable(flow, device, QStringLiteral("Carbon monoxide guidelines"), content.guidelines, tableFont());
+  flowTable(flow, device, QStringLiteral("CO2 decay"), content.decay, tableFont());
+  if (content.daily) {
+    flowChart(flow, device, QStringLiteral("Daily range and mean"), charts.daily);
+    flowTable(flow, device, QStringLiteral("Daily summary"), content.dailyTable, tableFont());
+    flowHeatMaps(flow, device, recording, request, range);
+  }
+  {
+    const QFont caption = captionFont();
+    const double height = linesHeight(caption, device, 1) + kBlockGap / 2;
+    flow.ensureRoom(height + linesHeight(bodyFont(), device, 2));
+    if (painter) paintLines(*painter, QPointF(left, flow.y()), caption, {QStringLiteral("Method")});
+    flow.advance(height);
+    for (const QString& paragraph : content.method) flowParagraph(flow, device, bodyFont(), paragraph, kBlockGap / 2);
+  }
   if (records) flowRecordTable(flow, device, *records);
 }
 
@@ -138,21 +209,24 @@ bool paintReport(QPagedPaintDevice& device, const Recording& recording, const Re
   RecordRange range = request.range;
   range.first = std::max(range.first, 0);
   range.last = std::min(range.last, recording.size() - 1);
-  ReportChart chart(recording, range, content.limitResults, request.dateOrder);
+  Charts charts;
+  charts.records = recordsChart(recording, range, content.limitResults, request.dateOrder, request.compared);
+  if (content.daily) charts.daily = dailyChart(recording, content.days, request.dateOrder);
   std::optional<RecordTableText> records;
   if (request.recordTable) records.emplace(recording, request.dateOrder, range);
 
   const PageFrame frame = pageFrame(device, kPageDpi);
-  PageFlow counting(nullptr, &device, frame.body, frame.footer, content.title, 0);
-  composeReport(counting, &device, content, chart, records ? &*records : nullptr);
+  const QString footer = content.title + QStringLiteral(" - ") + content.footer;
+  PageFlow counting(nullptr, &device, frame.body, frame.footer, footer, 0);
+  composeReport(counting, &device, recording, request, range, content, charts, records ? &*records : nullptr);
   const int pages = counting.finish();
 
   QCPPainter painter;
   if (!painter.begin(&device)) return false;
   painter.setMode(QCPPainter::pmVectorized);
   painter.setMode(QCPPainter::pmNoCaching);
-  PageFlow flow(&painter, &device, frame.body, frame.footer, content.title, pages);
-  composeReport(flow, &device, content, chart, records ? &*records : nullptr);
+  PageFlow flow(&painter, &device, frame.body, frame.footer, footer, pages);
+  composeReport(flow, &device, recording, request, range, content, charts, records ? &*records : nullptr);
   flow.finish();
   return painter.end();
 }

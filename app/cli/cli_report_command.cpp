@@ -26,8 +26,10 @@ struct ReportArguments {
   std::string file;
   std::optional<int32_t> from, to;
   std::vector<Limit> limits;
-  std::optional<std::string> title;
+  std::optional<std::string> title, site, note;
   bool table = false;
+  std::optional<int32_t> decayFrom, decayTo;
+  std::optional<double> outdoor;
 };
 
 bool clockBefore(int32_t a, int32_t b) { return static_cast<uint32_t>(a) < static_cast<uint32_t>(b); }
@@ -39,7 +41,9 @@ std::optional<ReportArguments> parseReportArguments(const std::vector<std::strin
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const std::string* value = i + 1 < args.size() ? &args[i + 1] : nullptr;
+    // The next argument as a time; each call takes one more.
     const auto time = [&](std::optional<int32_t>& out) {
+      value = i + 1 < args.size() ? &args[i + 1] : nullptr;
       if (!value) return *why = a + " needs a time " + kIsoForm, false;
       out = parseIsoTime(*value);
       if (!out) return *why = a + " needs a time " + kIsoForm + ", not " + *value, false;
@@ -58,9 +62,22 @@ std::optional<ReportArguments> parseReportArguments(const std::vector<std::strin
       if (!limit) return std::nullopt;
       r.limits.push_back(*limit);
       ++i;
-    } else if (a == "--title") {
-      if (!value) return *why = "--title needs a text", std::nullopt;
-      r.title = *value;
+    } else if (a == "--title" || a == "--site" || a == "--note") {
+      if (!value) return *why = a + " needs a text", std::nullopt;
+      (a == "--title" ? r.title : a == "--site" ? r.site : r.note) = *value;
+      ++i;
+    } else if (a == "--decay") {
+      if (!time(r.decayFrom)) return std::nullopt;
+      if (!time(r.decayTo)) return std::nullopt;
+      if (clockBefore(*r.decayTo, *r.decayFrom))
+        return *why = "--decay: the start " + args[i - 1] + " is after the end " + args[i], std::nullopt;
+    } else if (a == "--outdoor") {
+      if (!value) return *why = "--outdoor needs a CO2 level in ppm", std::nullopt;
+      char* end = nullptr;
+      const double v = std::strtod(value->c_str(), &end);
+      if (value->empty() || *end != '\0' || !(v >= 0 && v < 100000))
+        return *why = "--outdoor needs a CO2 level in ppm, not " + *value, std::nullopt;
+      r.outdoor = v;
       ++i;
     } else if (a.size() > 1 && a[0] == '-') {
       return *why = "unknown option " + a + " for report", std::nullopt;
@@ -72,6 +89,7 @@ std::optional<ReportArguments> parseReportArguments(const std::vector<std::strin
     }
   }
   if (!haveFile) return *why = "report needs one data file", std::nullopt;
+  if (r.outdoor && !r.decayFrom) return *why = "--outdoor goes with --decay", std::nullopt;
   if (r.from && r.to && clockBefore(*r.to, *r.from))
     return *why = "--from " + isoTimeText(*r.from) + " is after --to " + isoTimeText(*r.to), std::nullopt;
   return r;
@@ -133,6 +151,17 @@ int cmdReport(Context& ctx) {
                              kChannelName[limit.channel] + ": limit " + limitText(limit));
   request.limits = args->limits;
   if (args->title) request.title = *args->title;
+  if (args->site) request.site = *args->site;
+  if (args->note) request.note = *args->note;
+  if (args->decayFrom) {
+    if (!channelAnalysable(recording.model(), CarbonDioxide))
+      return nothingToReport("the model (" + std::to_string(recording.model()) + ") has no CO2: --decay");
+    DecayRequest decay;
+    decay.range = recordsBetween(recording, *args->decayFrom, *args->decayTo);
+    if (decay.range.empty()) return nothingToReport("no records in the --decay window");
+    decay.outdoorPpm = args->outdoor.value_or(kDefaultOutdoorCo2Ppm);
+    request.decay = decay;
+  }
   request.recordTable = args->table;
 
   const int written = writeReport(recording, request, output);

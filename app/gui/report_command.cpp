@@ -13,6 +13,7 @@
 #include "ui/chart/chart_view.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/main_window.h"
+#include "ui/chart/overlay_views.h"
 
 namespace dl {
 namespace {
@@ -59,6 +60,25 @@ void reportCommand(FileCommandContext& c, const std::vector<Limit>& limits) {
   }
   request.limits = limits;
   request.dateOrder = c.session.dateOrder();
+  ReportHeading heading{QString::fromStdString(defaultReportTitle(recording)), {}, {}};
+  if (!c.dialogs.reportHeading(&c.window, heading)) return;
+  request.title = heading.title.toStdString();
+  request.site = heading.site.toStdString();
+  request.note = heading.note.toStdString();
+  // The recordings compared on the chart are in the report as they are in the print:
+  // those drawn, each with its legend entry's name and line.
+  if (const ChartOverlays* overlays = chart.overlays()) {
+    std::size_t entry = 0;
+    const std::vector<LegendEntry> entries = overlayLegendEntries(chart, request.dateOrder);
+    for (int i = 0; i < overlays->size() && entry < entries.size(); ++i) {
+      bool drawn = false;
+      for (int ch = 0; ch < kChannelCount; ++ch) drawn = drawn || chart.overlayCurve(i, ch);
+      if (!drawn) continue;
+      request.compared.push_back(
+          {&overlays->at(i).recording, entries[entry].name, chart.overlayShift(i), entries[entry].line});
+      ++entry;
+    }
+  }
 
   const QString path = c.dialogs.saveFile(&c.window, QStringLiteral("Report"), proposedReportPath(c),
                                           QStringLiteral("PDF document (*.pdf)"), QStringLiteral("pdf"));

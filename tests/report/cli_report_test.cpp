@@ -62,7 +62,8 @@ TEST_F(CliReportTest, OnePageNamesTheLoggerItsRecordsAndTheirExtremes) {
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(pdfPages(pdf("r.pdf")), 1);
   const QString text = pdfText(pdf("r.pdf"));
-  for (const char* expected : {"Logger ROOM-7, model 40362 (97)\n", "ID: ROOM-7 Records: 120\n",
+  for (const char* expected : {"Logger ROOM-7, model 40362 (97)\n", "Logger ID Model Interval From To Span Records\n",
+                               "ROOM-7 40362 (97) 1 min 2024-03-19 08:00:00 2024-03-19 09:59:00 1:59:00 120\n",
                                "Records 1 to 120 of 120, 2024-03-19 08:00:00 to 2024-03-19 09:59:00\n", "Page 1 of 1"})
     EXPECT_TRUE(text.contains(QLatin1String(expected))) << expected << "\n" << text.toStdString();
   // Each channel's lowest and highest with when they first came, the error reading counted.
@@ -72,8 +73,8 @@ TEST_F(CliReportTest, OnePageNamesTheLoggerItsRecordsAndTheirExtremes) {
   EXPECT_TRUE(text.contains(
       QRegularExpression(QStringLiteral("CO2 ppm 119 1 500 2024-03-19 08:00:00 1095 2024-03-19 09:59:00 "))))
       << text.toStdString();
-  // The chart is drawn as vectors: its axis labels are text.
-  EXPECT_TRUE(text.contains("Temp.(F)")) << text.toStdString();
+  // The chart is drawn as vectors: its axis titles are text.
+  EXPECT_TRUE(text.contains("Temperature (°F)")) << text.toStdString();
 }
 
 TEST_F(CliReportTest, WindowLimitsAndTitleShapeTheReport) {
@@ -94,9 +95,12 @@ TEST_F(CliReportTest, WindowLimitsAndTitleShapeTheReport) {
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("CO2 > 600 ppm 9 0:09:00 45.0 % 1 0:09:00"))))
       << text.toStdString();
   EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Tair < 71.5 °F 5 ")))) << text.toStdString();
-  // The limits' names on the chart.
-  EXPECT_TRUE(text.contains("CO2>600")) << text.toStdString();
-  EXPECT_TRUE(text.contains("Office 3, March Page 1 of 1")) << text.toStdString();
+  // The limits' names on the chart, besides the table's rows.
+  EXPECT_EQ(text.count("CO2 > 600 ppm"), 2) << text.toStdString();
+  EXPECT_EQ(text.count("Tair < 71.5 °F"), 2) << text.toStdString();
+  EXPECT_TRUE(text.contains(QRegularExpression(
+      QStringLiteral("Office 3, March - datalogger \\S+, report of \\d{4}-\\d\\d-\\d\\d Page 1 of 1"))))
+      << text.toStdString();
 }
 
 TEST_F(CliReportTest, RecordTableRunsOnNumberedPagesWithItsHeaderOnEach) {
@@ -118,7 +122,8 @@ TEST_F(CliReportTest, RecordTableRunsOnNumberedPagesWithItsHeaderOnEach) {
   EXPECT_EQ(second[1], "1 2024-03-19 08:00:00 70.0 40.0 50.0 55.0 0 500");
   const int perPage = static_cast<int>(second.size()) - 2;  // the header and the page number
   EXPECT_EQ(pages, 1 + (records + perPage - 1) / perPage) << perPage << " records a page";
-  EXPECT_EQ(second.back(), QStringLiteral("Logger ROOM-7, model 40362 (97) Page 2 of %1").arg(pages));
+  EXPECT_TRUE(second.back().startsWith("Logger ROOM-7, model 40362 (97) - datalogger ")) << second.back().toStdString();
+  EXPECT_TRUE(second.back().endsWith(QStringLiteral("Page 2 of %1").arg(pages))) << second.back().toStdString();
 
   const QStringList third = pdfLines(file, 3);
   ASSERT_GE(third.size(), 2);

@@ -22,7 +22,6 @@
 #include "report/report_document.h"
 #include "report/text_table_block.h"
 #include "tests/support/recordings.h"
-#include "ui/chart/chart_view.h"
 
 namespace dl {
 namespace {
@@ -166,6 +165,13 @@ TEST(FlowTable, RunsOnOverPagesWithItsHeaderRepeatedAndEveryPageNumbered) {
   EXPECT_EQ(rowsSeen, 150);
 }
 
+// The axis of the paper chart whose title begins with `title`; null when none.
+const PaperAxis* axisTitled(const PaperChart& chart, const std::string& title) {
+  for (const PaperAxis& a : chart.axes)
+    if (a.title.rfind(title, 0) == 0) return &a;
+  return nullptr;
+}
+
 TEST(ReportChart, DrawsTheRangeOnlyWithEveryLimitOnTheChart) {
   const Recording r = tenRecords();  // CO2 600..690, Tair 21.1 .. 21.6 °C
   const std::vector<Limit> limits = {{CarbonDioxide, LimitDirection::Above, 1400},
@@ -173,18 +179,24 @@ TEST(ReportChart, DrawsTheRangeOnlyWithEveryLimitOnTheChart) {
                                      {Humidity, LimitDirection::Above, 70}};
   std::vector<LimitResult> results;
   for (const Limit& l : limits) results.push_back(evaluateLimit(r, {2, 7}, l));
-  ReportChart chart(r, {2, 7}, results, kYearMonthDay);
-  ChartView& v = chart.view();
+  const PaperChart chart = recordsChart(r, {2, 7}, results, kYearMonthDay);
   const double t0 = static_cast<uint32_t>(kFirstClock);
-  EXPECT_DOUBLE_EQ(v.xAxis->range().lower, t0 + 120);
-  EXPECT_DOUBLE_EQ(v.xAxis->range().upper, t0 + 420);
+  EXPECT_DOUBLE_EQ(chart.xLower, t0 + 120);
+  EXPECT_DOUBLE_EQ(chart.xUpper, t0 + 420);
   // Limits beyond every reading still lie inside their axes.
-  EXPECT_GT(v.gasAxis()->range().upper, 1400);
-  EXPECT_LT(v.yAxis->range().lower, 18);
-  EXPECT_GT(v.yAxis2->range().upper, 70);
-  // Every channel of the model is drawn.
-  for (int ch : {AirTemp, Humidity, DewPoint, WetBulb, CarbonMonoxide, CarbonDioxide})
-    EXPECT_NE(v.curve(ch), nullptr) << ch;
+  ASSERT_NE(axisTitled(chart, "CO2 (ppm)"), nullptr);
+  EXPECT_GE(axisTitled(chart, "CO2 (ppm)")->upper, 1400);
+  ASSERT_NE(axisTitled(chart, "Temperature (\u00b0C)"), nullptr);
+  EXPECT_LE(axisTitled(chart, "Temperature (\u00b0C)")->lower, 18);
+  ASSERT_NE(axisTitled(chart, "Relative humidity (%)"), nullptr);
+  EXPECT_GE(axisTitled(chart, "Relative humidity (%)")->upper, 70);
+  EXPECT_EQ(chart.limits.size(), 3u);
+  // Every channel of the model is drawn, over the six records of the range; the
+  // error reading of record 4 is a mark, not a point of the CO2 curve.
+  ASSERT_EQ(chart.series.size(), 6u);
+  for (const PaperSeries& s : chart.series) EXPECT_EQ(s.x.size(), 6u);
+  EXPECT_EQ(chart.errorX, std::vector<double>{t0 + 180});
+  EXPECT_EQ(chart.legend.back().text, "error reading");
 }
 
 TEST(ReportPaper, A4UnlessTheLocaleMeasuresInInches) {

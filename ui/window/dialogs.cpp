@@ -6,6 +6,7 @@
 #include <QFileDialog>
 #include <QFormLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
@@ -139,6 +140,33 @@ bool QtDialogs::axisRange(QWidget* parent, const QString& axisName, double& lowe
   if (dialog.exec() != QDialog::Accepted || !(lo->value() < hi->value())) return false;
   lower = lo->value();
   upper = hi->value();
+  return true;
+}
+
+bool Dialogs::reportHeading(QWidget*, ReportHeading&) { return true; }
+
+bool QtDialogs::reportHeading(QWidget* parent, ReportHeading& heading) {
+  QDialog dialog(parent);
+  dialog.setWindowTitle(QObject::tr("Report"));
+  auto* form = new QFormLayout(&dialog);
+  auto* title = new QLineEdit(heading.title, &dialog);
+  auto* site = new QLineEdit(heading.site, &dialog);
+  auto* note = new QLineEdit(heading.note, &dialog);
+  title->setObjectName(QStringLiteral("reportTitle"));
+  site->setObjectName(QStringLiteral("reportSite"));
+  note->setObjectName(QStringLiteral("reportNote"));
+  title->setMinimumWidth(360);
+  site->setPlaceholderText(QObject::tr("where the logger stood"));
+  note->setPlaceholderText(QObject::tr("a few words under the title"));
+  form->addRow(QObject::tr("Title"), title);
+  form->addRow(QObject::tr("Site"), site);
+  form->addRow(QObject::tr("Note"), note);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+  form->addRow(buttons);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+  QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  heading = {title->text().trimmed(), site->text().trimmed(), note->text().trimmed()};
   return true;
 }
 

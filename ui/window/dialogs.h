@@ -1,5 +1,6 @@
 // The questions the window asks the user: message and yes/no popups, file
-// selection, the print dialog and the print preview, and an axis range. The
+// selection, the print dialog and the print preview, an axis range and a report's
+// heading. The
 // program uses the Qt dialogs; the tests answer from a script.
 #pragma once
 
@@ -16,6 +17,11 @@ class QPrinter;
 class QWidget;
 
 namespace dl {
+
+// What a report says above everything else.
+struct ReportHeading {
+  QString title, site, note;
+};
 
 // Paints a page on the printer it is given.
 using PagePaint = std::function<void(QPrinter&)>;
@@ -52,6 +58,9 @@ class Dialogs {
   virtual bool printPreview(QWidget* parent, QPrinter& printer, const PagePaint& paint);
   // Lets the user type an axis range; false when cancelled.
   virtual bool axisRange(QWidget* parent, const QString& axisName, double& lower, double& upper) = 0;
+  // Lets the user give a report's title, site and note, starting from `heading`;
+  // false when cancelled. Dialogs without a form of their own keep what is proposed.
+  virtual bool reportHeading(QWidget* parent, ReportHeading& heading);
 };
 
 // The Qt dialogs.
@@ -68,6 +77,7 @@ class QtDialogs : public Dialogs {
   bool print(QWidget* parent, QPrinter& printer) override;
   bool printPreview(QWidget* parent, QPrinter& printer, const PagePaint& paint) override;
   bool axisRange(QWidget* parent, const QString& axisName, double& lower, double& upper) override;
+  bool reportHeading(QWidget* parent, ReportHeading& heading) override;
 };
 
 // The warning popup of a message: `text`, and under it the reason, the first line
