@@ -4,7 +4,7 @@ SAN_BUILD  ?= build-sanitize
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 FUZZ_SECONDS ?= 20
 
-.PHONY: all deps build run test test-main test-sanitize bench screenshots package clean
+.PHONY: all deps build run test test-main test-sanitize bench screenshots report-screenshots package clean
 
 all: build
 
@@ -47,6 +47,11 @@ screenshots: build
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bin/gui-screenshots $(BUILD)/screenshots
 	@QT_QPA_PLATFORM=offscreen $(BUILD)/bin/gui-screenshots $(BUILD)/screenshots 1280x720 1280x720-
 	@QT_QPA_PLATFORM=offscreen QT_SCALE_FACTOR=1.5 $(BUILD)/bin/gui-screenshots $(BUILD)/screenshots 1280x720 scale1.5-
+
+# The first pages of two reports of the simulated logger's downloads (22 days, and
+# one day of a model without humidity), as PNG in build/report-screenshots.
+report-screenshots: build
+	@scripts/report-screenshots $(BUILD)
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "report/page_fonts.h"
+#include "model/logger_clock.h"
 #include "views/clock_ticks.h"
 #include "views/value_ticks.h"
 
@@ -200,6 +201,20 @@ void drawLegend(QPainter& p, const Frame& f, const std::vector<PaperLegendEntry>
   }
 }
 
+// Where the sub-ticks between the time ticks lie on the page.
+std::vector<double> subTickXs(const Frame& f, const PaperChart& c) {
+  std::vector<double> xs;
+  const ClockTicks& t = f.timeTicks;
+  if (t.subTicks <= 0 || t.label == ClockTickLabel::Month) return xs;
+  const double step = t.step / (t.subTicks + 1);
+  for (const double tick : t.ticks)
+    for (int k = 1; k <= t.subTicks; ++k) {
+      const double v = tick + k * step;
+      if (v > c.xLower && v < c.xUpper) xs.push_back(mapX(c, f.layout.data, v));
+    }
+  return xs;
+}
+
 void drawGrid(QPainter& p, const Frame& f, const PaperChart& c) {
   const QRectF& d = f.layout.data;
   QPen grid(QColor(0xDD, 0xDD, 0xDD), 0.5);
@@ -214,6 +229,10 @@ void drawGrid(QPainter& p, const Frame& f, const PaperChart& c) {
     const double x = mapX(c, d, t);
     p.drawLine(QPointF(x, d.top()), QPointF(x, d.bottom()));
   }
+  // Ticks a week apart get a fainter line at each day, so that one day can be told
+  // from the next.
+  p.setPen(QPen(QColor(0xEE, 0xEE, 0xEE), 0.5));
+  for (const double x : subTickXs(f, c)) p.drawLine(QPointF(x, d.top()), QPointF(x, d.bottom()));
 }
 
 void drawLimitShading(QPainter& p, const Frame& f, const PaperChart& c) {
@@ -416,11 +435,17 @@ void drawAxes(QPainter& p, const Frame& f, const PaperChart& c) {
   // Time ticks, each label's lines centred under it.
   p.setFont(f.font);
   p.setPen(QPen(QColor(0x40, 0x40, 0x40), 0.75));
+  for (const double x : subTickXs(f, c)) p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + 2));
+  bool dated = false;
   for (const double t : f.timeTicks.ticks) {
     if (t < c.xLower || t > c.xUpper) continue;
     const double x = mapX(c, d, t);
     p.drawLine(QPointF(x, plot.bottom()), QPointF(x, plot.bottom() + kTickLength));
-    const QStringList lines = QString::fromStdString(clockTickLabel(t, f.timeTicks, c.dateOrder)).split('\n');
+    QStringList lines = QString::fromStdString(clockTickLabel(t, f.timeTicks, c.dateOrder)).split('\n');
+    // Within a day the labels are times alone: the first says the date under it.
+    if (!dated && f.timeTicks.label == ClockTickLabel::Time && t >= 0 && t <= 4294967295.0)
+      lines << QString::fromLatin1(formatClockValue(static_cast<uint32_t>(std::llround(t)), c.dateOrder).date);
+    dated = true;
     double y = plot.bottom() + kTickLength + kGap / 2;
     for (const QString& line : lines) {
       p.drawText(QPointF(x - m.horizontalAdvance(line) / 2, y + m.ascent()), line);

@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <QTest>
 #include <deque>
+#include <optional>
 #include <functional>
 #include <string>
 #include <utility>
@@ -42,6 +43,10 @@ class ScriptedDialogs : public Dialogs {
   int previews = 0;  // print previews asked for
   bool axisAnswered = false;
   double axisLower = 0, axisUpper = 0;
+  // A report's heading as proposed, and the answers: what the user typed, or
+  // nothing for Cancel; the proposal kept when none are left.
+  std::vector<ReportHeading> proposedHeadings;
+  std::deque<std::optional<ReportHeading>> headings;
 
   void message(QWidget*, const QString& title, const QString& text, const QString& detail) override {
     messages.push_back({title, text, detail});
@@ -79,6 +84,15 @@ class ScriptedDialogs : public Dialogs {
     if (!axisAnswered) return false;
     lower = axisLower;
     upper = axisUpper;
+    return true;
+  }
+  bool reportHeading(QWidget*, ReportHeading& heading) override {
+    proposedHeadings.push_back(heading);
+    if (headings.empty()) return true;
+    const std::optional<ReportHeading> answer = headings.front();
+    headings.pop_front();
+    if (!answer) return false;
+    heading = *answer;
     return true;
   }
 

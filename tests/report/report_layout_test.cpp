@@ -15,6 +15,7 @@
 #include "pdf_reading.h"
 #include "report/page_flow.h"
 #include "report/page_fonts.h"
+#include "report/paper_chart.h"
 #include "report/page_sections.h"
 #include "report/record_table_text.h"
 #include "analysis/records_in_view.h"
@@ -22,6 +23,7 @@
 #include "report/report_document.h"
 #include "report/text_table_block.h"
 #include "tests/support/recordings.h"
+#include "views/value_ticks.h"
 
 namespace dl {
 namespace {
@@ -197,6 +199,61 @@ TEST(ReportChart, DrawsTheRangeOnlyWithEveryLimitOnTheChart) {
   for (const PaperSeries& s : chart.series) EXPECT_EQ(s.x.size(), 6u);
   EXPECT_EQ(chart.errorX, std::vector<double>{t0 + 180});
   EXPECT_EQ(chart.legend.back().text, "error reading");
+}
+
+TEST(PaperChartLayout, LimitNamesStandStackedBesideThePlotNeverOverEachOtherOrTheCurves) {
+  // Five limits, three of them a few ppm apart: their lines lie on top of each other.
+  const Recording r = tenRecords();
+  const std::vector<Limit> limits = {{CarbonDioxide, LimitDirection::Above, 650},
+                                     {CarbonDioxide, LimitDirection::Above, 652},
+                                     {CarbonDioxide, LimitDirection::Above, 654},
+                                     {AirTemp, LimitDirection::Below, 21.3},
+                                     {AirTemp, LimitDirection::Above, 21.4}};
+  std::vector<LimitResult> results;
+  for (const Limit& l : limits) results.push_back(evaluateLimit(r, {0, 9}, l));
+  const PaperChart chart = recordsChart(r, {0, 9}, results, kYearMonthDay);
+  QPdfWriter writer(QStringLiteral("/dev/null"));
+  writer.setResolution(96);
+  for (const QRectF area : {QRectF(0, 0, 700, 420), QRectF(20, 30, 400, 160)}) {
+    const PaperChartLayout layout = paperChartLayout(chart, area, &writer);
+    ASSERT_EQ(layout.limitLabels.size(), limits.size());
+    for (std::size_t i = 0; i < layout.limitLabels.size(); ++i) {
+      const QRectF& label = layout.limitLabels[i];
+      // In the strip at the right end of the lines: beside the curves, inside the frame.
+      EXPECT_GE(label.left(), layout.data.right()) << i;
+      EXPECT_LE(label.right(), layout.plot.right() + 0.5) << i;
+      EXPECT_GE(label.top(), layout.plot.top() - 0.5) << i;
+      EXPECT_LE(label.bottom(), layout.plot.bottom() + 0.5) << i;
+      for (std::size_t j = 0; j < i; ++j)
+        EXPECT_FALSE(label.intersects(layout.limitLabels[j].adjusted(0, 0.01, 0, -0.01))) << i << " and " << j;
+    }
+    EXPECT_TRUE(area.contains(layout.plot));
+  }
+}
+
+TEST(ValueTicks, WholeStepsThatTakeInTheRange) {
+  struct Case {
+    double lower, upper;
+    int most;
+    double step, from, to;
+    int decimals;
+  };
+  const Case cases[] = {
+      {21.1, 21.6, 6, 0.1, 21.1, 21.6, 1}, {0, 1400, 8, 200, 0, 1400, 0},       {416, 1484, 8, 200, 400, 1600, 0},
+      {30.3, 64.7, 8, 5, 30, 65, 0},       {-3.2, 4.9, 5, 2, -4, 6, 0},         {0, 15, 8, 2, 0, 16, 0},
+      {18.5, 18.5, 6, 0.5, 17.5, 19.5, 1}, {0.02, 0.09, 4, 0.02, 0.02, 0.1, 2}, {0, 10, 4, 2.5, 0, 10, 1},
+  };
+  for (const Case& c : cases) {
+    const ValueTicks t = chooseValueTicks(c.lower, c.upper, c.most);
+    const std::string what = std::to_string(c.lower) + ".." + std::to_string(c.upper);
+    EXPECT_DOUBLE_EQ(t.step, c.step) << what;
+    EXPECT_NEAR(t.lower, c.from, 1e-9) << what;
+    EXPECT_NEAR(t.upper, c.to, 1e-9) << what;
+    EXPECT_EQ(t.decimals, c.decimals) << what;
+    EXPECT_LE(static_cast<int>(t.ticks.size()) - 1, c.most) << what;
+    EXPECT_LE(t.lower, std::min(c.lower, c.upper)) << what;
+    EXPECT_GE(t.upper, std::max(c.lower, c.upper)) << what;
+  }
 }
 
 TEST(ReportPaper, A4UnlessTheLocaleMeasuresInInches) {

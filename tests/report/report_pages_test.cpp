@@ -92,14 +92,23 @@ TEST_F(ReportPagesTest, TheChartHasTheAxesAndLegendEntriesOfTheModelOnly) {
 }
 
 TEST_F(ReportPagesTest, TheTimeAxisSuitsTheSpanAndShowsTheDate) {
-  // An hour of records: times of day, the date under them.
-  const QString hour = report(modelRecording(98, 60));
-  EXPECT_TRUE(hour.contains(QRegularExpression(QStringLiteral("08:30"))) || hour.contains("08:20"))
-      << hour.toStdString();
-  EXPECT_TRUE(hour.contains("2024-03-19")) << hour.toStdString();
-  // Twenty days of records: dates alone, in whole days or weeks from Monday.
-  const QString days = report(modelRecording(98, 20 * 24, 3600));
-  for (const char* monday : {"2024-03-25", "2024-04-01"}) EXPECT_TRUE(days.contains(monday)) << days.toStdString();
+  const auto lines = [this] { return test::pdfLines(QString::fromStdString(dir.file("r.pdf")), 1); };
+  // An hour of records: times of day in one row, the date under the first of them.
+  report(modelRecording(98, 60));
+  QStringList page = lines();
+  const qsizetype times = page.indexOf(QStringLiteral("08:00 08:10 08:20 08:30 08:40 08:50"));
+  ASSERT_GE(times, 0) << page.join('\n').toStdString();
+  ASSERT_LT(times + 1, page.size());
+  EXPECT_EQ(page[times + 1], "2024-03-19");
+  // Two days: each time with its date under it.
+  report(modelRecording(98, 2 * 24 * 6, 600));
+  page = lines();
+  EXPECT_TRUE(page.contains(QRegularExpression(QStringLiteral("^(2024-03-(19|20|21) ?){3,}$"))))
+      << page.join('\n').toStdString();
+  // Twenty days: dates alone, a week apart from Monday.
+  report(modelRecording(98, 20 * 24, 3600));
+  page = lines();
+  EXPECT_TRUE(page.contains(QStringLiteral("2024-03-25 2024-04-01 2024-04-08"))) << page.join('\n').toStdString();
 }
 
 TEST_F(ReportPagesTest, TheTitleBlockNamesTheLoggerAndWhatTheUserGave) {

@@ -12,6 +12,7 @@
 
 #include "app/gui/analysis_controller.h"
 #include "app/gui/datalogger_app.h"
+#include "app/gui/overlay_commands.h"
 #include "files/data_file.h"
 #include "model/logger_clock.h"
 #include "pdf_reading.h"
@@ -118,6 +119,40 @@ TEST_F(ReportWindowTest, CancelRefuseAndNothingToReportWriteNothing) {
   const std::size_t before = dialogs.messages.size();
   reportAction()->trigger();
   EXPECT_EQ(dialogs.messages.size(), before + 1);
+}
+
+TEST_F(ReportWindowTest, TheUserGivesTitleSiteAndNoteAndTheComparedRecordingsComeToo) {
+  openRoom();
+  // The same room a day later, compared with starts aligned.
+  test::Rows rows;
+  for (int i = 0; i < 120; ++i) rows.push_back({650, 400, 500, 550, 0, 1, 900});
+  LoggerDescription d = test::describe(97, 'F', 60);
+  d.id = "ROOM-8";
+  const QString other = dir.filePath("other.txt");
+  std::string error;
+  ASSERT_TRUE(
+      saveDataFile(other.toStdString(), test::recordingOf(d, rows, kFirstClock + 86400, 60), kYearMonthDay, &error));
+  dialogs.openPaths = {other};
+  app->window().action("actionAddToChart")->trigger();
+  ASSERT_EQ(app->overlays().overlays().size(), 1);
+  app->window().action("actionAlignStarts")->trigger();
+
+  // Cancelled at the heading: no file is asked for.
+  dialogs.headings.push_back(std::nullopt);
+  const std::size_t asked = dialogs.fileDialogTitles.size();
+  reportAction()->trigger();
+  ASSERT_EQ(dialogs.proposedHeadings.size(), 1u);
+  EXPECT_EQ(dialogs.proposedHeadings[0].title, "Logger ROOM-7, model 40362 (97)");
+  EXPECT_EQ(dialogs.fileDialogTitles.size(), asked);
+
+  dialogs.headings.push_back(ReportHeading{"Office 3", "Building B", "Door kept shut"});
+  const QString file = dir.filePath("heading.pdf");
+  dialogs.savePaths.push_back(file);
+  reportAction()->trigger();
+  const QString text = test::pdfText(file);
+  EXPECT_TRUE(text.startsWith("Office 3\nBuilding B\nDoor kept shut\n")) << text.toStdString();
+  // The compared recording has its legend entry, as in the print.
+  EXPECT_TRUE(text.contains("ROOM-8 from 2024-03-20 08:00:00")) << text.toStdString();
 }
 
 }  // namespace
