@@ -18,9 +18,9 @@ namespace dl {
 
 namespace {
 
-// Clock values as the logger counts them, for the archive's columns.
-int64_t clockColumn(int32_t clock) { return static_cast<int64_t>(static_cast<uint32_t>(clock)); }
-int32_t clockOf(const QVariant& v) { return static_cast<int32_t>(static_cast<uint32_t>(v.toLongLong())); }
+// Clock values as the logger counts them, unsigned, in the archive's integer columns.
+int64_t clockColumn(LoggerClock clock) { return static_cast<int64_t>(clock); }
+LoggerClock clockOf(const QVariant& v) { return static_cast<LoggerClock>(v.toLongLong()); }
 QVariant number(int64_t v) { return QVariant(static_cast<qlonglong>(v)); }
 // An ID is kept as the logger's bytes, so that IDs differing in any byte stay apart.
 QVariant idValue(const std::string& id) { return QByteArray(id.data(), static_cast<qsizetype>(id.size())); }
@@ -128,7 +128,7 @@ class StartWatch final : public Archive::HistorySink {
     begun_ = true;
     sink_.begin(description);
   }
-  void record(int32_t clock, const ChannelReadings& readings) override { sink_.record(clock, readings); }
+  void record(LoggerClock clock, const ChannelReadings& readings) override { sink_.record(clock, readings); }
 
  private:
   Archive::HistorySink& sink_;
@@ -139,7 +139,7 @@ class StartWatch final : public Archive::HistorySink {
 class RecordingSink final : public Archive::HistorySink {
  public:
   void begin(const LoggerDescription& description) override { builder_ = RecordingBuilder(description); }
-  void record(int32_t clock, const ChannelReadings& readings) override { builder_.append(clock, readings); }
+  void record(LoggerClock clock, const ChannelReadings& readings) override { builder_.append(clock, readings); }
   Recording finish() { return builder_.finish(); }
 
  private:
@@ -494,33 +494,28 @@ std::optional<Recording> SqlArchive::downloadIn(int64_t number, std::string* why
     return std::nullopt;
   }
   RecordingBuilder builder(d);
-  for (int i = 0; i < records.size(); ++i) builder.append(static_cast<int32_t>(records.clock(i)), records.readings(i));
+  for (int i = 0; i < records.size(); ++i) builder.append(records.clock(i), records.readings(i));
   return builder.finish();
 }
 
-std::optional<Recording> SqlArchive::history(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
-                                             std::string* why) {
+std::optional<Recording> SqlArchive::history(const std::string& id, int32_t model, LoggerClock fromClock,
+                                             LoggerClock toClock, std::string* why) {
   return retried([&]() -> std::optional<Recording> {
     RecordingSink sink;
-    if (!streamRange(id, model, static_cast<uint32_t>(fromClock), static_cast<uint32_t>(toClock), kMaxRecords, sink,
-                     why))
-      return std::nullopt;
+    if (!streamRange(id, model, fromClock, toClock, kMaxRecords, sink, why)) return std::nullopt;
     return sink.finish();
   });
 }
 
-bool SqlArchive::streamHistory(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
+bool SqlArchive::streamHistory(const std::string& id, int32_t model, LoggerClock fromClock, LoggerClock toClock,
                                HistorySink& sink, std::string* why) {
   // Tried again on a new connection only while nothing has reached the sink.
   bool begun = false;
   StartWatch watch(sink, begun);
-  return retried([&] {
-    return !begun &&
-           streamRange(id, model, static_cast<uint32_t>(fromClock), static_cast<uint32_t>(toClock), -1, watch, why);
-  });
+  return retried([&] { return !begun && streamRange(id, model, fromClock, toClock, -1, watch, why); });
 }
 
-bool SqlArchive::streamRange(const std::string& id, int32_t model, uint32_t from, uint32_t to, int64_t limit,
+bool SqlArchive::streamRange(const std::string& id, int32_t model, LoggerClock from, LoggerClock to, int64_t limit,
                              HistorySink& sink, std::string* why) {
   if (!readable(why)) {
     if (why && why->empty()) *why = noLogger(id, model);
@@ -572,7 +567,7 @@ bool SqlArchive::streamRange(const std::string& id, int32_t model, uint32_t from
       const int64_t count = q.value(0).toLongLong();
       const int64_t held = limit >= 0 ? std::min(count, limit) : count;
       d.announcedCount = static_cast<int32_t>(std::min<int64_t>(held, INT32_MAX));
-      d.startClock = count > 0 ? clockOf(q.value(1)) : static_cast<int32_t>(from);
+      d.startClock = count > 0 ? clockOf(q.value(1)) : from;
     }
   }
   sink.begin(d);

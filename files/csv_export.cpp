@@ -146,7 +146,7 @@ void CsvWriter::begin(const LoggerDescription& description) {
 // Numbers, timestamps and E-codes never hold a quote, a line end or any allowed
 // delimiter (the decimal separator differs from it), so they go out unquoted. Each
 // row is put together in place and appended whole.
-void CsvWriter::record(int32_t clock, const ChannelReadings& readings) {
+void CsvWriter::record(LoggerClock clock, const ChannelReadings& readings) {
   const char delim = delimiter_;
   const char* const separator = flagSeparator(delim);
   char row[kRowMax];

@@ -59,7 +59,7 @@ void DataFileWriter::begin(const LoggerDescription& description) {
     if (modelHasChannel(description.model, ch)) channelOf_[columnCount_++] = ch;
 }
 
-void DataFileWriter::record(int32_t clock, const ChannelReadings& readings) {
+void DataFileWriter::record(LoggerClock clock, const ChannelReadings& readings) {
   appendInt(out_, ++written_, 5);
   out_.append("  ");
   appendClock(static_cast<uint32_t>(clock));

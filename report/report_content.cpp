@@ -11,7 +11,7 @@
 namespace dl {
 namespace {
 
-QString clockText(int32_t clock, int dateOrder) {
+QString clockText(LoggerClock clock, int dateOrder) {
   const ClockText t = formatClockValue(static_cast<uint32_t>(clock), dateOrder);
   return QStringLiteral("%1 %2").arg(QLatin1String(t.date), QLatin1String(t.time));
 }

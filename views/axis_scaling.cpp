@@ -199,7 +199,7 @@ double clampedPan(AxisRange visible, AxisRange data, double shift) {
   return 0;
 }
 
-bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, int32_t firstClock, AxisRange& out) {
+bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, LoggerClock firstClock, AxisRange& out) {
   if (sampleInterval <= 0) return false;
   const double rate = sampleInterval;
   const double t0 = static_cast<uint32_t>(firstClock);

@@ -56,7 +56,9 @@ std::vector<ChannelReadings> readingsOf(const Recording& r) {
   return all;
 }
 
-std::vector<int32_t> clocksOf(const Recording& r) { return std::vector<int32_t>(r.clocks(), r.clocks() + r.size()); }
+std::vector<LoggerClock> clocksOf(const Recording& r) {
+  return std::vector<LoggerClock>(r.clocks(), r.clocks() + r.size());
+}
 
 class ArchiveStore : public ArchiveOnEngine {
  protected:
@@ -177,7 +179,7 @@ TEST_P(ArchiveStore, ADownloadComesBackAsItCame) {
 
   const Recording h = wholeHistory("CUT", 97);
   ASSERT_EQ(h.size(), 2);
-  EXPECT_EQ(clocksOf(h), (std::vector<int32_t>{kStart, kStart + 60}));
+  EXPECT_EQ(clocksOf(h), (std::vector<LoggerClock>{kStart, kStart + 60}));
   EXPECT_EQ(h.reading(AirTemp, 1), readingsAt(2, 1)[AirTemp]);
   EXPECT_EQ(h.description().unit, 'F');
   EXPECT_EQ(h.description().sampleInterval, 30);
@@ -220,10 +222,10 @@ TEST_P(ArchiveStore, HistoryTakesATimeWindowAndAtMostOneRecordingsWorth) {
   struct Counter : Archive::HistorySink {
     LoggerDescription description;
     int records = 0;
-    int32_t previous = 0;
+    LoggerClock previous = 0;
     bool ordered = true;
     void begin(const LoggerDescription& d) override { description = d; }
-    void record(int32_t clock, const ChannelReadings&) override {
+    void record(LoggerClock clock, const ChannelReadings&) override {
       ordered = ordered && (records == 0 || clock > previous);
       previous = clock;
       ++records;
@@ -239,10 +241,10 @@ TEST_P(ArchiveStore, ClockValuesSortAsTheLoggerCountsThem) {
   // The clock is unsigned: values past 2^31 (the year 2068) come after the others.
   LoggerDescription d = describe(99);
   d.id = "LATE";
-  const int32_t late = static_cast<int32_t>(0x80000010u);
+  const LoggerClock late = 0x80000010u;
   store(recordingFromRecords(d, {{late, readingsAt(1, 0)}, {100, readingsAt(0, 0)}}));
   const Recording h = wholeHistory("LATE");
-  EXPECT_EQ(clocksOf(h), (std::vector<int32_t>{100, late}));
+  EXPECT_EQ(clocksOf(h), (std::vector<LoggerClock>{100, late}));
   const auto list = loggers();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].firstClock, 100);

@@ -39,7 +39,7 @@ TEST(HistoryMerge, EachClockValueTakesTheLastRecordAtItInClockOrder) {
   };
   for (const Case& c : cases) {
     std::vector<TestRecord> records;
-    for (const uint32_t clock : c.clocks) records.push_back({static_cast<int32_t>(clock), {}});
+    for (const uint32_t clock : c.clocks) records.push_back({clock, {}});
     EXPECT_EQ(distinctByClock(downloadOf(records)), c.expected) << c.what;
   }
 }
@@ -148,7 +148,7 @@ TEST_F(RestoredReadingsTest, RecordsCutShortOfferNothing) {
 }
 
 TEST_F(RestoredReadingsTest, ClockValuesPast2To31AreFoundByTheirUnsignedValue) {
-  const QByteArray late = packRecords(downloadOf({{static_cast<int32_t>(0x80000000u), air(1)}, {5, air(2)}}));
+  const QByteArray late = packRecords(downloadOf({{0x80000000u, air(1)}, {5, air(2)}}));
   RestoredReadings restored({5, 0x80000000ll});
   restored.offer(3, PackedRecords(late));
   EXPECT_EQ(airOf(restored), (std::vector<int32_t>{2, 1}));

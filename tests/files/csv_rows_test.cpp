@@ -64,7 +64,7 @@ Recording sweep(char unit) {
   LoggerDescription d;
   d.model = 99;
   d.unit = unit;
-  int32_t start = 0;
+  LoggerClock start = 0;
   EXPECT_EQ(parseClockText("2023-12-31", "21:59:30", kYearMonthDay, start), 0);
   std::vector<test::TestRecord> records;
   for (std::size_t i = 0; i < raws.size(); ++i) {

@@ -29,7 +29,7 @@ using test::describe;
 using test::recordingOf;
 using test::Rows;
 
-constexpr int32_t kFirstClock = 764150400;  // 2024-03-19 08:00:00
+constexpr LoggerClock kFirstClock = 764150400;  // 2024-03-19 08:00:00
 
 AxisRange rangeOf(const QCPAxis* a) { return {a->range().lower, a->range().upper}; }
 

@@ -37,7 +37,7 @@ void setCell(QTableWidget* t, int row, int column, const QString& text, bool num
   t->setItem(row, column, item);
 }
 
-QString clockText(int32_t clock, int dateOrder) {
+QString clockText(LoggerClock clock, int dateOrder) {
   const ClockText c = formatClockValue(static_cast<uint32_t>(clock), dateOrder);
   return QString::fromLatin1(c.date) + QLatin1Char(' ') + QString::fromLatin1(c.time);
 }
@@ -218,7 +218,7 @@ std::optional<DownloadSummary> ArchiveWindow::selectedDownload() const {
 int32_t ArchiveWindow::rangeFrom() const { return dateTimeClock(from_->dateTime()); }
 int32_t ArchiveWindow::rangeTo() const { return dateTimeClock(to_->dateTime()); }
 
-void ArchiveWindow::setRange(int32_t fromClock, int32_t toClock) {
+void ArchiveWindow::setRange(LoggerClock fromClock, LoggerClock toClock) {
   from_->setDisplayFormat(editFormat(dateOrder_));
   to_->setDisplayFormat(editFormat(dateOrder_));
   from_->setDateTime(clockDateTime(fromClock));

@@ -43,7 +43,7 @@ class ArchiveWindow : public QDialog {
   // record when it is selected.
   int32_t rangeFrom() const;
   int32_t rangeTo() const;
-  void setRange(int32_t fromClock, int32_t toClock);
+  void setRange(LoggerClock fromClock, LoggerClock toClock);
 
   // Parts, for the tests.
   QTableWidget* loggerTable() const { return loggers_; }
