@@ -11,7 +11,7 @@ std::vector<int> distinctByClock(const Recording& recording) {
   const int n = recording.size();
   std::vector<int> order(static_cast<std::size_t>(n));
   std::iota(order.begin(), order.end(), 0);
-  auto clockAt = [&](int i) { return static_cast<uint32_t>(recording.clock(i)); };
+  auto clockAt = [&](int i) { return recording.clock(i); };
   bool sorted = true;
   for (int i = 1; i < n && sorted; ++i) sorted = clockAt(i - 1) < clockAt(i);
   if (sorted) return order;

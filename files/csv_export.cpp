@@ -151,7 +151,7 @@ void CsvWriter::record(LoggerClock clock, const ChannelReadings& readings) {
   const char* const separator = flagSeparator(delim);
   char row[kRowMax];
   char flags[kFlagsMax];
-  const uint32_t when = static_cast<uint32_t>(clock);
+  const uint32_t when = clock;
   char* p = putUnsigned(row, ++written_);
   *p++ = delim;
   p = clock_.writeDate(when, p);

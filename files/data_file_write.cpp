@@ -62,7 +62,7 @@ void DataFileWriter::begin(const LoggerDescription& description) {
 void DataFileWriter::record(LoggerClock clock, const ChannelReadings& readings) {
   appendInt(out_, ++written_, 5);
   out_.append("  ");
-  appendClock(static_cast<uint32_t>(clock));
+  appendClock(clock);
   out_.push_back(' ');
   for (int k = 0; k < columnCount_; ++k) {
     const int ch = channelOf_[k];

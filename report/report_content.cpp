@@ -12,7 +12,7 @@ namespace dl {
 namespace {
 
 QString clockText(LoggerClock clock, int dateOrder) {
-  const ClockText t = formatClockValue(static_cast<uint32_t>(clock), dateOrder);
+  const ClockText t = formatClockValue(clock, dateOrder);
   return QStringLiteral("%1 %2").arg(QLatin1String(t.date), QLatin1String(t.time));
 }
 

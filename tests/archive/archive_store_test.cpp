@@ -8,6 +8,7 @@
 
 #include "files/data_file.h"
 #include "model/logger_clock.h"
+#include "tests/archive/archive_direct_sql.h"
 #include "tests/archive/archive_engines.h"
 
 namespace dl::test {
@@ -235,6 +236,20 @@ TEST_P(ArchiveStore, HistoryTakesATimeWindowAndAtMostOneRecordingsWorth) {
   EXPECT_EQ(counter.records, 40000);
   EXPECT_EQ(counter.description.announcedCount, 40000);
   EXPECT_TRUE(counter.ordered);
+}
+
+TEST_P(ArchiveStore, ClockValuesPast2To31AreKeptAsTheLoggersCount) {
+  // The columns hold the unsigned count itself, as archives already written do:
+  // never a negative number.
+  LoggerDescription d = describe(99);
+  d.id = "KEPT";
+  d.startClock = 0xFFFFFF00u;
+  store(recordingFromRecords(d, {{0xFFFFFF00u, readingsAt(0, 0)}, {0xFFFFFFFFu, readingsAt(1, 0)}}));
+  EXPECT_EQ(runOn(location_, "SELECT MIN(clock) FROM history").toLongLong(), 4294967040ll);
+  EXPECT_EQ(runOn(location_, "SELECT MAX(clock) FROM history").toLongLong(), 4294967295ll);
+  EXPECT_EQ(runOn(location_, "SELECT first_clock FROM loggers").toLongLong(), 4294967040ll);
+  EXPECT_EQ(runOn(location_, "SELECT start_clock FROM downloads").toLongLong(), 4294967040ll);
+  EXPECT_EQ(clocksOf(wholeHistory("KEPT")), (std::vector<LoggerClock>{0xFFFFFF00u, 0xFFFFFFFFu}));
 }
 
 TEST_P(ArchiveStore, ClockValuesSortAsTheLoggerCountsThem) {

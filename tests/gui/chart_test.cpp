@@ -107,7 +107,7 @@ TEST_F(ChartTest, TheHoverBoxFollowsEveryChangeOfTheView) {
     EXPECT_EQ(hover.box()->text().toStdString(),
               numberedHoverText(recording, record, {AirTemp, CarbonDioxide}, dateOrder))
         << change;
-    EXPECT_DOUBLE_EQ(hover.line()->point1->coords().x(), static_cast<uint32_t>(recording.clock(record))) << change;
+    EXPECT_DOUBLE_EQ(hover.line()->point1->coords().x(), recording.clock(record)) << change;
     return record;
   };
   QTest::mouseMove(&chart, pointer);

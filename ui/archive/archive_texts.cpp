@@ -16,7 +16,7 @@ namespace {
 QDateTime clockEpoch() { return QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()); }
 
 QString clockText(LoggerClock clock, int dateOrder) {
-  const ClockText t = formatClockValue(static_cast<uint32_t>(clock), dateOrder);
+  const ClockText t = formatClockValue(clock, dateOrder);
   return QString::fromLatin1(t.date) + QLatin1Char(' ') + QString::fromLatin1(t.time);
 }
 
@@ -54,13 +54,13 @@ QString historySourceName(const std::string& id, LoggerClock fromClock, LoggerCl
       .arg(QString::fromStdString(id).trimmed(), clockText(fromClock, dateOrder), clockText(toClock, dateOrder));
 }
 
-QDateTime clockDateTime(LoggerClock clock) { return clockEpoch().addSecs(static_cast<uint32_t>(clock)); }
+QDateTime clockDateTime(LoggerClock clock) { return clockEpoch().addSecs(clock); }
 
-int32_t dateTimeClock(const QDateTime& dateTime) {
+LoggerClock dateTimeClock(const QDateTime& dateTime) {
   // The wall-clock reading, whatever zone the date-time carries.
   const QDateTime wall(dateTime.date(), dateTime.time(), QTimeZone::utc());
   const qint64 secs = std::clamp<qint64>(clockEpoch().secsTo(wall), 0, kClockDecodeLimit);
-  return static_cast<int32_t>(static_cast<uint32_t>(secs));
+  return static_cast<LoggerClock>(secs);
 }
 
 }  // namespace dl

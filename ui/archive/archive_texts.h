@@ -28,6 +28,6 @@ QString historySourceName(const std::string& id, LoggerClock fromClock, LoggerCl
 // Logger clock values (seconds from 2000-01-01, the logger's local time) as
 // date-times without a time zone, and back, clamped to what a clock value holds.
 QDateTime clockDateTime(LoggerClock clock);
-int32_t dateTimeClock(const QDateTime& dateTime);
+LoggerClock dateTimeClock(const QDateTime& dateTime);
 
 }  // namespace dl
