@@ -15,9 +15,7 @@ RecordRange clipped(const Recording& recording, RecordRange range) {
   return range;
 }
 
-int64_t clockAt(const Recording& recording, int n) {
-  return static_cast<int64_t>(static_cast<uint32_t>(recording.clock(n)));
-}
+int64_t clockAt(const Recording& recording, int n) { return static_cast<int64_t>(recording.clock(n)); }
 
 }  // namespace
 

@@ -28,7 +28,7 @@ DayHourGrid dayHourGrid(const Recording& recording, RecordRange range, int chann
   const int32_t* raw = recording.channel(channel);
   const ShownReadings shown(recording, channel);
   for (int n = range.first; n <= range.last; ++n) {
-    const int32_t clock = recording.clock(n);
+    const LoggerClock clock = recording.clock(n);
     const uint32_t day = std::clamp(clockDay(clock), grid.firstDay, lastDay);
     const std::size_t k = static_cast<std::size_t>(day - grid.firstDay) * static_cast<std::size_t>(grid.columns) +
                           static_cast<std::size_t>(secondOfDay(clock) / grid.cellSeconds);

@@ -30,23 +30,22 @@ int daysInMonth(int year, int month) {
 
 RecordRange wholeRecording(const Recording& recording) { return {0, recording.size() - 1}; }
 
-RecordRange recordsBetween(const Recording& recording, int32_t fromClock, int32_t toClock) {
-  // Clock values are unsigned seconds held in signed fields.
-  const uint32_t from = static_cast<uint32_t>(fromClock), to = static_cast<uint32_t>(toClock);
+RecordRange recordsBetween(const Recording& recording, LoggerClock fromClock, LoggerClock toClock) {
+  const LoggerClock from = fromClock, to = toClock;
   RecordRange range;
-  const int32_t* clocks = recording.clocks();
+  const LoggerClock* clocks = recording.clocks();
   const int n = recording.size();
   int i = 0;
-  while (i < n && !(static_cast<uint32_t>(clocks[i]) >= from && static_cast<uint32_t>(clocks[i]) <= to)) ++i;
+  while (i < n && !(clocks[i] >= from && clocks[i] <= to)) ++i;
   if (i == n) return range;
   int j = n - 1;
-  while (!(static_cast<uint32_t>(clocks[j]) >= from && static_cast<uint32_t>(clocks[j]) <= to)) --j;
+  while (!(clocks[j] >= from && clocks[j] <= to)) --j;
   range.first = i;
   range.last = j;
   return range;
 }
 
-std::optional<int32_t> parseIsoTime(std::string_view text) {
+std::optional<LoggerClock> parseIsoTime(std::string_view text) {
   if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != ':')
     return std::nullopt;
   const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
@@ -59,12 +58,12 @@ std::optional<int32_t> parseIsoTime(std::string_view text) {
   const uint64_t value = ((days * 24u + static_cast<uint64_t>(hour)) * 60u + static_cast<uint64_t>(minute)) * 60u +
                          static_cast<uint64_t>(second);
   if (value > kClockDecodeLimit) return std::nullopt;
-  return static_cast<int32_t>(static_cast<uint32_t>(value));
+  return static_cast<LoggerClock>(value);
 }
 
-std::string isoTimeText(int32_t clock) {
+std::string isoTimeText(LoggerClock clock) {
   int y, mo, d, h, mi, s;
-  splitClockValue(static_cast<uint32_t>(clock), y, mo, d, h, mi, s);
+  splitClockValue(clock, y, mo, d, h, mi, s);
   char buf[24];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", y, mo, d, h, mi, s);
   return buf;

@@ -24,12 +24,12 @@ struct RecordRange {
 RecordRange wholeRecording(const Recording& recording);
 // The records whose clock value lies in [fromClock, toClock] (both included);
 // records are in time order. Empty when none does.
-RecordRange recordsBetween(const Recording& recording, int32_t fromClock, int32_t toClock);
+RecordRange recordsBetween(const Recording& recording, LoggerClock fromClock, LoggerClock toClock);
 
 // "YYYY-MM-DDTHH:MM:SS" (the logger's local time) to a clock value; nothing for a
 // malformed or impossible time, or one before 2000 or after the clock's range.
-std::optional<int32_t> parseIsoTime(std::string_view text);
+std::optional<LoggerClock> parseIsoTime(std::string_view text);
 // A clock value as "YYYY-MM-DDTHH:MM:SS".
-std::string isoTimeText(int32_t clock);
+std::string isoTimeText(LoggerClock clock);
 
 }  // namespace dl

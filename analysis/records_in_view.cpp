@@ -44,7 +44,7 @@ std::optional<ClockSpan> clockSpanInView(const Recording& r, bool timeMode, Axis
   if (!timeMode) {
     const RecordRange records = recordsInView(r, false, visible);
     if (records.empty()) return std::nullopt;
-    return ClockSpan{static_cast<uint32_t>(r.clock(records.first)), static_cast<uint32_t>(r.clock(records.last))};
+    return ClockSpan{r.clock(records.first), r.clock(records.last)};
   }
   const double lo = std::max(clockAt(r, 0), visible.lower);
   const double hi = std::min(clockAt(r, n - 1), visible.upper);

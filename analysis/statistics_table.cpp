@@ -31,7 +31,7 @@ std::string valueOrNone(const std::optional<double>& v, int decimals) {
 
 std::string recordTime(const Recording& recording, int record, int dateOrder) {
   if (record < 0 || record >= recording.size()) return kNone;
-  const ClockText t = formatClockValue(static_cast<uint32_t>(recording.clock(record)), dateOrder);
+  const ClockText t = formatClockValue(recording.clock(record), dateOrder);
   return std::string(t.date) + " " + t.time;
 }
 

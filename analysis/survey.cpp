@@ -88,7 +88,7 @@ std::vector<PlaceRecord> placeRecords(const SurveyPlace& place, const SurveyOpti
   for (std::size_t r = 0; r < place.recordings.size(); ++r) {
     const Recording& rec = *place.recordings[r];
     for (int n = 0; n < rec.size(); ++n) {
-      const int64_t clock = static_cast<uint32_t>(rec.clock(n));
+      const int64_t clock = rec.clock(n);
       if (clock >= options.from && clock < options.to) records.push_back({clock, static_cast<int>(r), n});
     }
   }
@@ -125,12 +125,11 @@ std::vector<SurveyDecay> placeDecays(const SurveyPlace& place, const SurveyOptio
   std::vector<SurveyDecay> decays;
   for (const Recording* rec : place.recordings) {
     for (const RecordRange& range : findCo2Decays(*rec, options.outdoorPpm)) {
-      const int64_t start = static_cast<uint32_t>(rec->clock(range.first));
+      const int64_t start = rec->clock(range.first);
       if (start < options.from || start >= options.to || !followsOccupiedStretch(options, start)) continue;
       // Recordings of a place that overlap find the same decay twice.
-      const bool known = std::any_of(decays.begin(), decays.end(), [&](const SurveyDecay& d) {
-        return start >= static_cast<uint32_t>(d.from) && start <= static_cast<uint32_t>(d.to);
-      });
+      const bool known = std::any_of(decays.begin(), decays.end(),
+                                     [&](const SurveyDecay& d) { return start >= d.from && start <= d.to; });
       if (known) continue;
       const std::optional<DecayFit> fit = fitCo2Decay(*rec, range, options.outdoorPpm);
       if (!fit || !fitShowsDecay(*fit)) continue;
@@ -154,7 +153,7 @@ class PlaceTally {
   PlaceTally(const SurveyOptions& options, PlaceSurvey& out) : options_(options), out_(out) {}
 
   void take(const Recording& rec, int n, int64_t clock, int64_t seconds) {
-    const uint32_t day = clockDay(static_cast<int32_t>(static_cast<uint32_t>(clock)));
+    const uint32_t day = clockDay(static_cast<LoggerClock>(clock));
     if (day != day_) {
       endDay();
       plan_ = DayPlan(day, options_);
@@ -224,7 +223,7 @@ class PlaceTally {
       const double mean = hourPpmSeconds_ / static_cast<double>(hourSeconds_);
       if (2 * hourSeconds_ >= occupied && (!out_.highestHourlyMean || mean > *out_.highestHourlyMean)) {
         out_.highestHourlyMean = mean;
-        out_.highestHourStart = static_cast<int32_t>(static_cast<uint32_t>(start));
+        out_.highestHourStart = static_cast<LoggerClock>(start);
       }
     }
     hourPpmSeconds_ = 0;

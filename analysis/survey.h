@@ -64,7 +64,7 @@ struct ChannelCount {
 };
 
 struct SurveyDecay {
-  int32_t from = 0, to = 0;  // clock values of the fitted stretch
+  LoggerClock from = 0, to = 0;  // clock values of the fitted stretch
   double airChangesPerHour = 0;
   double r2 = 0;
   int points = 0;
@@ -80,7 +80,7 @@ struct PlaceSurvey {
   // The highest mean CO2 of a clock hour whose occupied time is at least half
   // measured, and the clock value the hour begins at.
   std::optional<double> highestHourlyMean;
-  int32_t highestHourStart = 0;
+  LoggerClock highestHourStart = 0;
   int occupiedDays = 0;   // days of the period with occupied time
   int measuredDays = 0;   // of those, the days with a CO2 measurement in occupied time
   int daysAbove1400 = 0;  // of those, the days on which CO2 went above 1400 ppm

@@ -26,7 +26,7 @@ TrailingMeanResult highestTrailingMean(const Recording& recording, RecordRange r
   if (range.empty() || guideline.windowSeconds <= 0 || !channelAnalysable(recording.model(), channel)) return result;
 
   // Clock values are unsigned seconds; differences are taken in 64 bits.
-  auto clockAt = [&](int n) { return static_cast<int64_t>(static_cast<uint32_t>(recording.clock(n))); };
+  auto clockAt = [&](int n) { return static_cast<int64_t>(recording.clock(n)); };
   const int64_t window = guideline.windowSeconds;
   const int64_t interval = std::max<int32_t>(recording.description().sampleInterval, 1);
   // The first full window ends W - interval after the range's first record.

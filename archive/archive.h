@@ -57,7 +57,7 @@ struct LoggerSummary {
   std::string id;
   int32_t model = 0;
   int64_t records = 0;  // in the merged history
-  int32_t firstClock = 0, lastClock = 0;
+  LoggerClock firstClock = 0, lastClock = 0;
   int downloads = 0;
 };
 
@@ -84,8 +84,8 @@ constexpr int kArchiveConnectTimeoutSeconds = 5;
 
 // The first and last clock values a history can hold (0 and 0xFFFFFFFF as the
 // clock counts), for a history(), streamHistory() or export of all of it.
-constexpr int32_t kHistoryFirstClock = 0;
-constexpr int32_t kHistoryLastClock = -1;
+constexpr LoggerClock kHistoryFirstClock = 0;
+constexpr LoggerClock kHistoryLastClock = UINT32_MAX;
 
 class Archive {
  public:
@@ -112,17 +112,17 @@ class Archive {
   // to kHistoryLastClock is the whole history.
   // A recording holds at most kMaxRecords: a longer stretch gives its first
   // kMaxRecords records.
-  virtual std::optional<Recording> history(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
-                                           std::string* why) = 0;
+  virtual std::optional<Recording> history(const std::string& id, int32_t model, LoggerClock fromClock,
+                                           LoggerClock toClock, std::string* why) = 0;
   // The same records without that limit, handed one by one to `sink` in time order
   // (an export of a long history); `description` is set before the first. The
   // description's announcedCount is the number of records that follow.
   struct HistorySink {
     virtual ~HistorySink() = default;
     virtual void begin(const LoggerDescription& description) = 0;
-    virtual void record(int32_t clock, const ChannelReadings& readings) = 0;
+    virtual void record(LoggerClock clock, const ChannelReadings& readings) = 0;
   };
-  virtual bool streamHistory(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
+  virtual bool streamHistory(const std::string& id, int32_t model, LoggerClock fromClock, LoggerClock toClock,
                              HistorySink& sink, std::string* why) = 0;
   virtual bool deleteDownload(int64_t number, std::string* why) = 0;
   // Looks the archive over: on SQLite the file's own integrity check; on both

@@ -9,7 +9,7 @@ namespace dl {
 namespace {
 
 // Any number of this program's own, so that first uses of one database take turns.
-constexpr const char* kSchemaLockKey = "424242001";
+constexpr qlonglong kSchemaLockKey = 424242001;
 
 // The tables as described in the header, as this version makes them.
 QStringList currentTables(bool postgres) {
@@ -19,8 +19,6 @@ QStringList currentTables(bool postgres) {
   return {
       QStringLiteral("CREATE TABLE archive_info (version INTEGER NOT NULL, last_download BIGINT NOT NULL, "
                      "last_logger INTEGER NOT NULL)"),
-      QStringLiteral("INSERT INTO archive_info (version, last_download, last_logger) VALUES (%1, 0, 0)")
-          .arg(kArchiveSchemaVersion),
       QStringLiteral("CREATE TABLE loggers (logger INTEGER PRIMARY KEY, id %1 NOT NULL, model INTEGER NOT NULL, "
                      "records BIGINT NOT NULL, first_clock BIGINT NOT NULL, last_clock BIGINT NOT NULL, "
                      "UNIQUE (id, model))")
@@ -125,7 +123,7 @@ std::optional<SchemaState> checkSchema(SqlConnection& c, std::string* why) {
 bool createSchema(SqlConnection& c, std::string* why) {
   if (c.isPostgres()) {
     if (!c.exec(QStringLiteral("BEGIN"), why)) return false;
-    if (!c.exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(QLatin1String(kSchemaLockKey)), why)) {
+    if (!c.run(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {QVariant(kSchemaLockKey)}, why)) {
       c.rollback();
       return false;
     }
@@ -172,6 +170,12 @@ bool createSchema(SqlConnection& c, std::string* why) {
       c.rollback();
       return false;
     }
+  }
+  if (!present &&
+      !c.run(QStringLiteral("INSERT INTO archive_info (version, last_download, last_logger) VALUES (?, 0, 0)"),
+             {QVariant(kArchiveSchemaVersion)}, why)) {
+    c.rollback();
+    return false;
   }
   return c.commit(why);
 }

@@ -10,7 +10,7 @@ class WriterSink final : public Archive::HistorySink {
  public:
   explicit WriterSink(RecordWriter& writer) : writer_(writer) {}
   void begin(const LoggerDescription& description) override { writer_.begin(description); }
-  void record(int32_t clock, const ChannelReadings& readings) override {
+  void record(LoggerClock clock, const ChannelReadings& readings) override {
     ++records_;
     writer_.record(clock, readings);
   }

@@ -16,7 +16,7 @@ namespace dl {
 struct HistoryExport {
   std::string id;
   int32_t model = 99;
-  int32_t fromClock = kHistoryFirstClock, toClock = kHistoryLastClock;
+  LoggerClock fromClock = kHistoryFirstClock, toClock = kHistoryLastClock;
   RecordFormat format = RecordFormat::DataFile;
   int dateOrder = 0;  // of the data file's dates and the workbook's date cells
   std::string today;  // the data file's date of writing (line 2); empty: today's

@@ -53,7 +53,7 @@ QByteArray packRecords(const Recording& recording) {
   QByteArray out(static_cast<qsizetype>(recording.size()) * kPackedRecordBytes, Qt::Uninitialized);
   char* p = out.data();
   for (int i = 0; i < recording.size(); ++i, p += kPackedRecordBytes) {
-    put32(p, static_cast<uint32_t>(recording.clock(i)));
+    put32(p, recording.clock(i));
     for (int ch = 0; ch < kChannelCount; ++ch) put32(p + 4 + 4 * ch, static_cast<uint32_t>(recording.reading(ch, i)));
   }
   return out;

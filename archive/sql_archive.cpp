@@ -9,7 +9,7 @@
 #include <numeric>
 
 #include "archive/archive_schema.h"
-#include "archive/filed_readings.h"
+#include "archive/history_merge.h"
 #include "archive/record_blob.h"
 #include "archive/rows_insert.h"
 #include "model/readable_text.h"
@@ -18,9 +18,9 @@ namespace dl {
 
 namespace {
 
-// Clock values as the logger counts them, for the archive's columns.
-int64_t clockColumn(int32_t clock) { return static_cast<int64_t>(static_cast<uint32_t>(clock)); }
-int32_t clockOf(const QVariant& v) { return static_cast<int32_t>(static_cast<uint32_t>(v.toLongLong())); }
+// Clock values as the logger counts them, unsigned, in the archive's integer columns.
+int64_t clockColumn(LoggerClock clock) { return static_cast<int64_t>(clock); }
+LoggerClock clockOf(const QVariant& v) { return static_cast<LoggerClock>(v.toLongLong()); }
 QVariant number(int64_t v) { return QVariant(static_cast<qlonglong>(v)); }
 // An ID is kept as the logger's bytes, so that IDs differing in any byte stay apart.
 QVariant idValue(const std::string& id) { return QByteArray(id.data(), static_cast<qsizetype>(id.size())); }
@@ -67,33 +67,10 @@ RowsInsert historyUpsert(SqlConnection& c) {
                     4);
 }
 
-// Indices of the recording's records, one per clock value (the last of those that
-// share one), in clock order.
-std::vector<int> distinctByClock(const Recording& recording) {
-  const int n = recording.size();
-  std::vector<int> order(static_cast<std::size_t>(n));
-  std::iota(order.begin(), order.end(), 0);
-  auto clockAt = [&](int i) { return static_cast<uint32_t>(recording.clock(i)); };
-  bool sorted = true;
-  for (int i = 1; i < n && sorted; ++i) sorted = clockAt(i - 1) < clockAt(i);
-  if (sorted) return order;
-  std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return clockAt(a) < clockAt(b); });
-  std::vector<int> distinct;
-  distinct.reserve(order.size());
-  for (const int i : order) {
-    if (!distinct.empty() && clockAt(distinct.back()) == clockAt(i))
-      distinct.back() = i;
-    else
-      distinct.push_back(i);
-  }
-  return distinct;
-}
-
 // A logger's row: its key and history summary.
 struct LoggerRow {
   int64_t key = 0;
-  int64_t records = 0;
-  int64_t firstClock = 0, lastClock = 0;
+  HistorySpan span;
 };
 
 // The logger's row; nothing when the archive has none (*failed says whether the
@@ -115,7 +92,8 @@ std::optional<LoggerRow> findLogger(SqlConnection& c, const std::string& id, int
     return std::nullopt;
   }
   failed = false;
-  return LoggerRow{q.value(0).toLongLong(), q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong()};
+  return LoggerRow{q.value(0).toLongLong(),
+                   {q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong()}};
 }
 
 // Hands out the next number of a counter of archive_info.
@@ -128,7 +106,7 @@ std::optional<int64_t> nextNumber(SqlConnection& c, const QString& column, std::
     return std::nullopt;
   }
   const int64_t next = q.value(0).toLongLong() + 1;
-  if (!c.exec(QStringLiteral("UPDATE archive_info SET %1 = %2").arg(column).arg(next), why)) return std::nullopt;
+  if (!c.run(QStringLiteral("UPDATE archive_info SET %1 = ?").arg(column), {number(next)}, why)) return std::nullopt;
   return next;
 }
 
@@ -150,7 +128,7 @@ class StartWatch final : public Archive::HistorySink {
     begun_ = true;
     sink_.begin(description);
   }
-  void record(int32_t clock, const ChannelReadings& readings) override { sink_.record(clock, readings); }
+  void record(LoggerClock clock, const ChannelReadings& readings) override { sink_.record(clock, readings); }
 
  private:
   Archive::HistorySink& sink_;
@@ -161,7 +139,7 @@ class StartWatch final : public Archive::HistorySink {
 class RecordingSink final : public Archive::HistorySink {
  public:
   void begin(const LoggerDescription& description) override { builder_ = RecordingBuilder(description); }
-  void record(int32_t clock, const ChannelReadings& readings) override { builder_.append(clock, readings); }
+  void record(LoggerClock clock, const ChannelReadings& readings) override { builder_.append(clock, readings); }
   Recording finish() { return builder_.finish(); }
 
  private:
@@ -292,7 +270,7 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
     q.addBindValue(idValue(d.id));
     q.addBindValue(d.model);
     if (!c.execPrepared(q, why)) return false;
-    logger = LoggerRow{*key, 0, 0, 0};
+    logger = LoggerRow{*key, {}};
   }
   const std::optional<int64_t> download = nextNumber(c, QStringLiteral("last_download"), why);
   if (!download) return false;
@@ -301,19 +279,16 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
   const std::vector<int> distinct = distinctByClock(recording);
   const int64_t first = distinct.empty() ? 0 : clockColumn(recording.clock(distinct.front()));
   const int64_t last = distinct.empty() ? 0 : clockColumn(recording.clock(distinct.back()));
-  enum Change : uint8_t { kNew, kReplaced, kSame };
-  std::vector<Change> change(distinct.size(), kNew);
+  std::vector<HistoryChange> change(distinct.size(), HistoryChange::New);
   std::vector<QByteArray> packed(distinct.size());
   for (std::size_t k = 0; k < distinct.size(); ++k) packed[k] = packReadingsOf(recording, distinct[k]);
-  if (!distinct.empty() && logger->records > 0) {
+  if (!distinct.empty() && logger->span.records > 0) {
+    const ReadingSource source{facts.imported, d.model, d.unit};
     QSqlQuery q = c.query();
-    if (!c.exec(q,
-                QStringLiteral("SELECT clock, readings FROM history WHERE logger = %1 AND clock BETWEEN %2 AND %3 "
-                               "ORDER BY clock")
-                    .arg(logger->key)
-                    .arg(first)
-                    .arg(last),
-                why))
+    if (!c.run(q,
+               QStringLiteral("SELECT clock, readings FROM history WHERE logger = ? AND clock BETWEEN ? AND ? "
+                              "ORDER BY clock"),
+               {number(logger->key), number(first), number(last)}, why))
       return false;
     std::size_t at = 0;
     while (q.next()) {
@@ -322,19 +297,20 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
       if (at == distinct.size()) break;
       if (clockColumn(recording.clock(distinct[at])) != clock) continue;
       const QByteArray held = q.value(1).toByteArray();
-      bool same = held == packed[at];
-      // An imported data file brings what the file could hold of them.
       ChannelReadings heldReadings{};
-      if (!same && facts.imported && unpackReadings(held, heldReadings))
-        same = packReadings(filedAndReadBack(heldReadings, d.model, d.unit)) == packed[at];
-      change[at] = same ? kSame : kReplaced;
+      if (held == packed[at])
+        change[at] = HistoryChange::Unchanged;
+      else if (unpackReadings(held, heldReadings))
+        change[at] = changeOf(heldReadings, readingsOf(recording, distinct[at]), source);
+      else
+        change[at] = HistoryChange::Replaced;
     }
     if (!c.rowsEnded(q, why)) return false;
   }
   outcome.download = *download;
   outcome.records = recording.size();
-  outcome.newRecords = static_cast<int>(std::count(change.begin(), change.end(), kNew));
-  outcome.replaced = static_cast<int>(std::count(change.begin(), change.end(), kReplaced));
+  outcome.newRecords = static_cast<int>(std::count(change.begin(), change.end(), HistoryChange::New));
+  outcome.replaced = static_cast<int>(std::count(change.begin(), change.end(), HistoryChange::Replaced));
 
   QSqlQuery q = c.query();
   if (!c.prepare(q,
@@ -389,7 +365,7 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
 
   RowsInsert history = historyUpsert(c);
   for (std::size_t k = 0; k < distinct.size(); ++k) {
-    if (change[k] == kSame) continue;
+    if (change[k] == HistoryChange::Unchanged) continue;
     if (!history.add(
             {number(logger->key), number(clockColumn(recording.clock(distinct[k]))), packed[k], number(*download)},
             why))
@@ -397,18 +373,10 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
   }
   if (!history.finish(why)) return false;
 
-  LoggerRow updated = *logger;
-  if (!distinct.empty()) {
-    updated.firstClock = logger->records > 0 ? std::min(logger->firstClock, first) : first;
-    updated.lastClock = logger->records > 0 ? std::max(logger->lastClock, last) : last;
-    updated.records += outcome.newRecords;
-  }
-  return c.exec(QStringLiteral("UPDATE loggers SET records = %1, first_clock = %2, last_clock = %3 WHERE logger = %4")
-                    .arg(updated.records)
-                    .arg(updated.firstClock)
-                    .arg(updated.lastClock)
-                    .arg(updated.key),
-                why);
+  const HistorySpan updated = spanAfterStore(logger->span, !distinct.empty(), first, last, outcome.newRecords);
+  return c.run(QStringLiteral("UPDATE loggers SET records = ?, first_clock = ?, last_clock = ? WHERE logger = ?"),
+               {number(updated.records), number(updated.firstClock), number(updated.lastClock), number(logger->key)},
+               why);
 }
 
 std::optional<std::vector<LoggerSummary>> SqlArchive::loggers(std::string* why) {
@@ -499,13 +467,12 @@ std::optional<Recording> SqlArchive::downloadIn(int64_t number, std::string* why
   QByteArray packed;
   {
     QSqlQuery q = c.query();
-    if (!c.exec(q,
-                QStringLiteral("SELECT l.id, l.model, d.version, d.unit, d.sample_interval, d.start_clock, "
-                               "d.announced_count, r.records FROM downloads d "
-                               "JOIN loggers l ON l.logger = d.logger "
-                               "JOIN download_records r ON r.download = d.records_of WHERE d.number = %1")
-                    .arg(number),
-                why))
+    if (!c.run(q,
+               QStringLiteral("SELECT l.id, l.model, d.version, d.unit, d.sample_interval, d.start_clock, "
+                              "d.announced_count, r.records FROM downloads d "
+                              "JOIN loggers l ON l.logger = d.logger "
+                              "JOIN download_records r ON r.download = d.records_of WHERE d.number = ?"),
+               {dl::number(number)}, why))
       return failed();
     if (!q.next()) {
       if (c.rowsEnded(q, why) && why) *why = noDownload(number);
@@ -527,33 +494,28 @@ std::optional<Recording> SqlArchive::downloadIn(int64_t number, std::string* why
     return std::nullopt;
   }
   RecordingBuilder builder(d);
-  for (int i = 0; i < records.size(); ++i) builder.append(static_cast<int32_t>(records.clock(i)), records.readings(i));
+  for (int i = 0; i < records.size(); ++i) builder.append(records.clock(i), records.readings(i));
   return builder.finish();
 }
 
-std::optional<Recording> SqlArchive::history(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
-                                             std::string* why) {
+std::optional<Recording> SqlArchive::history(const std::string& id, int32_t model, LoggerClock fromClock,
+                                             LoggerClock toClock, std::string* why) {
   return retried([&]() -> std::optional<Recording> {
     RecordingSink sink;
-    if (!streamRange(id, model, static_cast<uint32_t>(fromClock), static_cast<uint32_t>(toClock), kMaxRecords, sink,
-                     why))
-      return std::nullopt;
+    if (!streamRange(id, model, fromClock, toClock, kMaxRecords, sink, why)) return std::nullopt;
     return sink.finish();
   });
 }
 
-bool SqlArchive::streamHistory(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
+bool SqlArchive::streamHistory(const std::string& id, int32_t model, LoggerClock fromClock, LoggerClock toClock,
                                HistorySink& sink, std::string* why) {
   // Tried again on a new connection only while nothing has reached the sink.
   bool begun = false;
   StartWatch watch(sink, begun);
-  return retried([&] {
-    return !begun &&
-           streamRange(id, model, static_cast<uint32_t>(fromClock), static_cast<uint32_t>(toClock), -1, watch, why);
-  });
+  return retried([&] { return !begun && streamRange(id, model, fromClock, toClock, -1, watch, why); });
 }
 
-bool SqlArchive::streamRange(const std::string& id, int32_t model, uint32_t from, uint32_t to, int64_t limit,
+bool SqlArchive::streamRange(const std::string& id, int32_t model, LoggerClock from, LoggerClock to, int64_t limit,
                              HistorySink& sink, std::string* why) {
   if (!readable(why)) {
     if (why && why->empty()) *why = noLogger(id, model);
@@ -578,11 +540,10 @@ bool SqlArchive::streamRange(const std::string& id, int32_t model, uint32_t from
   d.model = model;
   {
     QSqlQuery q = c.query();
-    if (!c.exec(q,
-                QStringLiteral("SELECT version, unit, sample_interval FROM downloads WHERE logger = %1 "
-                               "ORDER BY number DESC LIMIT 1")
-                    .arg(logger->key),
-                why))
+    if (!c.run(q,
+               QStringLiteral("SELECT version, unit, sample_interval FROM downloads WHERE logger = ? "
+                              "ORDER BY number DESC LIMIT 1"),
+               {number(logger->key)}, why))
       return failed();
     if (q.next()) {
       d.version = q.value(0).toString().toStdString();
@@ -592,13 +553,11 @@ bool SqlArchive::streamRange(const std::string& id, int32_t model, uint32_t from
       return failed();
     }
   }
-  const QString range = QStringLiteral("logger = %1 AND clock BETWEEN %2 AND %3")
-                            .arg(logger->key)
-                            .arg(static_cast<qlonglong>(from))
-                            .arg(static_cast<qlonglong>(to));
+  const QString range = QStringLiteral("logger = ? AND clock BETWEEN ? AND ?");
+  const std::vector<QVariant> rangeValues{number(logger->key), number(from), number(to)};
   {
     QSqlQuery q = c.query();
-    if (!c.exec(q, QStringLiteral("SELECT COUNT(*), MIN(clock) FROM history WHERE %1").arg(range), why))
+    if (!c.run(q, QStringLiteral("SELECT COUNT(*), MIN(clock) FROM history WHERE %1").arg(range), rangeValues, why))
       return failed();
     if (!q.next()) {
       if (c.rowsEnded(q, why) && why) *why = damaged(c, "its history cannot be counted");
@@ -608,14 +567,16 @@ bool SqlArchive::streamRange(const std::string& id, int32_t model, uint32_t from
       const int64_t count = q.value(0).toLongLong();
       const int64_t held = limit >= 0 ? std::min(count, limit) : count;
       d.announcedCount = static_cast<int32_t>(std::min<int64_t>(held, INT32_MAX));
-      d.startClock = count > 0 ? clockOf(q.value(1)) : static_cast<int32_t>(from);
+      d.startClock = count > 0 ? clockOf(q.value(1)) : from;
     }
   }
   sink.begin(d);
   QSqlQuery q = c.query();
+  std::vector<QVariant> values = rangeValues;
+  if (limit >= 0) values.push_back(number(limit));
   const QString sql = QStringLiteral("SELECT clock, readings FROM history WHERE %1 ORDER BY clock%2")
-                          .arg(range, limit >= 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString());
-  if (!c.exec(q, sql, why)) return failed();
+                          .arg(range, limit >= 0 ? QStringLiteral(" LIMIT ?") : QString());
+  if (!c.run(q, sql, values, why)) return failed();
   ChannelReadings readings{};
   int64_t handed = 0;
   while (q.next()) {
@@ -628,9 +589,10 @@ bool SqlArchive::streamRange(const std::string& id, int32_t model, uint32_t from
   // Exactly the records counted, or a failure: never a history silently cut short.
   // A damaged table counts what it still reaches, so a stretch that takes in the
   // whole history is held to the count the logger's row keeps.
-  const bool whole = logger->records > 0 && from <= static_cast<uint64_t>(logger->firstClock) &&
-                     to >= static_cast<uint64_t>(logger->lastClock);
-  const int64_t counted = whole ? (limit >= 0 ? std::min(logger->records, limit) : logger->records) : d.announcedCount;
+  const HistorySpan& span = logger->span;
+  const bool whole =
+      span.records > 0 && from <= static_cast<uint64_t>(span.firstClock) && to >= static_cast<uint64_t>(span.lastClock);
+  const int64_t counted = whole ? (limit >= 0 ? std::min(span.records, limit) : span.records) : d.announcedCount;
   if (handed != d.announcedCount || handed != counted) {
     if (why)
       *why = damaged(c, "it counts " + std::to_string(counted) + " records of logger " + readableText(id) +
@@ -661,10 +623,8 @@ bool SqlArchive::deleteIn(int64_t download, std::string* why) {
   int64_t logger = 0, first = 0, last = 0, recordsOf = 0;
   {
     QSqlQuery q = c.query();
-    if (!c.exec(q,
-                QStringLiteral("SELECT logger, first_clock, last_clock, records_of FROM downloads WHERE number = %1")
-                    .arg(download),
-                why))
+    if (!c.run(q, QStringLiteral("SELECT logger, first_clock, last_clock, records_of FROM downloads WHERE number = ?"),
+               {number(download)}, why))
       return false;
     if (!q.next()) {
       if (c.rowsEnded(q, why) && why) *why = noDownload(download);
@@ -679,135 +639,106 @@ bool SqlArchive::deleteIn(int64_t download, std::string* why) {
   std::vector<int64_t> orphans;
   {
     QSqlQuery q = c.query();
-    if (!c.exec(q,
-                QStringLiteral("SELECT clock FROM history WHERE logger = %1 AND clock BETWEEN %2 AND %3 "
-                               "AND download = %4 ORDER BY clock")
-                    .arg(logger)
-                    .arg(first)
-                    .arg(last)
-                    .arg(download),
-                why))
+    if (!c.run(q,
+               QStringLiteral("SELECT clock FROM history WHERE logger = ? AND clock BETWEEN ? AND ? "
+                              "AND download = ? ORDER BY clock"),
+               {number(logger), number(first), number(last), number(download)}, why))
       return false;
     while (q.next()) orphans.push_back(q.value(0).toLongLong());
     if (!c.rowsEnded(q, why)) return false;
   }
-  if (!c.exec(QStringLiteral("DELETE FROM downloads WHERE number = %1").arg(download), why)) return false;
+  if (!c.run(QStringLiteral("DELETE FROM downloads WHERE number = ?"), {number(download)}, why)) return false;
   if (recordsOf == download) {
     // Records other downloads share pass to the first of them.
     QSqlQuery q = c.query();
-    if (!c.exec(q, QStringLiteral("SELECT MIN(number) FROM downloads WHERE records_of = %1").arg(download), why))
+    if (!c.run(q, QStringLiteral("SELECT MIN(number) FROM downloads WHERE records_of = ?"), {number(download)}, why))
       return false;
     const bool shared = q.next() && !q.value(0).isNull();
     if (!c.rowsEnded(q, why)) return false;
     if (shared) {
       const int64_t heir = q.value(0).toLongLong();
-      if (!c.exec(
-              QStringLiteral("UPDATE download_records SET download = %1 WHERE download = %2").arg(heir).arg(download),
-              why) ||
-          !c.exec(QStringLiteral("UPDATE downloads SET records_of = %1 WHERE records_of = %2").arg(heir).arg(download),
-                  why))
+      if (!c.run(QStringLiteral("UPDATE download_records SET download = ? WHERE download = ?"),
+                 {number(heir), number(download)}, why) ||
+          !c.run(QStringLiteral("UPDATE downloads SET records_of = ? WHERE records_of = ?"),
+                 {number(heir), number(download)}, why))
         return false;
-    } else if (!c.exec(QStringLiteral("DELETE FROM download_records WHERE download = %1").arg(download), why)) {
+    } else if (!c.run(QStringLiteral("DELETE FROM download_records WHERE download = ?"), {number(download)}, why)) {
       return false;
     }
   }
 
-  // Each takes the readings of the latest other download holding its clock value;
-  // within one download, of its last record at that clock value.
-  struct Source {
-    int64_t download = 0;  // 0: no other download holds it
-    ChannelReadings readings{};
-  };
-  std::vector<Source> sources(orphans.size());
-  std::size_t unresolved = orphans.size();
-  if (!orphans.empty()) {
+  // What each falls back to; other downloads are offered latest first.
+  RestoredReadings restored(std::move(orphans));
+  if (!restored.clocks().empty()) {
     std::vector<int64_t> others;
     {
       QSqlQuery q = c.query();
-      if (!c.exec(q,
-                  QStringLiteral("SELECT number FROM downloads WHERE logger = %1 AND records > 0 AND "
-                                 "last_clock >= %2 AND first_clock <= %3 ORDER BY number DESC")
-                      .arg(logger)
-                      .arg(orphans.front())
-                      .arg(orphans.back()),
-                  why))
+      if (!c.run(q,
+                 QStringLiteral("SELECT number FROM downloads WHERE logger = ? AND records > 0 AND "
+                                "last_clock >= ? AND first_clock <= ? ORDER BY number DESC"),
+                 {number(logger), number(restored.clocks().front()), number(restored.clocks().back())}, why))
         return false;
       while (q.next()) others.push_back(q.value(0).toLongLong());
       if (!c.rowsEnded(q, why)) return false;
     }
     for (const int64_t other : others) {
-      if (unresolved == 0) break;
+      if (restored.allFound()) break;
       QSqlQuery q = c.query();
-      if (!c.exec(q,
-                  QStringLiteral("SELECT r.records FROM downloads d JOIN download_records r "
-                                 "ON r.download = d.records_of WHERE d.number = %1")
-                      .arg(other),
-                  why))
+      if (!c.run(q,
+                 QStringLiteral("SELECT r.records FROM downloads d JOIN download_records r "
+                                "ON r.download = d.records_of WHERE d.number = ?"),
+                 {number(other)}, why))
         return false;
       if (!q.next()) {
         if (!c.rowsEnded(q, why)) return false;
         continue;
       }
-      const PackedRecords records(q.value(0).toByteArray());
-      if (!records.wellFormed()) continue;
-      for (int i = 0; i < records.size(); ++i) {
-        const int64_t clock = records.clock(i);
-        const auto at = std::lower_bound(orphans.begin(), orphans.end(), clock);
-        if (at == orphans.end() || *at != clock) continue;
-        Source& s = sources[static_cast<std::size_t>(at - orphans.begin())];
-        if (s.download != 0 && s.download != other) continue;  // a later download holds it
-        if (s.download == 0) --unresolved;
-        s.download = other;
-        s.readings = records.readings(i);
-      }
+      restored.offer(other, PackedRecords(q.value(0).toByteArray()));
     }
   }
   RowsInsert restore = historyUpsert(c);
-  std::string gone;  // clock values no other download holds
-  int goneCount = 0;
+  std::vector<QVariant> gone;  // the logger, then clock values no other download holds
+  QString placeholders;
   auto removeGone = [&] {
-    if (goneCount == 0) return true;
-    goneCount = 0;
-    const bool ok = c.exec(QStringLiteral("DELETE FROM history WHERE logger = %1 AND clock IN (%2)")
-                               .arg(logger)
-                               .arg(QString::fromLatin1(gone.data(), static_cast<qsizetype>(gone.size()))),
-                           why);
-    gone.clear();
+    if (gone.size() <= 1) return true;
+    const bool ok =
+        c.run(QStringLiteral("DELETE FROM history WHERE logger = ? AND clock IN (%1)").arg(placeholders), gone, why);
+    gone.resize(1);
+    placeholders.clear();
     return ok;
   };
-  for (std::size_t k = 0; k < orphans.size(); ++k) {
-    if (sources[k].download != 0) {
-      if (!restore.add(
-              {number(logger), number(orphans[k]), packReadings(sources[k].readings), number(sources[k].download)},
-              why))
+  gone.push_back(number(logger));
+  for (std::size_t k = 0; k < restored.clocks().size(); ++k) {
+    const int64_t clock = restored.clocks()[k];
+    const RestoredReadings::Source& source = restored.sources()[k];
+    if (source.download != 0) {
+      if (!restore.add({number(logger), number(clock), packReadings(source.readings), number(source.download)}, why))
         return false;
       continue;
     }
-    if (goneCount > 0) gone.push_back(',');
-    gone += std::to_string(orphans[k]);
-    if (++goneCount == 1000 && !removeGone()) return false;
+    placeholders += gone.size() > 1 ? QStringLiteral(",?") : QStringLiteral("?");
+    gone.push_back(number(clock));
+    if (gone.size() == 1001 && !removeGone()) return false;
   }
   if (!restore.finish(why) || !removeGone()) return false;
 
   // The logger's summary; a logger without downloads goes.
   QSqlQuery q = c.query();
-  if (!c.exec(q, QStringLiteral("SELECT COUNT(*) FROM downloads WHERE logger = %1").arg(logger), why) || !q.next())
+  if (!c.run(q, QStringLiteral("SELECT COUNT(*) FROM downloads WHERE logger = ?"), {number(logger)}, why) || !q.next())
     return false;
   if (q.value(0).toLongLong() == 0) {
-    return c.exec(QStringLiteral("DELETE FROM history WHERE logger = %1").arg(logger), why) &&
-           c.exec(QStringLiteral("DELETE FROM loggers WHERE logger = %1").arg(logger), why);
+    return c.run(QStringLiteral("DELETE FROM history WHERE logger = ?"), {number(logger)}, why) &&
+           c.run(QStringLiteral("DELETE FROM loggers WHERE logger = ?"), {number(logger)}, why);
   }
   QSqlQuery s = c.query();
-  if (!c.exec(s, QStringLiteral("SELECT COUNT(*), MIN(clock), MAX(clock) FROM history WHERE logger = %1").arg(logger),
-              why) ||
+  if (!c.run(s, QStringLiteral("SELECT COUNT(*), MIN(clock), MAX(clock) FROM history WHERE logger = ?"),
+             {number(logger)}, why) ||
       !s.next())
     return false;
-  return c.exec(QStringLiteral("UPDATE loggers SET records = %1, first_clock = %2, last_clock = %3 WHERE logger = %4")
-                    .arg(s.value(0).toLongLong())
-                    .arg(s.value(1).isNull() ? 0 : s.value(1).toLongLong())
-                    .arg(s.value(2).isNull() ? 0 : s.value(2).toLongLong())
-                    .arg(logger),
-                why);
+  return c.run(QStringLiteral("UPDATE loggers SET records = ?, first_clock = ?, last_clock = ? WHERE logger = ?"),
+               {number(s.value(0).toLongLong()), number(s.value(1).isNull() ? 0 : s.value(1).toLongLong()),
+                number(s.value(2).isNull() ? 0 : s.value(2).toLongLong()), number(logger)},
+               why);
 }
 
 std::optional<ArchiveCheck> SqlArchive::check(std::string* why) {
@@ -930,11 +861,10 @@ bool SqlArchive::checkHistory(ArchiveCheck& found, std::string* why) {
     readings.clear();
     {
       QSqlQuery q = c.query();
-      if (!c.exec(q,
-                  QStringLiteral("SELECT r.records FROM downloads d JOIN download_records r "
-                                 "ON r.download = d.records_of WHERE d.number = %1")
-                      .arg(source),
-                  why))
+      if (!c.run(q,
+                 QStringLiteral("SELECT r.records FROM downloads d JOIN download_records r "
+                                "ON r.download = d.records_of WHERE d.number = ?"),
+                 {number(source)}, why))
         return false;
       if (q.next()) {
         const PackedRecords records(q.value(0).toByteArray());
@@ -948,7 +878,7 @@ bool SqlArchive::checkHistory(ArchiveCheck& found, std::string* why) {
       if (!c.rowsEnded(q, why)) return false;
     }
     QSqlQuery q = c.query();
-    if (!c.exec(q, QStringLiteral("SELECT clock, readings FROM history WHERE download = %1").arg(source), why))
+    if (!c.run(q, QStringLiteral("SELECT clock, readings FROM history WHERE download = ?"), {number(source)}, why))
       return false;
     while (q.next()) {
       const auto clock = static_cast<uint32_t>(q.value(0).toLongLong());

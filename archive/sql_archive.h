@@ -32,10 +32,10 @@ class SqlArchive final : public Archive {
   std::optional<std::vector<LoggerSummary>> loggers(std::string* why) override;
   std::optional<std::vector<DownloadSummary>> downloads(const std::string* loggerId, std::string* why) override;
   std::optional<Recording> download(int64_t number, std::string* why) override;
-  std::optional<Recording> history(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock,
+  std::optional<Recording> history(const std::string& id, int32_t model, LoggerClock fromClock, LoggerClock toClock,
                                    std::string* why) override;
-  bool streamHistory(const std::string& id, int32_t model, int32_t fromClock, int32_t toClock, HistorySink& sink,
-                     std::string* why) override;
+  bool streamHistory(const std::string& id, int32_t model, LoggerClock fromClock, LoggerClock toClock,
+                     HistorySink& sink, std::string* why) override;
   bool deleteDownload(int64_t number, std::string* why) override;
   std::optional<ArchiveCheck> check(std::string* why) override;
   const ArchiveLocation& location() const override { return location_; }
@@ -47,8 +47,8 @@ class SqlArchive final : public Archive {
   // The tables, made when missing (the file and its folder too).
   bool writable(std::string* why);
   // Hands the records in the clock range to the sink, at most `limit` (-1: all).
-  bool streamRange(const std::string& id, int32_t model, uint32_t from, uint32_t to, int64_t limit, HistorySink& sink,
-                   std::string* why);
+  bool streamRange(const std::string& id, int32_t model, LoggerClock from, LoggerClock to, int64_t limit,
+                   HistorySink& sink, std::string* why);
   bool storeIn(const Recording& recording, const DownloadFacts& facts, StoreOutcome& outcome, std::string* why);
   bool deleteIn(int64_t number, std::string* why);
   std::optional<std::vector<LoggerSummary>> loggersIn(std::string* why);

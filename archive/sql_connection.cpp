@@ -199,6 +199,17 @@ bool SqlConnection::execPrepared(QSqlQuery& q, std::string* why) {
   return false;
 }
 
+bool SqlConnection::run(QSqlQuery& q, const QString& sql, const std::vector<QVariant>& values, std::string* why) {
+  if (!prepare(q, sql, why)) return false;
+  for (const QVariant& v : values) q.addBindValue(v);
+  return execPrepared(q, why);
+}
+
+bool SqlConnection::run(const QString& sql, const std::vector<QVariant>& values, std::string* why) {
+  QSqlQuery q = query();
+  return run(q, sql, values, why);
+}
+
 bool SqlConnection::begin(bool writing, std::string* why) {
   if (!isPostgres()) return exec(writing ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"), why);
   if (!writing) return exec(QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ"), why);

@@ -6,7 +6,9 @@
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
+#include <QVariant>
 #include <string>
+#include <vector>
 
 #include "archive/archive.h"
 
@@ -48,6 +50,9 @@ class SqlConnection {
   // Runs a prepared statement.
   bool execPrepared(QSqlQuery& q, std::string* why);
   bool prepare(QSqlQuery& q, const QString& sql, std::string* why);
+  // Prepares a statement, binds the values to its placeholders in order and runs it.
+  bool run(QSqlQuery& q, const QString& sql, const std::vector<QVariant>& values, std::string* why);
+  bool run(const QString& sql, const std::vector<QVariant>& values, std::string* why);
 
   // A transaction. A writing one holds the archive's write lock from its start, so
   // that two programs storing at once take turns (the other waits up to

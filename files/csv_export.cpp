@@ -146,12 +146,12 @@ void CsvWriter::begin(const LoggerDescription& description) {
 // Numbers, timestamps and E-codes never hold a quote, a line end or any allowed
 // delimiter (the decimal separator differs from it), so they go out unquoted. Each
 // row is put together in place and appended whole.
-void CsvWriter::record(int32_t clock, const ChannelReadings& readings) {
+void CsvWriter::record(LoggerClock clock, const ChannelReadings& readings) {
   const char delim = delimiter_;
   const char* const separator = flagSeparator(delim);
   char row[kRowMax];
   char flags[kFlagsMax];
-  const uint32_t when = static_cast<uint32_t>(clock);
+  const uint32_t when = clock;
   char* p = putUnsigned(row, ++written_);
   *p++ = delim;
   p = clock_.writeDate(when, p);

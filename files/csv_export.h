@@ -49,7 +49,7 @@ class CsvWriter final : public RecordWriter {
  public:
   CsvWriter(std::string& out, const CsvOptions& options);
   void begin(const LoggerDescription& description) override;
-  void record(int32_t clock, const ChannelReadings& readings) override;
+  void record(LoggerClock clock, const ChannelReadings& readings) override;
   bool finish(std::string*) override { return true; }
 
  private:

@@ -29,7 +29,7 @@ class DataFileWriter final : public RecordWriter {
  public:
   DataFileWriter(std::string& out, int dateOrder, std::string today);
   void begin(const LoggerDescription& description) override;
-  void record(int32_t clock, const ChannelReadings& readings) override;
+  void record(LoggerClock clock, const ChannelReadings& readings) override;
   bool finish(std::string*) override { return true; }
   int written() const { return written_; }
 

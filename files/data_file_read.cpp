@@ -341,16 +341,16 @@ class RecordClockValue {
   bool value(std::string_view date, std::string_view time, uint32_t& out) {
     if (date != date_) {
       date_.assign(date);
-      int32_t v = 0;
+      LoggerClock v = 0;
       dateOk_ = parseClockText(date, "00:00:00", dateOrder_, v) == 0;
-      dayStart_ = static_cast<uint32_t>(v);
+      dayStart_ = v;
     }
     if (!dateOk_) return false;
     uint32_t seconds = 0;
     if (!plainTime(time, seconds)) {
-      int32_t parsed = 0;
+      LoggerClock parsed = 0;
       if (parseClockText(firstDay_, time, dateOrder_, parsed) != 0) return false;
-      seconds = static_cast<uint32_t>(parsed);
+      seconds = parsed;
     }
     out = dayStart_ + seconds;
     return true;

@@ -59,10 +59,10 @@ void DataFileWriter::begin(const LoggerDescription& description) {
     if (modelHasChannel(description.model, ch)) channelOf_[columnCount_++] = ch;
 }
 
-void DataFileWriter::record(int32_t clock, const ChannelReadings& readings) {
+void DataFileWriter::record(LoggerClock clock, const ChannelReadings& readings) {
   appendInt(out_, ++written_, 5);
   out_.append("  ");
-  appendClock(static_cast<uint32_t>(clock));
+  appendClock(clock);
   out_.push_back(' ');
   for (int k = 0; k < columnCount_; ++k) {
     const int ch = channelOf_[k];

@@ -35,7 +35,7 @@ class TextFileWriter final : public RecordWriter {
     text_.reserve(256 + static_cast<std::size_t>(std::clamp(description.announcedCount, 0, kMaxRecords)) * 72);
     writer_->begin(description);
   }
-  void record(int32_t clock, const ChannelReadings& readings) override { writer_->record(clock, readings); }
+  void record(LoggerClock clock, const ChannelReadings& readings) override { writer_->record(clock, readings); }
   bool finish(std::string* why) override { return writer_->finish(why) && writeFileAtomically(path_, text_, why); }
 
  private:

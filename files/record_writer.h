@@ -19,7 +19,7 @@ class RecordWriter {
   // announcedCount is the number of records that follow (or, for a recording, the
   // count its header keeps).
   virtual void begin(const LoggerDescription& description) = 0;
-  virtual void record(int32_t clock, const ChannelReadings& readings) = 0;
+  virtual void record(LoggerClock clock, const ChannelReadings& readings) = 0;
   // Ends the output; false with a one-line reason in *why (if given). A writer
   // dropped without finish() leaves no file behind.
   virtual bool finish(std::string* why) = 0;

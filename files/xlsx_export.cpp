@@ -28,8 +28,8 @@ constexpr double kSerialOf2000 = 36526.0;
 // The serial date number of a clock value. The clock counts local seconds evenly,
 // so days and their fraction follow directly; values past the calendar's end show
 // as its last second, as in every text of a clock value.
-double serialOf(int32_t clock) {
-  const uint32_t v = std::min(static_cast<uint32_t>(clock), kClockDecodeLimit);
+double serialOf(LoggerClock clock) {
+  const uint32_t v = std::min(clock, kClockDecodeLimit);
   return kSerialOf2000 + static_cast<double>(v) / 86400.0;
 }
 
@@ -146,8 +146,8 @@ void writeRecordsHead(lxw_worksheet* ws, int32_t model, bool celsius, const Cell
 }
 
 // Record `number` (from 1) in the row of the same number.
-void writeRecordRow(lxw_worksheet* ws, lxw_row_t number, int32_t clock, const ChannelReadings& readings, int32_t model,
-                    bool celsius, const CellFormats& f, FirstError& check) {
+void writeRecordRow(lxw_worksheet* ws, lxw_row_t number, LoggerClock clock, const ChannelReadings& readings,
+                    int32_t model, bool celsius, const CellFormats& f, FirstError& check) {
   check(worksheet_write_number(ws, number, 0, number, nullptr));
   check(worksheet_write_number(ws, number, 1, serialOf(clock), f.dateTime));
   lxw_col_t col = 2;
@@ -177,7 +177,7 @@ void writeDescriptionSheet(lxw_worksheet* ws, const LoggerDescription& d, int32_
     label(name);
     check(worksheet_write_number(ws, row++, 1, value, nullptr));
   };
-  const auto dateTime = [&](const char* name, int32_t clock) {
+  const auto dateTime = [&](const char* name, LoggerClock clock) {
     label(name);
     check(worksheet_write_number(ws, row++, 1, serialOf(clock), f.dateTime));
   };
@@ -193,9 +193,9 @@ void writeDescriptionSheet(lxw_worksheet* ws, const LoggerDescription& d, int32_
   // The end is the time of the last record announced, as the file description box
   // has it (unsigned clock arithmetic, like the logger's); none while none is.
   if (d.announcedCount != 0) {
-    const uint32_t end = static_cast<uint32_t>(start) +
-                         (static_cast<uint32_t>(d.announcedCount) - 1u) * static_cast<uint32_t>(d.sampleInterval);
-    dateTime("End time", static_cast<int32_t>(end));
+    const LoggerClock end =
+        start + (static_cast<uint32_t>(d.announcedCount) - 1u) * static_cast<uint32_t>(d.sampleInterval);
+    dateTime("End time", end);
   } else {
     label("End time");
     ++row;
@@ -256,7 +256,7 @@ void XlsxWriter::begin(const LoggerDescription& description) {
     writeRecordsHead(b.records, description.model, description.isCelsius(), b.formats, b.check);
 }
 
-void XlsxWriter::record(int32_t clock, const ChannelReadings& readings) {
+void XlsxWriter::record(LoggerClock clock, const ChannelReadings& readings) {
   if (!book_) return;
   Book& b = *book_;
   if (b.written == 0) b.firstClock = clock;

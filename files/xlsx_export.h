@@ -30,7 +30,7 @@ class XlsxWriter final : public RecordWriter {
   XlsxWriter(std::string path, int dateOrder);
   ~XlsxWriter() override;
   void begin(const LoggerDescription& description) override;
-  void record(int32_t clock, const ChannelReadings& readings) override;
+  void record(LoggerClock clock, const ChannelReadings& readings) override;
   bool finish(std::string* error) override;
 
  private:

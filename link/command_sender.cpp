@@ -18,8 +18,8 @@ void LinkCore::sendRequest(uint8_t letter) {
     // The PC's date is read in month-day-year order, whatever order the user shows
     // dates in. A date the clock value cannot express keeps the last value.
     const PcClockText now = pcClock();
-    int32_t value = 0;
-    if (parseClockText(now.date, now.time, kMonthDayYear, value) == 0) st.lastClockValue = static_cast<uint32_t>(value);
+    LoggerClock value = 0;
+    if (parseClockText(now.date, now.time, kMonthDayYear, value) == 0) st.lastClockValue = value;
     length = buildClockFrame(st.lastClockValue, commandFrame) - 1;
   } else if (letter == kCmdSetId) {
     length = buildIdFrame(st.idToWrite, commandFrame) - 1;

@@ -34,8 +34,8 @@ BlockResult decodeDownloadBlock(RecordingBuilder& records, LinkState& state, con
     // record's first reading.
     const ChannelReadings readings = decodeRecordSlot(model, block + 1 + 2 * r * model.recordWords);
     // Clock values wrap as the logger's unsigned 32-bit count does.
-    const auto clock = static_cast<int32_t>(static_cast<uint32_t>(logger.startClock) +
-                                            static_cast<uint32_t>(logger.sampleInterval) * static_cast<uint32_t>(n));
+    const LoggerClock clock =
+        logger.startClock + static_cast<uint32_t>(logger.sampleInterval) * static_cast<uint32_t>(n);
     records.append(clock, readings);
   }
 

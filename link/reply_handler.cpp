@@ -93,7 +93,7 @@ void LinkCore::handleReply(const uint8_t* reply) {
       observer.loggerReplied(kCmdVersion, logger);
       break;
     case kCmdStatus:
-      logger.startClock = static_cast<int32_t>(readU32(reply + 1));
+      logger.startClock = readU32(reply + 1);
       logger.sampleInterval = readS16(reply + 5);
       logger.announcedCount = readS16(reply + 7);
       logger.unit = static_cast<char>(reply[9]);

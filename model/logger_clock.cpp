@@ -52,7 +52,7 @@ uint32_t dayNumber(int year, int month, int day) {
   return days + static_cast<uint32_t>(day);
 }
 
-int parseClockText(std::string_view date, std::string_view time, int dateOrder, int32_t& out) {
+int parseClockText(std::string_view date, std::string_view time, int dateOrder, LoggerClock& out) {
   uint64_t d[3];
   if (!splitThree(date, '-', d)) return -1;
   uint64_t year, month, day;
@@ -78,7 +78,7 @@ int parseClockText(std::string_view date, std::string_view time, int dateOrder, 
   const uint32_t days = dayNumber(static_cast<int>(year), static_cast<int>(month), static_cast<int>(day));
   const uint32_t value = (((days - 1) * 24u + static_cast<uint32_t>(t[0])) * 60u + static_cast<uint32_t>(t[1])) * 60u +
                          static_cast<uint32_t>(t[2]);
-  out = static_cast<int32_t>(value);
+  out = value;
   return 0;
 }
 

@@ -1,5 +1,5 @@
 // The logger's compact clock value (seconds since 2000-01-01 00:00:00, local time,
-// unsigned 32-bit held in signed fields) and its conversions to and from text.
+// unsigned 32-bit) and its conversions to and from text.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +7,10 @@
 #include <string_view>
 
 namespace dl {
+
+// A clock value as the logger counts it: unsigned, so values from 2068-01-19
+// 03:14:08 on keep their order; sums wrap modulo 2^32 as the logger's do.
+using LoggerClock = uint32_t;
 
 // Date orders of the settings' "Date Format".
 enum DateOrder : uint8_t { kMonthDayYear = 0, kDayMonthYear = 1, kYearMonthDay = 2 };
@@ -22,7 +26,7 @@ struct ClockText {
 
 // Parses date text (in the given order) and time text into a clock value.
 // Returns 0, -1 for a bad date, -2 for a bad time; `out` is written only on success.
-int parseClockText(std::string_view date, std::string_view time, int dateOrder, int32_t& out);
+int parseClockText(std::string_view date, std::string_view time, int dateOrder, LoggerClock& out);
 // Day number from 2000-01-01 as day 1; 0 for a year before 2000.
 uint32_t dayNumber(int year, int month, int day);
 // Splits a clock value into calendar fields.

@@ -14,7 +14,7 @@ RecordingBuilder::RecordingBuilder(LoggerDescription description) {
   for (auto& v : r_.readings_) v.reserve(expected);
 }
 
-bool RecordingBuilder::append(int32_t clock, const ChannelReadings& readings) {
+bool RecordingBuilder::append(LoggerClock clock, const ChannelReadings& readings) {
   if (r_.full()) return false;
   r_.clocks_.push_back(clock);
   for (std::size_t ch = 0; ch < kChannelCount; ++ch) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/logger_clock.h"
 #include "model/logger_models.h"
 
 namespace dl {
@@ -30,7 +31,7 @@ struct LoggerDescription {
   std::string version;                 // version text of the logger (a download only)
   char unit = 'C';                     // temperature unit letter the logger shows
   int32_t sampleInterval = 1;          // seconds between records
-  int32_t startClock = 0;              // clock value of the first record, as announced
+  LoggerClock startClock = 0;          // clock value of the first record, as announced
   int32_t announcedCount = 0;          // records announced by the logger or the file header
 
   bool isCelsius() const { return unit == 'C' || unit == 'c'; }
@@ -54,17 +55,17 @@ class Recording {
   bool full() const { return size() >= kMaxRecords; }
 
   // Clock value of record n (0 <= n < size()).
-  int32_t clock(int n) const { return clocks_[static_cast<std::size_t>(n)]; }
+  LoggerClock clock(int n) const { return clocks_[static_cast<std::size_t>(n)]; }
   // Raw reading of a channel in record n.
   int32_t reading(int channel, int n) const {
     return readings_[static_cast<std::size_t>(channel)][static_cast<std::size_t>(n)];
   }
   // One channel's readings, record after record (size() of them).
   const int32_t* channel(int ch) const { return readings_[static_cast<std::size_t>(ch)].data(); }
-  const int32_t* clocks() const { return clocks_.data(); }
+  const LoggerClock* clocks() const { return clocks_.data(); }
   // Clock value the records start at: the first record's, or the announced start
   // while there is none.
-  int32_t startClock() const { return empty() ? description_.startClock : clocks_.front(); }
+  LoggerClock startClock() const { return empty() ? description_.startClock : clocks_.front(); }
 
   // Extremes of a channel's measurements (error readings left out); kNoHighest and
   // kNoLowest when it has none.
@@ -75,7 +76,7 @@ class Recording {
   friend class RecordingBuilder;
 
   LoggerDescription description_;
-  std::vector<int32_t> clocks_;
+  std::vector<LoggerClock> clocks_;
   std::array<std::vector<int32_t>, kChannelCount> readings_;
   std::array<int32_t, kChannelCount> highest_ = filled(kNoHighest);
   std::array<int32_t, kChannelCount> lowest_ = filled(kNoLowest);
@@ -103,7 +104,7 @@ class RecordingBuilder {
 
   // Appends one record and takes it into the extremes. False (and nothing added)
   // when the recording already holds kMaxRecords records.
-  bool append(int32_t clock, const ChannelReadings& readings);
+  bool append(LoggerClock clock, const ChannelReadings& readings);
   // The recording; the builder is left empty, with the same description.
   Recording finish();
 

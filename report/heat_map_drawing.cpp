@@ -49,7 +49,7 @@ void hatch(QPainter& painter, const QRectF& cell) {
 }
 
 QString dateText(uint32_t day, int dateOrder) {
-  return QString::fromLatin1(formatClockValue(static_cast<uint32_t>(dayStartClock(day)), dateOrder).date);
+  return QString::fromLatin1(formatClockValue(dayStartClock(day), dateOrder).date);
 }
 
 void drawLegend(QPainter& painter, const QRectF& area, const ColourScale& scale, const HeatMapTexts& texts) {

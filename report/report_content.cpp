@@ -18,8 +18,8 @@ namespace {
 // A report of more than this span gets the daily table, chart and heat maps.
 constexpr int32_t kDailyFromSeconds = 2 * kSecondsPerDay;
 
-QString clockText(int32_t clock, int dateOrder) {
-  const ClockText t = formatClockValue(static_cast<uint32_t>(clock), dateOrder);
+QString clockText(LoggerClock clock, int dateOrder) {
+  const ClockText t = formatClockValue(clock, dateOrder);
   return QStringLiteral("%1 %2").arg(QLatin1String(t.date), QLatin1String(t.time));
 }
 

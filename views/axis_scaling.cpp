@@ -185,8 +185,8 @@ AxisRange chartXRange(const Recording& recording, bool timeMode) {
   const int n = recording.size();
   if (n == 0) return {1, 1000};
   if (!timeMode) return n == 1 ? AxisRange{0, 2} : AxisRange{1, static_cast<double>(n)};
-  const double first = static_cast<uint32_t>(recording.clock(0));
-  const double last = static_cast<uint32_t>(recording.clock(n - 1));
+  const double first = recording.clock(0);
+  const double last = recording.clock(n - 1);
   if (first != last) return {std::min(first, last), std::max(first, last)};
   // One record, or every record at the same second.
   const double half = std::max<int32_t>(1, recording.description().sampleInterval);
@@ -199,10 +199,10 @@ double clampedPan(AxisRange visible, AxisRange data, double shift) {
   return 0;
 }
 
-bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, int32_t firstClock, AxisRange& out) {
+bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, LoggerClock firstClock, AxisRange& out) {
   if (sampleInterval <= 0) return false;
   const double rate = sampleInterval;
-  const double t0 = static_cast<uint32_t>(firstClock);
+  const double t0 = firstClock;
   AxisRange r;
   if (toTime) {
     r = {(in.lower - 1) * rate + t0, (in.upper - 1) * rate + t0};

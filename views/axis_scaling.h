@@ -79,7 +79,7 @@ double clampedPan(AxisRange visible, AxisRange data, double shift);
 // The x-axis switch: converts the visible x range between record numbers and clock
 // values so that the same stretch of records stays in view. False (and `out`
 // untouched) when the result would be an empty range, e.g. a sample interval of 0.
-bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, int32_t firstClock, AxisRange& out);
+bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, LoggerClock firstClock, AxisRange& out);
 
 // The label naming the day the visible time axis begins on: "[date]" in time mode,
 // empty in record mode.

@@ -63,7 +63,7 @@ void buildChannelCurve(const Recording& recording, const AxisScaling& scaling, i
     std::fill(out.y.begin(), out.y.end(), bottom);
   }
 
-  const int32_t* clocks = recording.clocks();
+  const LoggerClock* clocks = recording.clocks();
   for (int i = 0; i < n; ++i) {
     out.x[i] = timeMode ? clockX(clocks[i]) : recordNumberX(i);
   }

@@ -55,7 +55,7 @@ std::string loggerIdText(const Recording& recording) {
 std::string overlayLabel(const Recording& recording, int dateOrder) {
   const std::string id = loggerIdText(recording);
   if (recording.empty()) return id;
-  const ClockText start = formatClockValue(static_cast<uint32_t>(recording.clock(0)), dateOrder);
+  const ClockText start = formatClockValue(recording.clock(0), dateOrder);
   std::string label = id.empty() ? std::string("from ") : id + " from ";
   label += start.date;
   label += ' ';

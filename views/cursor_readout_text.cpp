@@ -10,7 +10,7 @@ namespace dl {
 
 std::string cursorReadoutText(const Recording& recording, int channel, int index, int dateOrder) {
   if (channel < 0 || channel >= kChannelCount || index < 0 || index >= recording.size()) return {};
-  const ClockText t = formatClockValue(static_cast<uint32_t>(recording.clock(index)), dateOrder);
+  const ClockText t = formatClockValue(recording.clock(index), dateOrder);
   int32_t v = recording.reading(channel, index);
   char buf[96];
   if (isErrorReading(v)) {

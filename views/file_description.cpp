@@ -9,7 +9,7 @@ namespace dl {
 std::string fileDescriptionText(const Recording& recording, int dateOrder) {
   const LoggerDescription& d = recording.description();
   const bool announced = d.announcedCount != 0;
-  const uint32_t start = announced ? static_cast<uint32_t>(recording.startClock()) : 0u;
+  const uint32_t start = announced ? recording.startClock() : 0u;
   // The end is the computed time of the last record announced, not of the last held.
   const uint32_t end =
       announced ? start + (static_cast<uint32_t>(d.announcedCount) - 1u) * static_cast<uint32_t>(d.sampleInterval) : 0u;

@@ -10,7 +10,7 @@
 
 namespace dl {
 
-inline double clockX(int32_t clock) { return static_cast<double>(static_cast<uint32_t>(clock)); }
+inline double clockX(LoggerClock clock) { return static_cast<double>(clock); }
 inline double recordNumberX(int index) { return index + 1.0; }
 inline double recordX(const Recording& recording, bool timeMode, int record) {
   return timeMode ? clockX(recording.clock(record)) : recordNumberX(record);

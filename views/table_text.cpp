@@ -94,7 +94,7 @@ char* TableCellWriter::write(int record, int column, char* out, bool* isError) {
     return putTwoBlanks(c.tenths ? putTenths(out, raw) : putInteger(out, raw));
   }
   if (!c.filled) return out;
-  const uint32_t clock = static_cast<uint32_t>(recording_.clock(record));
+  const uint32_t clock = recording_.clock(record);
   if (column == 1) return putTwoBlanks(putUnsigned(out, static_cast<uint32_t>(record) + 1));
   if (column == 2) return clock_.writeDate(clock, out);
   return ClockTextWriter::writeTime(clock, out);

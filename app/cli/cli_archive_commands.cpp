@@ -307,8 +307,7 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
     if (!to) return usageError("archive export: --to needs a date and time, YYYY-MM-DD[THH:MM[:SS]]");
     what.toClock = *to;
   }
-  if (static_cast<uint32_t>(what.fromClock) > static_cast<uint32_t>(what.toClock))
-    return usageError("archive export: --from is after --to");
+  if (what.fromClock > what.toClock) return usageError("archive export: --from is after --to");
   what.format = *format;
   what.dateOrder = ctx.settings.dateOrder;
   what.today = todayDateText(ctx.settings.dateOrder);

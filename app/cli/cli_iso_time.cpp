@@ -27,7 +27,7 @@ int64_t floorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) !
 
 }  // namespace
 
-std::string isoClockText(int32_t clock) { return isoTimeText(clock); }
+std::string isoClockText(LoggerClock clock) { return isoTimeText(clock); }
 
 std::string isoPcTimeText(int64_t utcSeconds, int32_t offsetSeconds) {
   const int64_t local = utcSeconds + offsetSeconds;

@@ -8,10 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "model/logger_clock.h"
+
 namespace dl::cli {
 
 // "2024-05-01T10:00:00".
-std::string isoClockText(int32_t clock);
+std::string isoClockText(LoggerClock clock);
 // "2024-05-01T10:00:00+02:00": the UTC time moved to the local time of the offset.
 std::string isoPcTimeText(int64_t utcSeconds, int32_t offsetSeconds);
 // A clock value from "YYYY-MM-DD", "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS" (a

@@ -32,7 +32,7 @@ struct ReportArguments {
   std::optional<double> outdoor;
 };
 
-bool clockBefore(int32_t a, int32_t b) { return static_cast<uint32_t>(a) < static_cast<uint32_t>(b); }
+bool clockBefore(LoggerClock a, LoggerClock b) { return a < b; }
 
 // The command's own arguments; a usage message in *why when they are wrong.
 std::optional<ReportArguments> parseReportArguments(const std::vector<std::string>& args, std::string* why) {

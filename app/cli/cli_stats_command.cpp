@@ -45,7 +45,7 @@ struct StatsRequest {
   bool csv = false;
 };
 
-bool clockBefore(int32_t a, int32_t b) { return static_cast<uint32_t>(a) < static_cast<uint32_t>(b); }
+bool clockBefore(LoggerClock a, LoggerClock b) { return a < b; }
 
 // The command's own arguments; a usage message in *why when they are wrong.
 std::optional<StatsRequest> parseStatsArguments(const std::vector<std::string>& args, std::string* why) {
@@ -191,8 +191,8 @@ std::string statsJson(const Recording& recording, const StatsResults& r) {
 
 std::string statsTable(const Recording& recording, const StatsResults& r, int dateOrder) {
   const RecordRange range = r.statistics.range;
-  const ClockText first = formatClockValue(static_cast<uint32_t>(recording.clock(range.first)), dateOrder);
-  const ClockText last = formatClockValue(static_cast<uint32_t>(recording.clock(range.last)), dateOrder);
+  const ClockText first = formatClockValue(recording.clock(range.first), dateOrder);
+  const ClockText last = formatClockValue(recording.clock(range.last), dateOrder);
   const LoggerDescription& d = recording.description();
   std::string out = "ID " + d.id + ", model " + modelDisplayName(d.model) + ": " + std::to_string(range.count()) +
                     " records every " + std::to_string(d.sampleInterval) + " s, " + first.date + " " + first.time +
@@ -207,8 +207,8 @@ std::string statsTable(const Recording& recording, const StatsResults& r, int da
     appendAligned(out, guidelinesTable(recording, r.guidelines, dateOrder));
   }
   if (r.decay) {
-    const ClockText a = formatClockValue(static_cast<uint32_t>(recording.clock(r.decay->range.first)), dateOrder);
-    const ClockText b = formatClockValue(static_cast<uint32_t>(recording.clock(r.decay->range.last)), dateOrder);
+    const ClockText a = formatClockValue(recording.clock(r.decay->range.first), dateOrder);
+    const ClockText b = formatClockValue(recording.clock(r.decay->range.last), dateOrder);
     out += "\nCO2 decay " + std::string(a.date) + " " + a.time + " to " + b.date + " " + b.time + ", outdoor " +
            shortestNumberText(r.decay->outdoorPpm) + " ppm: " + fixedNumberText(r.decay->airChangesPerHour, 2) +
            " air changes per hour, R\xC2\xB2 " + fixedNumberText(r.decay->r2, 3) + ", " +

@@ -115,8 +115,8 @@ std::string dailyCsv(const Recording& recording, const std::vector<DaySummary>& 
 
 std::string dailyTable(const Recording& recording, RecordRange range, const std::vector<DaySummary>& days,
                        const std::vector<Limit>& limits, int dateOrder) {
-  const ClockText first = formatClockValue(static_cast<uint32_t>(recording.clock(range.first)), dateOrder);
-  const ClockText last = formatClockValue(static_cast<uint32_t>(recording.clock(range.last)), dateOrder);
+  const ClockText first = formatClockValue(recording.clock(range.first), dateOrder);
+  const ClockText last = formatClockValue(recording.clock(range.last), dateOrder);
   const LoggerDescription& desc = recording.description();
   std::string out = "ID " + desc.id + ", model " + std::to_string(desc.model) + ": " + std::to_string(range.count()) +
                     " records every " + std::to_string(desc.sampleInterval) + " s, " + first.date + " " + first.time +
@@ -126,7 +126,7 @@ std::string dailyTable(const Recording& recording, RecordRange range, const std:
   table.header = {"Date", "Channel", "Unit", "Measurements", "Errors", "Min", "Mean", "Max"};
   for (const Limit& l : limits) table.header.push_back(limitTextForPeople(recording, l));
   for (const DaySummary& day : days) {
-    const ClockText date = formatClockValue(static_cast<uint32_t>(dayStartClock(day.day)), dateOrder);
+    const ClockText date = formatClockValue(dayStartClock(day.day), dateOrder);
     for (const DailyChannel& c : day.channels) {
       const int decimals = kReadingDivisor[c.channel] == 10 ? 1 : 0;
       auto value = [&](const std::optional<double>& v, int places) {

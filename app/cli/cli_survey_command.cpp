@@ -71,7 +71,7 @@ std::optional<SurveyRequest> parseSurveyArguments(const std::vector<std::string>
         return fail(a + " needs a date YYYY-MM-DD or a time YYYY-MM-DDTHH:MM[:SS]" +
                     (value ? ", not " + *value : std::string()));
       // A date alone for --to takes in that whole day.
-      const int64_t at = static_cast<uint32_t>(*clock) + (a == "--to" && value->size() == 10 ? 86400 : 0);
+      const int64_t at = static_cast<int64_t>(*clock) + (a == "--to" && value->size() == 10 ? 86400 : 0);
       (a == "--from" ? from : to) = at;
       ++i;
     } else if (a == "--schedule") {
@@ -131,8 +131,8 @@ std::optional<SurveyRequest> parseSurveyArguments(const std::vector<std::string>
   if (request.files.empty()) return fail("survey needs data files, one for each place");
   if (!from || !to) return fail("survey needs its period: --from and --to");
   if (*to <= *from)
-    return fail("--from " + isoTimeText(static_cast<int32_t>(*from)) + " is not before --to " +
-                isoTimeText(static_cast<int32_t>(*to)));
+    return fail("--from " + isoTimeText(static_cast<LoggerClock>(*from)) + " is not before --to " +
+                isoTimeText(static_cast<LoggerClock>(*to)));
   request.options.from = *from;
   request.options.to = *to;
   if (const std::string both = overlappingRanges(request.options.heatingSeasons); !both.empty())
@@ -190,13 +190,14 @@ int cmdSurvey(Context& ctx) {
     place->recordings.push_back(&recordings[i]);
     filesOf[name].push_back(file);
     for (int n = 0; n < recordings[i].size() && !anyRecord; ++n) {
-      const int64_t clock = static_cast<uint32_t>(recordings[i].clock(n));
+      const int64_t clock = recordings[i].clock(n);
       anyRecord = clock >= request->options.from && clock < request->options.to;
     }
   }
   if (!anyRecord)
-    return nothingToCompute("no file has a record from " + isoTimeText(static_cast<int32_t>(request->options.from)) +
-                            " to " + isoTimeText(static_cast<int32_t>(request->options.to)));
+    return nothingToCompute("no file has a record from " +
+                            isoTimeText(static_cast<LoggerClock>(request->options.from)) + " to " +
+                            isoTimeText(static_cast<LoggerClock>(request->options.to)));
 
   const SurveyResult result = runSurvey(places, request->options);
   SurveyReport report{request->options, request->scheduleText, result, {}};

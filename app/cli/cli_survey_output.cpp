@@ -131,8 +131,8 @@ std::string surveyJson(const SurveyReport& report) {
   std::string out;
   JsonObject top(out, ",\n  ");
   out += "\n  ";
-  top.text("from", isoTimeText(static_cast<int32_t>(static_cast<uint32_t>(options.from))));
-  top.text("to", isoTimeText(static_cast<int32_t>(static_cast<uint32_t>(options.to))));
+  top.text("from", isoTimeText(static_cast<LoggerClock>(options.from)));
+  top.text("to", isoTimeText(static_cast<LoggerClock>(options.to)));
   top.text("schedule", report.scheduleText);
   top.number("outdoor_ppm", options.outdoorPpm);
   std::string& places = top.key("places");
@@ -233,10 +233,10 @@ std::string surveyCsv(const SurveyReport& report, const CsvOptions& csv) {
 std::string surveyTable(const SurveyReport& report) {
   const SurveyOptions& options = report.options;
   const SurveyResult& result = report.result;
-  std::string out = "Survey from " + isoTimeText(static_cast<int32_t>(static_cast<uint32_t>(options.from))) + " to " +
-                    isoTimeText(static_cast<int32_t>(static_cast<uint32_t>(options.to))) + ", occupied " +
-                    report.scheduleText + ": " + fixedNumberText(hours(result.occupiedSeconds), 1) +
-                    " occupied hours; outdoor CO2 " + shortestNumberText(options.outdoorPpm) + " ppm\n";
+  std::string out = "Survey from " + isoTimeText(static_cast<LoggerClock>(options.from)) + " to " +
+                    isoTimeText(static_cast<LoggerClock>(options.to)) + ", occupied " + report.scheduleText + ": " +
+                    fixedNumberText(hours(result.occupiedSeconds), 1) + " occupied hours; outdoor CO2 " +
+                    shortestNumberText(options.outdoorPpm) + " ppm\n";
   if (!options.skippedDays.empty()) {
     out += "Left out:";
     for (const DayRange& r : options.skippedDays) out += " " + dayRangeText(r);

@@ -35,12 +35,12 @@ const QColor kAboveTint(0xFF, 0xE2, 0x9A);
 const QColor kBelowTint(0xC9, 0xDE, 0xFF);
 
 QString clockText(const Recording& recording, int record, int dateOrder) {
-  const ClockText t = formatClockValue(static_cast<uint32_t>(recording.clock(record)), dateOrder);
+  const ClockText t = formatClockValue(recording.clock(record), dateOrder);
   return QStringLiteral("%1 %2").arg(QLatin1String(t.date), QLatin1String(t.time));
 }
 
 QString timeOnly(const Recording& recording, int record) {
-  return QLatin1String(formatClockValue(static_cast<uint32_t>(recording.clock(record)), 0).time);
+  return QLatin1String(formatClockValue(recording.clock(record), 0).time);
 }
 
 QString rangeText(const Recording& recording, RecordRange range, int dateOrder) {

@@ -101,7 +101,7 @@ class ArchiveController : public QObject, public DownloadKeeper {
     DownloadFacts facts;
     LoggerDescription description;
     int size = 0;
-    int32_t lastClock = 0;
+    LoggerClock lastClock = 0;
     int64_t storedAs = 0;    // its number in the archive; 0 while it is not there
     uint64_t recording = 0;  // the session's number of the recording it was
   };

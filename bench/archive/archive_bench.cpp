@@ -23,7 +23,7 @@ namespace {
 using dl::bench::ScratchFolder;
 
 // `count` records of a model-99 logger every 60 s from `firstClock`.
-dl::Recording download(const std::string& id, int32_t firstClock, int count) {
+dl::Recording download(const std::string& id, dl::LoggerClock firstClock, int count) {
   dl::LoggerDescription d;
   d.model = 99;
   d.id = id;
@@ -33,7 +33,7 @@ dl::Recording download(const std::string& id, int32_t firstClock, int count) {
   d.announcedCount = count;
   dl::RecordingBuilder b(d);
   for (int i = 0; i < count; ++i) {
-    const int32_t clock = firstClock + 60 * i;
+    const dl::LoggerClock clock = firstClock + 60 * i;
     dl::ChannelReadings r{};
     r[dl::AirTemp] = 650 + clock / 60 % 200;
     r[dl::Humidity] = 300 + clock / 60 % 500;
@@ -53,7 +53,7 @@ std::unique_ptr<dl::Archive> openArchive(const std::string& path, benchmark::Sta
   return archive;
 }
 
-constexpr int32_t kFirstClock = 760000000;
+constexpr dl::LoggerClock kFirstClock = 760000000;
 
 void BM_StoreFullDownload(benchmark::State& state) {
   ScratchFolder folder("dl-bench-archive-store");

@@ -29,7 +29,7 @@ dl::Recording fullRecording() {
   d.id = "BENCH-CLI";
   d.sampleInterval = 30;
   d.announcedCount = dl::kMaxRecords;
-  int32_t start = 0;
+  dl::LoggerClock start = 0;
   dl::parseClockText("2024-12-28", "21:00:00", dl::kYearMonthDay, start);
   dl::RecordingBuilder builder(d);
   for (int i = 0; i < dl::kMaxRecords; ++i) {

@@ -33,7 +33,7 @@ dl::Recording roomRecording(int place, int part) {
   d.id = "ROOM-" + std::to_string(place);
   d.sampleInterval = 60;
   d.announcedCount = kRecordsPerFile;
-  int32_t start = 0;
+  dl::LoggerClock start = 0;
   dl::parseClockText("2024-03-04", "00:00:00", dl::kYearMonthDay, start);
   start += part * kDaysPerFile * 86400;
   dl::RecordingBuilder builder(d);

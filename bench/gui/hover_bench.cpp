@@ -31,7 +31,7 @@ struct Chart {
       QCPGraph* g = plot.addGraph();
       QVector<double> x(recording.size()), y(recording.size());
       for (int i = 0; i < recording.size(); ++i) {
-        x[i] = static_cast<uint32_t>(recording.clock(i));
+        x[i] = recording.clock(i);
         y[i] = recording.reading(ch, i) / 10.0;
       }
       g->setData(x, y, true);

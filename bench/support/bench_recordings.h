@@ -46,7 +46,7 @@ inline Recording fileRecording(int32_t model = 97, const char* startDate = "2024
   d.id = "BENCH-01";
   d.sampleInterval = 30;
   d.announcedCount = kMaxRecords;
-  int32_t start = 0;
+  LoggerClock start = 0;
   parseClockText(startDate, "09:00:00", kYearMonthDay, start);
   RecordingBuilder builder(d);
   for (int i = 0; i < kMaxRecords; ++i) {

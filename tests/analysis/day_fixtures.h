@@ -14,7 +14,7 @@ namespace dl::test {
 constexpr int32_t kE04 = 32763;
 
 inline int32_t clockAt(const char* iso) {
-  const std::optional<int32_t> clock = parseIsoTime(iso);
+  const std::optional<LoggerClock> clock = parseIsoTime(iso);
   return clock ? *clock : 0;
 }
 

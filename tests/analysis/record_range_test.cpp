@@ -10,7 +10,7 @@ namespace dl {
 namespace {
 
 int32_t clockOf(const char* date, const char* time) {
-  int32_t v = 0;
+  LoggerClock v = 0;
   EXPECT_EQ(parseClockText(date, time, kYearMonthDay, v), 0) << date << " " << time;
   return v;
 }

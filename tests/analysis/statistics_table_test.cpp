@@ -14,7 +14,7 @@ const std::string kDegreesC =
     "C";
 
 Recording roomRecording() {
-  int32_t start = 0;
+  LoggerClock start = 0;
   parseClockText("2024-03-14", "09:00:00", kYearMonthDay, start);
   // Tair 70.1, 72.0, E04 °F (21.2, 22.2 °C); CO 0, 4, 2; CO2 612, E02, 615.
   return test::recordingOf(test::describe(96, 'C', 30),

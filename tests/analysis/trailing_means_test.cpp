@@ -77,7 +77,7 @@ TEST(TrailingMeans, WindowsFollowTheClockAcrossGaps) {
   // Records at 0, 60, 120, then 600 s: the window ending at 600 holds it alone.
   LoggerDescription d = test::describe(99);
   std::vector<test::TestRecord> records(4);
-  const int32_t clocks[] = {0, 60, 120, 600};
+  const LoggerClock clocks[] = {0, 60, 120, 600};
   const int32_t co[] = {1, 1, 1, 20};
   for (int i = 0; i < 4; ++i) {
     records[static_cast<std::size_t>(i)].clock = 1000000 + clocks[i];

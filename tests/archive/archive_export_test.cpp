@@ -33,7 +33,7 @@ Downloads overlapping() {
     r[WetBulb] = 550 + i % 60;
     r[CarbonMonoxide] = i % 1000 == 3 ? 32731 : i % 9;
     r[CarbonDioxide] = 400 + i;
-    const int32_t clock = kStart + 30 * i;
+    const LoggerClock clock = kStart + 30 * i;
     if (i < 2000) a.append(clock, r);
     if (i >= 1500) b.append(clock, r);
     all.append(clock, r);

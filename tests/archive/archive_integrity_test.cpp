@@ -299,7 +299,7 @@ TEST_F(DamagedArchive, EveryReadSaysTheArchiveIsDamagedAndTheCheckFindsIt) {
       struct Counter final : Archive::HistorySink {
         int64_t announced = -1, got = 0;
         void begin(const LoggerDescription& d) override { announced = d.announcedCount; }
-        void record(int32_t, const ChannelReadings&) override { ++got; }
+        void record(LoggerClock, const ChannelReadings&) override { ++got; }
       } counter;
       if (archive->streamHistory(id, 99, kHistoryFirstClock, kHistoryLastClock, counter, &why)) {
         EXPECT_EQ(counter.got, 3000) << "page " << page << " " << id;

@@ -47,7 +47,7 @@ void expectConsistent(Archive& archive) {
     struct Count : Archive::HistorySink {
       int64_t n = 0;
       void begin(const LoggerDescription&) override {}
-      void record(int32_t, const ChannelReadings&) override { ++n; }
+      void record(LoggerClock, const ChannelReadings&) override { ++n; }
     } count;
     ASSERT_TRUE(archive.streamHistory(l.id, l.model, kHistoryFirstClock, kHistoryLastClock, count, &why)) << why;
     EXPECT_EQ(count.n, l.records) << l.id;

@@ -8,6 +8,7 @@
 
 #include "files/data_file.h"
 #include "model/logger_clock.h"
+#include "tests/archive/archive_direct_sql.h"
 #include "tests/archive/archive_engines.h"
 
 namespace dl::test {
@@ -56,7 +57,9 @@ std::vector<ChannelReadings> readingsOf(const Recording& r) {
   return all;
 }
 
-std::vector<int32_t> clocksOf(const Recording& r) { return std::vector<int32_t>(r.clocks(), r.clocks() + r.size()); }
+std::vector<LoggerClock> clocksOf(const Recording& r) {
+  return std::vector<LoggerClock>(r.clocks(), r.clocks() + r.size());
+}
 
 class ArchiveStore : public ArchiveOnEngine {
  protected:
@@ -177,7 +180,7 @@ TEST_P(ArchiveStore, ADownloadComesBackAsItCame) {
 
   const Recording h = wholeHistory("CUT", 97);
   ASSERT_EQ(h.size(), 2);
-  EXPECT_EQ(clocksOf(h), (std::vector<int32_t>{kStart, kStart + 60}));
+  EXPECT_EQ(clocksOf(h), (std::vector<LoggerClock>{kStart, kStart + 60}));
   EXPECT_EQ(h.reading(AirTemp, 1), readingsAt(2, 1)[AirTemp]);
   EXPECT_EQ(h.description().unit, 'F');
   EXPECT_EQ(h.description().sampleInterval, 30);
@@ -220,10 +223,10 @@ TEST_P(ArchiveStore, HistoryTakesATimeWindowAndAtMostOneRecordingsWorth) {
   struct Counter : Archive::HistorySink {
     LoggerDescription description;
     int records = 0;
-    int32_t previous = 0;
+    LoggerClock previous = 0;
     bool ordered = true;
     void begin(const LoggerDescription& d) override { description = d; }
-    void record(int32_t clock, const ChannelReadings&) override {
+    void record(LoggerClock clock, const ChannelReadings&) override {
       ordered = ordered && (records == 0 || clock > previous);
       previous = clock;
       ++records;
@@ -235,14 +238,28 @@ TEST_P(ArchiveStore, HistoryTakesATimeWindowAndAtMostOneRecordingsWorth) {
   EXPECT_TRUE(counter.ordered);
 }
 
+TEST_P(ArchiveStore, ClockValuesPast2To31AreKeptAsTheLoggersCount) {
+  // The columns hold the unsigned count itself, as archives already written do:
+  // never a negative number.
+  LoggerDescription d = describe(99);
+  d.id = "KEPT";
+  d.startClock = 0xFFFFFF00u;
+  store(recordingFromRecords(d, {{0xFFFFFF00u, readingsAt(0, 0)}, {0xFFFFFFFFu, readingsAt(1, 0)}}));
+  EXPECT_EQ(runOn(location_, "SELECT MIN(clock) FROM history").toLongLong(), 4294967040ll);
+  EXPECT_EQ(runOn(location_, "SELECT MAX(clock) FROM history").toLongLong(), 4294967295ll);
+  EXPECT_EQ(runOn(location_, "SELECT first_clock FROM loggers").toLongLong(), 4294967040ll);
+  EXPECT_EQ(runOn(location_, "SELECT start_clock FROM downloads").toLongLong(), 4294967040ll);
+  EXPECT_EQ(clocksOf(wholeHistory("KEPT")), (std::vector<LoggerClock>{0xFFFFFF00u, 0xFFFFFFFFu}));
+}
+
 TEST_P(ArchiveStore, ClockValuesSortAsTheLoggerCountsThem) {
   // The clock is unsigned: values past 2^31 (the year 2068) come after the others.
   LoggerDescription d = describe(99);
   d.id = "LATE";
-  const int32_t late = static_cast<int32_t>(0x80000010u);
+  const LoggerClock late = 0x80000010u;
   store(recordingFromRecords(d, {{late, readingsAt(1, 0)}, {100, readingsAt(0, 0)}}));
   const Recording h = wholeHistory("LATE");
-  EXPECT_EQ(clocksOf(h), (std::vector<int32_t>{100, late}));
+  EXPECT_EQ(clocksOf(h), (std::vector<LoggerClock>{100, late}));
   const auto list = loggers();
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].firstClock, 100);

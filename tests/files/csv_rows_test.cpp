@@ -30,7 +30,7 @@ std::vector<std::string> rowsOf(const std::string& csv) {
 // (the decimal point swapped for a comma when asked), the flags.
 std::string printedRow(const Recording& r, int i, const CsvOptions& o) {
   int y, mo, d, h, mi, s;
-  splitClockValue(static_cast<uint32_t>(r.clock(i)), y, mo, d, h, mi, s);
+  splitClockValue(r.clock(i), y, mo, d, h, mi, s);
   char buf[96];
   std::snprintf(buf, sizeof buf, "%d%c%04d-%02d-%02dT%02d:%02d:%02d", i + 1, o.delimiter, y, mo, d, h, mi, s);
   std::string row = buf, flags;
@@ -64,7 +64,7 @@ Recording sweep(char unit) {
   LoggerDescription d;
   d.model = 99;
   d.unit = unit;
-  int32_t start = 0;
+  LoggerClock start = 0;
   EXPECT_EQ(parseClockText("2023-12-31", "21:59:30", kYearMonthDay, start), 0);
   std::vector<test::TestRecord> records;
   for (std::size_t i = 0; i < raws.size(); ++i) {

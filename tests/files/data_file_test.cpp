@@ -30,8 +30,8 @@ const std::string kExamplePath = std::string(DL_FIXTURES) + "/example_97_celsius
 const char* kExampleHeader =
     "   #97\r\nDate: 2024-03-15\r\nID= ROOM-12\r\nSample_Rate= 00:00:30\r\nTotal_Records= 3\r\nUnit: C\r\n";
 
-int32_t clockOf(const char* date, const char* time, int order) {
-  int32_t v = -1;
+LoggerClock clockOf(const char* date, const char* time, int order) {
+  LoggerClock v = UINT32_MAX;
   EXPECT_EQ(parseClockText(date, time, order, v), 0) << date << " " << time;
   return v;
 }
@@ -399,7 +399,7 @@ TEST(DataFileWrite, RecordDatesAndTimesAreThoseOfTheClock) {
   LoggerDescription d;
   d.model = 96;
   std::vector<test::TestRecord> records;
-  for (uint32_t v : values) records.push_back({static_cast<int32_t>(v), {}});
+  for (uint32_t v : values) records.push_back({v, {}});
   const Recording rec = test::recordingFromRecords(d, records);
   for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
     const std::vector<std::string> lines = recordLines(write(rec, order));

@@ -27,7 +27,7 @@ TEST(RecordTimes, TimeWordsReadAsTheClockParserReadsThem) {
   for (const Case& c : cases) {
     const DataFileRead r = readDataFile(header + "2 2024-03-14 " + c.time + " 70.1 612 1\r\n", kYearMonthDay);
     ASSERT_EQ(r.recording.size(), 2) << c.time;
-    int32_t expected = 0;
+    LoggerClock expected = 0;
     const bool parsed = parseClockText("2024-03-14", c.time, kYearMonthDay, expected) == 0;
     EXPECT_EQ(parsed, c.readable) << c.time;
     EXPECT_EQ(r.outcome, c.readable ? DataFileOutcome::Ok : DataFileOutcome::PartlyUnreadable) << c.time;

@@ -840,7 +840,7 @@ TEST(ArchiveTexts, StoreOutcomesAndPcTimes) {
   EXPECT_EQ(downloadTimeText(1710410400, 0), "2024-03-14 10:00:00 +00:00");
   EXPECT_EQ(downloadTimeText(1710410400, -5 * 3600 - 1800), "2024-03-14 04:30:00 -05:30");
   // Clock values and date-times both ways, across a daylight-saving change.
-  for (int32_t clock :
+  for (LoggerClock clock :
        {0, march14(), static_cast<int32_t>((dayNumber(2024, 3, 31) - 1) * 86400u + 2 * 3600u + 30 * 60)})
     EXPECT_EQ(dateTimeClock(clockDateTime(clock)), clock);
   EXPECT_EQ(dateTimeClock(QDateTime(QDate(1999, 12, 31), QTime(23, 0))), 0);

@@ -29,7 +29,7 @@ using test::describe;
 using test::recordingOf;
 using test::Rows;
 
-constexpr int32_t kFirstClock = 764150400;  // 2024-03-19 08:00:00
+constexpr LoggerClock kFirstClock = 764150400;  // 2024-03-19 08:00:00
 
 AxisRange rangeOf(const QCPAxis* a) { return {a->range().lower, a->range().upper}; }
 
@@ -107,7 +107,7 @@ TEST_F(ChartTest, TheHoverBoxFollowsEveryChangeOfTheView) {
     EXPECT_EQ(hover.box()->text().toStdString(),
               numberedHoverText(recording, record, {AirTemp, CarbonDioxide}, dateOrder))
         << change;
-    EXPECT_DOUBLE_EQ(hover.line()->point1->coords().x(), static_cast<uint32_t>(recording.clock(record))) << change;
+    EXPECT_DOUBLE_EQ(hover.line()->point1->coords().x(), recording.clock(record)) << change;
     return record;
   };
   QTest::mouseMove(&chart, pointer);

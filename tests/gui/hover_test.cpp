@@ -28,7 +28,7 @@ namespace {
 using test::describe;
 using test::recordingOf;
 
-constexpr int32_t kFirstClock = 764150400;  // 2024-03-19 08:00:00
+constexpr LoggerClock kFirstClock = 764150400;  // 2024-03-19 08:00:00
 constexpr int kRecords = 10;
 
 // Counts the paint events a widget gets.

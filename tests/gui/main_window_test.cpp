@@ -34,7 +34,7 @@ using test::describe;
 using test::recordingOf;
 using test::Rows;
 
-constexpr int32_t kFirstClock = 764150400;  // 2024-03-19 08:00:00
+constexpr LoggerClock kFirstClock = 764150400;  // 2024-03-19 08:00:00
 
 class WindowTest : public ::testing::Test {
  protected:

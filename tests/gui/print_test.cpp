@@ -28,7 +28,7 @@ using test::describe;
 using test::recordingOf;
 using test::Rows;
 
-constexpr int32_t kFirstClock = 764150400;  // 2024-03-19 08:00:00
+constexpr LoggerClock kFirstClock = 764150400;  // 2024-03-19 08:00:00
 
 Recording loggerRecording(int records, int32_t model = 97) {
   Rows rows;

@@ -207,8 +207,8 @@ TEST_F(ProgramTest, DownloadDrawsEverySwitchedOnChannelOverItsRange) {
   EXPECT_EQ(range(chart().yAxis2), (AxisRange{s.rangeMin[1], s.rangeMax[1]}));
   EXPECT_NEAR(chart().gasAxis()->range().lower, s.rangeMin[2], 1e-6);
   EXPECT_NEAR(chart().gasAxis()->range().upper, s.rangeMax[2], 1e-6);
-  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, static_cast<uint32_t>(rec().clock(0)));
-  EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, static_cast<uint32_t>(rec().clock(1439)));
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, rec().clock(0));
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, rec().clock(1439));
   EXPECT_EQ(chart().axisDateLabel(), "[2024-03-14]");
   // The CO2 curve is drawn from the mapped row, the gas scale shows ppm.
   const int32_t co2 = rec().reading(CarbonDioxide, 5);
@@ -281,7 +281,7 @@ TEST_F(ProgramTest, AxesStayInStepThroughZoomWheelAndEdits) {
 
   // Full view puts back the ranges of the last drawing.
   w().action("actionFullView")->trigger();
-  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, static_cast<uint32_t>(rec().clock(0)));
+  EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, rec().clock(0));
   EXPECT_EQ(range(chart().yAxis2), (AxisRange{s.rangeMin[1], s.rangeMax[1]}));
   EXPECT_TRUE(inStep());
 }
@@ -291,7 +291,7 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   connected();
   download();
   // Zoom in so that neighbouring points lie far apart.
-  chart().xAxis->setRange(static_cast<uint32_t>(rec().clock(95)), static_cast<uint32_t>(rec().clock(105)));
+  chart().xAxis->setRange(rec().clock(95), rec().clock(105));
   chart().replot();
   auto clickPoint = [&](int channel, int index) {
     const QPoint at = chart().pointPixel(channel, index).toPoint();
@@ -321,7 +321,7 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   // A redraw removes the readout; the next click draws a new one.
   w().redraw();
   EXPECT_EQ(chart().readout(), nullptr);
-  chart().xAxis->setRange(static_cast<uint32_t>(rec().clock(95)), static_cast<uint32_t>(rec().clock(105)));
+  chart().xAxis->setRange(rec().clock(95), rec().clock(105));
   chart().replot();
   clickPoint(Humidity, 101);
   ASSERT_TRUE(waitFor([&] { return readout().startsWith(" RH:101#"); }, 2000));
@@ -337,7 +337,7 @@ TEST_F(ProgramTest, XAxisSwitchKeepsTheStretchInView) {
   start(kDay);
   connected();
   download();
-  const double t0 = static_cast<uint32_t>(rec().clock(0));
+  const double t0 = rec().clock(0);
   ASSERT_TRUE(w().xAxisSwitch()->isChecked());   // time mode from start-up
   chart().xAxis->setRange(t0 + 600, t0 + 1200);  // records 11 to 21
   QTest::mouseClick(w().xAxisSwitch(), Qt::LeftButton);

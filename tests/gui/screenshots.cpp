@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
   }
 
   const dl::Recording& rec = app.session().recording();
-  chart.xAxis->setRange(static_cast<uint32_t>(rec.clock(95)), static_cast<uint32_t>(rec.clock(105)));
+  chart.xAxis->setRange(rec.clock(95), rec.clock(105));
   chart.replot();
   QTest::mouseClick(&chart, Qt::LeftButton, Qt::NoModifier, chart.pointPixel(dl::AirTemp, 100).toPoint());
   dl::test::waitFor([&] { return chart.readout() != nullptr; }, 2000);
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
   dl::RecordingBuilder second(rec.description());
   second.description().id = "RUN-2";
   full.description().announcedCount = second.description().announcedCount = dl::kMaxRecords;
-  const uint32_t start = static_cast<uint32_t>(rec.clock(0));
+  const uint32_t start = rec.clock(0);
   for (int i = 0; i < dl::kMaxRecords; ++i) {
     dl::ChannelReadings r{}, warmer{};
     for (int ch = 0; ch < dl::kChannelCount; ++ch) {

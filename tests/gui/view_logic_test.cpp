@@ -286,7 +286,7 @@ TEST(XAxis, SwitchWithoutSampleIntervalChangesNothing) {
 }
 
 TEST(XAxis, DateLabelNamesTheFirstVisibleDay) {
-  int32_t clock = 0;
+  LoggerClock clock = 0;
   ASSERT_EQ(parseClockText("2024-03-14", "23:59:59", kYearMonthDay, clock), 0);
   EXPECT_EQ(axisDateLabel(true, clock + 0.9, kYearMonthDay), "[2024-03-14]");
   EXPECT_EQ(axisDateLabel(true, clock + 1.0, kYearMonthDay), "[2024-03-15]");
@@ -494,7 +494,7 @@ TEST(ChannelCurve, NoRecordsNoPoints) {
 // Thirteen records, all at one clock value: record 12 holds air temperature,
 // record 0 the other channels.
 Recording readoutRecording(char unit, int32_t tairOf12) {
-  int32_t start = 0;
+  LoggerClock start = 0;
   EXPECT_EQ(parseClockText("2008-05-17", "14:30:00", kYearMonthDay, start), 0);
   //         Tair  RH   DP     WBT    Tduct CO CO2  Vel
   Rows rows{{0, 456, 32731, 32667, 0, 7, 850, 25}};

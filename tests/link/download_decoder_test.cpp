@@ -113,7 +113,7 @@ TEST_F(DownloadDecoder, ClockValuesWrapAsUnsignedCounts) {
   begin(97, 3, static_cast<int32_t>(0xFFFFFFF0u), 10);
   Bytes block = test::downloadBlock(97, {words(97, 0), words(97, 1), words(97, 2)});
   decodeDownloadBlock(records, st, block.data());
-  EXPECT_EQ(static_cast<uint32_t>(held().clock(2)), 0x00000004u);
+  EXPECT_EQ(held().clock(2), 0x00000004u);
 }
 
 TEST_F(DownloadDecoder, CountReachedInsideABlockIgnoresTheRestAndClearsThePendingCommand) {

@@ -444,7 +444,7 @@ TEST_F(SettingCommands, AnIdLongerThanElevenCharactersKeepsEleven) {
 TEST_F(SettingCommands, ClockSendsThePcTimeReadInMonthDayYearOrder) {
   h.link->syncClock();
   h.tick();
-  int32_t expected = 0;
+  LoggerClock expected = 0;
   ASSERT_EQ(parseClockText("03-14-2024", "09:30:15", kMonthDayYear, expected), 0);
   uint8_t frame[kCommandBufferSize];
   buildClockFrame(static_cast<uint32_t>(expected), frame);

@@ -111,9 +111,7 @@ void expectRecordsAsSent(const Recording& recording, const SimConfig& cfg, int c
       ASSERT_EQ(recording.reading(DewPoint, n), c.dp) << n;
       ASSERT_EQ(recording.reading(WetBulb, n), c.wbt) << n;
     }
-    ASSERT_EQ(static_cast<uint32_t>(recording.clock(n)),
-              start + static_cast<uint32_t>(cfg.interval) * static_cast<uint32_t>(n))
-        << n;
+    ASSERT_EQ(recording.clock(n), start + static_cast<uint32_t>(cfg.interval) * static_cast<uint32_t>(n)) << n;
   }
 }
 

@@ -59,7 +59,7 @@ TEST(ClockTextWriter, MatchesTheCalendarEverywhere) {
 }
 
 TEST(ClockTextWriter, DayChangesAndValuesPastTheCalendar) {
-  int32_t v = 0;
+  LoggerClock v = 0;
   ASSERT_EQ(parseClockText("2023-12-31", "23:59:59", kYearMonthDay, v), 0);
   const uint32_t lastSecondOf2023 = static_cast<uint32_t>(v);
   ASSERT_EQ(parseClockText("2024-02-28", "23:59:59", kYearMonthDay, v), 0);

@@ -44,7 +44,7 @@ TEST(LoggerClock, ParsesAndRejects) {
       {"", "00:00:00", kYearMonthDay, -1, 0},
   };
   for (const ParseCase& c : cases) {
-    int32_t out = 12345;
+    LoggerClock out = 12345;
     const int r = parseClockText(c.date, c.time, c.order, out);
     EXPECT_EQ(r, c.result) << c.date << " " << c.time;
     EXPECT_EQ(static_cast<uint32_t>(out), c.result == 0 ? c.value : 12345u) << c.date << " " << c.time;
@@ -83,7 +83,7 @@ TEST(LoggerClock, RoundTripsEveryOrder) {
   for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
     for (uint32_t v = 0; v < 3155760000u; v += 7777777u) {
       const ClockText t = formatClockValue(v, order);
-      int32_t back = 0;
+      LoggerClock back = 0;
       ASSERT_EQ(parseClockText(t.date, t.time, order, back), 0) << t.date;
       EXPECT_EQ(static_cast<uint32_t>(back), v) << t.date << " " << t.time;
     }

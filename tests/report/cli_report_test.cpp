@@ -22,7 +22,7 @@ using test::pdfLines;
 using test::pdfPages;
 using test::pdfText;
 
-constexpr int32_t kFirstClock = 764150400;  // 2024-03-19 08:00:00
+constexpr LoggerClock kFirstClock = 764150400;  // 2024-03-19 08:00:00
 
 // A Fahrenheit logger with every channel of its model, one reading a minute:
 // Tair 70.0 .. 74.9 °F (lowest first at record 1, highest first at record 50),

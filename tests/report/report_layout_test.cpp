@@ -28,7 +28,7 @@
 namespace dl {
 namespace {
 
-constexpr int32_t kFirstClock = 764150400;  // 2024-03-19 08:00:00
+constexpr LoggerClock kFirstClock = 764150400;  // 2024-03-19 08:00:00
 
 // Ten records a minute apart; CO2 600..690, an error reading at record 4.
 Recording tenRecords(char unit = 'C') {

@@ -25,7 +25,7 @@
 namespace dl {
 namespace {
 
-constexpr int32_t kFirstClock = 764150400;  // 2024-03-19 08:00:00
+constexpr LoggerClock kFirstClock = 764150400;  // 2024-03-19 08:00:00
 
 // 120 records a minute apart; CO2 rising by 5 ppm a record from 500.
 Recording roomRecording() {

@@ -40,7 +40,7 @@ TEST(SimStartClock, AgreesWithTheProgramsClockParser) {
     SimConfig cfg;
     cfg.start = t;
     const std::string text = t;
-    int32_t expected = 0;
+    LoggerClock expected = 0;
     ASSERT_EQ(parseClockText(text.substr(0, 10), text.substr(11), kYearMonthDay, expected), 0) << t;
     EXPECT_EQ(simStartClock(cfg), static_cast<uint32_t>(expected)) << t;
   }

@@ -21,7 +21,8 @@ inline LoggerDescription describe(int32_t model, char unit = 'C', int32_t sample
 }
 
 // The records announced are those given unless the description announces some.
-inline Recording recordingOf(LoggerDescription d, const Rows& rows, int32_t firstClock = 1000000, int32_t step = 60) {
+inline Recording recordingOf(LoggerDescription d, const Rows& rows, LoggerClock firstClock = 1000000,
+                             int32_t step = 60) {
   if (d.announcedCount == 0) d.announcedCount = static_cast<int32_t>(rows.size());
   RecordingBuilder b(d);
   for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -48,7 +49,7 @@ inline Recording recordingWith(int channel, const std::vector<int32_t>& values, 
 // ---- records with their own clock values ----
 
 struct TestRecord {
-  int32_t clock = 0;
+  LoggerClock clock = 0;
   ChannelReadings readings{};
 };
 

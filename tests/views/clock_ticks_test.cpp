@@ -18,7 +18,7 @@ namespace {
 constexpr double kDay = 86400;
 
 double clockOf(const char* date, const char* time = "00:00:00") {
-  int32_t clock = 0;
+  LoggerClock clock = 0;
   EXPECT_EQ(parseClockText(date, time, kYearMonthDay, clock), 0);
   return static_cast<uint32_t>(clock);
 }

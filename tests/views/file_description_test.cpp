@@ -13,7 +13,7 @@ using test::describe;
 using test::recordingOf;
 
 int32_t clockOf(const char* date, const char* time) {
-  int32_t c = 0;
+  LoggerClock c = 0;
   EXPECT_EQ(parseClockText(date, time, kYearMonthDay, c), 0);
   return c;
 }

@@ -21,7 +21,7 @@ using test::recordingOf;
 using test::TestRecord;
 
 int32_t clockOf(const char* date, const char* time) {
-  int32_t clock = 0;
+  LoggerClock clock = 0;
   EXPECT_EQ(parseClockText(date, time, kYearMonthDay, clock), 0);
   return clock;
 }
@@ -62,7 +62,7 @@ TEST(HoverTextTest, DateTimeAndEachChannelShownWithItsUnit) {
       {99, 'F', {700}, {-1, kChannelCount, AirTemp}, "\nTair: 70.0 \u00B0F"},
       {99, 'F', {700}, {}, ""},
   };
-  const int32_t clock = clockOf("2008-05-17", "13:04:05");
+  const LoggerClock clock = clockOf("2008-05-17", "13:04:05");
   for (const Case& c : cases) {
     const Recording r = recordingOf(describe(c.model, c.unit), {c.row}, clock);
     EXPECT_EQ(hoverText(r, 0, c.channels, kYearMonthDay), std::string("2008-05-17 13:04:05") + c.text)
@@ -123,10 +123,8 @@ TEST(NearestRecordTest, TimeModeFindsTheNearestClockAndClamps) {
 }
 
 TEST(NearestRecordTest, TimeModeReadsClocksAsUnsigned) {
-  // Clocks past 2068 are above INT32_MAX and held negative.
   const uint32_t late = 3000000000u;
-  const Recording r =
-      recordingFromRecords(describe(99), {{static_cast<int32_t>(late), {}}, {static_cast<int32_t>(late + 60), {}}});
+  const Recording r = recordingFromRecords(describe(99), {{late, {}}, {late + 60, {}}});
   EXPECT_EQ(nearestRecord(r, late + 50.0, true), 1);
   EXPECT_EQ(nearestRecord(r, late + 10.0, true), 0);
   EXPECT_EQ(nearestRecord(r, 0, true), 0);

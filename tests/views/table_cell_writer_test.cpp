@@ -22,7 +22,7 @@ std::string written(TableCellWriter& w, int record, int column, bool* isError = 
 }
 
 int32_t clockOf(const char* date, const char* time) {
-  int32_t v = 0;
+  LoggerClock v = 0;
   EXPECT_EQ(parseClockText(date, time, kYearMonthDay, v), 0) << date << " " << time;
   return v;
 }

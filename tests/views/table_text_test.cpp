@@ -44,7 +44,7 @@ TEST(TableTextTest, ValueTexts) {
 }
 
 TEST(TableTextTest, RecordNumberDateAndTime) {
-  int32_t clock = 0;
+  LoggerClock clock = 0;
   ASSERT_EQ(parseClockText("2008-05-17", "13:04:05", kYearMonthDay, clock), 0);
   const Recording r = recordingOf(describe(96), {{700}}, clock);
   EXPECT_EQ(tableCellText(r, kYearMonthDay, 0, 1), "1  ");

@@ -15,8 +15,8 @@ namespace {
 // daylight-saving gap or overlap moves a value.
 QDateTime clockEpoch() { return QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()); }
 
-QString clockText(int32_t clock, int dateOrder) {
-  const ClockText t = formatClockValue(static_cast<uint32_t>(clock), dateOrder);
+QString clockText(LoggerClock clock, int dateOrder) {
+  const ClockText t = formatClockValue(clock, dateOrder);
   return QString::fromLatin1(t.date) + QLatin1Char(' ') + QString::fromLatin1(t.time);
 }
 
@@ -49,18 +49,18 @@ QString downloadSourceName(const std::string& id, int64_t number) {
   return QStringLiteral("Archive: logger %1, download %2").arg(QString::fromStdString(id).trimmed()).arg(number);
 }
 
-QString historySourceName(const std::string& id, int32_t fromClock, int32_t toClock, int dateOrder) {
+QString historySourceName(const std::string& id, LoggerClock fromClock, LoggerClock toClock, int dateOrder) {
   return QStringLiteral("Archive: logger %1, %2 to %3")
       .arg(QString::fromStdString(id).trimmed(), clockText(fromClock, dateOrder), clockText(toClock, dateOrder));
 }
 
-QDateTime clockDateTime(int32_t clock) { return clockEpoch().addSecs(static_cast<uint32_t>(clock)); }
+QDateTime clockDateTime(LoggerClock clock) { return clockEpoch().addSecs(clock); }
 
-int32_t dateTimeClock(const QDateTime& dateTime) {
+LoggerClock dateTimeClock(const QDateTime& dateTime) {
   // The wall-clock reading, whatever zone the date-time carries.
   const QDateTime wall(dateTime.date(), dateTime.time(), QTimeZone::utc());
   const qint64 secs = std::clamp<qint64>(clockEpoch().secsTo(wall), 0, kClockDecodeLimit);
-  return static_cast<int32_t>(static_cast<uint32_t>(secs));
+  return static_cast<LoggerClock>(secs);
 }
 
 }  // namespace dl

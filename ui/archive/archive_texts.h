@@ -23,11 +23,11 @@ QString downloadKindText(const DownloadSummary& d);
 QString modelText(int32_t model);
 // The name a recording from the archive is shown under.
 QString downloadSourceName(const std::string& id, int64_t number);
-QString historySourceName(const std::string& id, int32_t fromClock, int32_t toClock, int dateOrder);
+QString historySourceName(const std::string& id, LoggerClock fromClock, LoggerClock toClock, int dateOrder);
 
 // Logger clock values (seconds from 2000-01-01, the logger's local time) as
 // date-times without a time zone, and back, clamped to what a clock value holds.
-QDateTime clockDateTime(int32_t clock);
-int32_t dateTimeClock(const QDateTime& dateTime);
+QDateTime clockDateTime(LoggerClock clock);
+LoggerClock dateTimeClock(const QDateTime& dateTime);
 
 }  // namespace dl

@@ -37,8 +37,8 @@ void setCell(QTableWidget* t, int row, int column, const QString& text, bool num
   t->setItem(row, column, item);
 }
 
-QString clockText(int32_t clock, int dateOrder) {
-  const ClockText c = formatClockValue(static_cast<uint32_t>(clock), dateOrder);
+QString clockText(LoggerClock clock, int dateOrder) {
+  const ClockText c = formatClockValue(clock, dateOrder);
   return QString::fromLatin1(c.date) + QLatin1Char(' ') + QString::fromLatin1(c.time);
 }
 
@@ -55,7 +55,7 @@ QDateTimeEdit* makeEdit(QWidget* parent) {
   // Clock values carry no time zone; UTC keeps every wall-clock time reachable.
   e->setTimeSpec(Qt::UTC);
   e->setCalendarPopup(true);
-  e->setDateTimeRange(clockDateTime(0), clockDateTime(static_cast<int32_t>(kClockDecodeLimit)));
+  e->setDateTimeRange(clockDateTime(0), clockDateTime(kClockDecodeLimit));
   return e;
 }
 
@@ -215,10 +215,10 @@ std::optional<DownloadSummary> ArchiveWindow::selectedDownload() const {
   return downloadRows_[static_cast<std::size_t>(row)];
 }
 
-int32_t ArchiveWindow::rangeFrom() const { return dateTimeClock(from_->dateTime()); }
-int32_t ArchiveWindow::rangeTo() const { return dateTimeClock(to_->dateTime()); }
+LoggerClock ArchiveWindow::rangeFrom() const { return dateTimeClock(from_->dateTime()); }
+LoggerClock ArchiveWindow::rangeTo() const { return dateTimeClock(to_->dateTime()); }
 
-void ArchiveWindow::setRange(int32_t fromClock, int32_t toClock) {
+void ArchiveWindow::setRange(LoggerClock fromClock, LoggerClock toClock) {
   from_->setDisplayFormat(editFormat(dateOrder_));
   to_->setDisplayFormat(editFormat(dateOrder_));
   from_->setDateTime(clockDateTime(fromClock));

@@ -41,9 +41,9 @@ class ArchiveWindow : public QDialog {
   std::optional<DownloadSummary> selectedDownload() const;
   // The history's range, as clock values; set to the logger's first and last
   // record when it is selected.
-  int32_t rangeFrom() const;
-  int32_t rangeTo() const;
-  void setRange(int32_t fromClock, int32_t toClock);
+  LoggerClock rangeFrom() const;
+  LoggerClock rangeTo() const;
+  void setRange(LoggerClock fromClock, LoggerClock toClock);
 
   // Parts, for the tests.
   QTableWidget* loggerTable() const { return loggers_; }

@@ -479,7 +479,7 @@ bool ChartView::switchXAxisMode(bool toTime, const ChannelSwitches& on) {
   if (!recording_) return false;
   AxisRange out;
   // Without records the first clock value is 0, as after clearing.
-  const int32_t firstClock = recording_->empty() ? 0 : recording_->clock(0);
+  const LoggerClock firstClock = recording_->empty() ? 0 : recording_->clock(0);
   if (!convertXRange({xAxis->range().lower, xAxis->range().upper}, toTime, recording_->description().sampleInterval,
                      firstClock, out)) {
     return false;
