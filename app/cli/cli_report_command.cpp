@@ -1,7 +1,6 @@
 // datalogger-cli report: a PDF report of a data file, made without a display: the
 // recording's description, its chart with the limits, the statistics and limits
 // tables, and with --table the records themselves.
-#include <QApplication>
 #include <QString>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "analysis/shown_values.h"
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_session_view.h"
+#include "report/offscreen_application.h"
 #include "report/report_document.h"
 #include "session/session.h"
 
@@ -100,14 +100,8 @@ int nothingToReport(const std::string& message) {
   return kExitFailure;
 }
 
-// The report draws with the window's chart, which needs a GUI application; without
-// a platform asked for, it takes the one that needs no display.
 int writeReport(const Recording& recording, const ReportRequest& request, const std::string& output) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "datalogger-cli";
-  char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  const OffscreenApplication app("datalogger-cli");
   std::string why;
   if (!writeReportPdf(QString::fromStdString(output), recording, request, QPageLayout::Portrait, &why)) {
     std::fprintf(stderr, "datalogger-cli: cannot write %s: %s\n", output.c_str(), why.c_str());

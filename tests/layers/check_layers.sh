@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Checks that each layer includes only the layers below it:
+# Checks that each layer includes only the layers below it, and that only the user
+# interface (ui/), the reports drawn with its chart (report/) and the desktop
+# program (app/gui/) include Qt Widgets or the chart library:
 #   model/ <- link/, files/, views/ <- session/ <- app/   (nothing includes app/)
 #   analysis/ (statistics, limits, decays) and archive/ sit over the lower layers,
 #   report/ over analysis/; only app/ includes them.
@@ -40,5 +42,21 @@ allowed archive model files
 allowed ui model files views analysis archive
 allowed report model files views analysis ui
 allowed app model link files views session analysis archive report ui
+
+# Qt Widgets' headers (and QAction, the menus' type, which Qt keeps in Qt GUI) and
+# the chart library's. The second argument, where given, is the folder of Qt Widgets'
+# own headers, whose names are the whole list.
+widget_headers="QAction|QActionGroup|QShortcut|QApplication|QWidget|QDialog|QMainWindow|QMenu|QMenuBar|QtWidgets.*|qcustomplot\.h"
+widget_headers+="|QPrintDialog|QPrintPreviewDialog|QPrintPreviewWidget"
+if [[ -n "${2:-}" && -d "$2" ]]; then
+  widget_headers+="|$(find "$2" -maxdepth 1 -type f -name 'Q*' -printf '%f\n' | sort | paste -sd '|')"
+fi
+for folder in model link files views session analysis archive app/cli tools; do
+  [[ -d "$folder" ]] || continue
+  while IFS= read -r line; do
+    echo "widget include outside the user interface: $line (only ui/, report/ and app/gui/ may)"
+    status=1
+  done < <(grep -rHnE "#include <($widget_headers)>" "$folder" --include='*.h' --include='*.cpp' || true)
+done
 
 exit $status
