@@ -10,6 +10,7 @@
 
 #include "archive/archive_schema.h"
 #include "archive/filed_readings.h"
+#include "archive/pg_history_bulk.h"
 #include "archive/record_blob.h"
 #include "archive/rows_insert.h"
 #include "model/readable_text.h"
@@ -306,30 +307,38 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
   std::vector<QByteArray> packed(distinct.size());
   for (std::size_t k = 0; k < distinct.size(); ++k) packed[k] = packReadingsOf(recording, distinct[k]);
   if (!distinct.empty() && logger->records > 0) {
-    QSqlQuery q = c.query();
-    if (!c.exec(q,
-                QStringLiteral("SELECT clock, readings FROM history WHERE logger = %1 AND clock BETWEEN %2 AND %3 "
-                               "ORDER BY clock")
-                    .arg(logger->key)
-                    .arg(first)
-                    .arg(last),
-                why))
-      return false;
     std::size_t at = 0;
-    while (q.next()) {
-      const int64_t clock = q.value(0).toLongLong();
+    auto compare = [&](int64_t clock, const QByteArray& held) {
       while (at < distinct.size() && clockColumn(recording.clock(distinct[at])) < clock) ++at;
-      if (at == distinct.size()) break;
-      if (clockColumn(recording.clock(distinct[at])) != clock) continue;
-      const QByteArray held = q.value(1).toByteArray();
+      if (at == distinct.size() || clockColumn(recording.clock(distinct[at])) != clock) return;
       bool same = held == packed[at];
       // An imported data file brings what the file could hold of them.
       ChannelReadings heldReadings{};
       if (!same && facts.imported && unpackReadings(held, heldReadings))
         same = packReadings(filedAndReadBack(heldReadings, d.model, d.unit)) == packed[at];
       change[at] = same ? kSame : kReplaced;
+    };
+    if (c.isPostgres()) {
+      if (!pgReadHistory(
+              c, logger->key, first, last, -1,
+              [&](int64_t clock, const char* held, int length) {
+                compare(clock, QByteArray::fromRawData(held, length));
+              },
+              why))
+        return false;
+    } else {
+      QSqlQuery q = c.query();
+      if (!c.exec(q,
+                  QStringLiteral("SELECT clock, readings FROM history WHERE logger = %1 AND clock BETWEEN %2 AND %3 "
+                                 "ORDER BY clock")
+                      .arg(logger->key)
+                      .arg(first)
+                      .arg(last),
+                  why))
+        return false;
+      while (q.next()) compare(q.value(0).toLongLong(), q.value(1).toByteArray());
+      if (!c.rowsEnded(q, why)) return false;
     }
-    if (!c.rowsEnded(q, why)) return false;
   }
   outcome.download = *download;
   outcome.records = recording.size();
@@ -387,15 +396,24 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
     if (!c.execPrepared(records, why)) return false;
   }
 
-  RowsInsert history = historyUpsert(c);
-  for (std::size_t k = 0; k < distinct.size(); ++k) {
-    if (change[k] == kSame) continue;
-    if (!history.add(
-            {number(logger->key), number(clockColumn(recording.clock(distinct[k]))), packed[k], number(*download)},
-            why))
-      return false;
+  if (c.isPostgres()) {
+    // One statement with the rows in binary, far quicker than Qt SQL's literals.
+    std::vector<HistoryRow> rows;
+    rows.reserve(distinct.size());
+    for (std::size_t k = 0; k < distinct.size(); ++k)
+      if (change[k] != kSame) rows.push_back({clockColumn(recording.clock(distinct[k])), &packed[k]});
+    if (!pgUpsertHistory(c, logger->key, *download, rows, why)) return false;
+  } else {
+    RowsInsert history = historyUpsert(c);
+    for (std::size_t k = 0; k < distinct.size(); ++k) {
+      if (change[k] == kSame) continue;
+      if (!history.add(
+              {number(logger->key), number(clockColumn(recording.clock(distinct[k]))), packed[k], number(*download)},
+              why))
+        return false;
+    }
+    if (!history.finish(why)) return false;
   }
-  if (!history.finish(why)) return false;
 
   LoggerRow updated = *logger;
   if (!distinct.empty()) {
@@ -612,19 +630,32 @@ bool SqlArchive::streamRange(const std::string& id, int32_t model, uint32_t from
     }
   }
   sink.begin(d);
-  QSqlQuery q = c.query();
-  const QString sql = QStringLiteral("SELECT clock, readings FROM history WHERE %1 ORDER BY clock%2")
-                          .arg(range, limit >= 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString());
-  if (!c.exec(q, sql, why)) return failed();
   ChannelReadings readings{};
   int64_t handed = 0;
-  while (q.next()) {
-    if (!unpackReadings(q.value(1).toByteArray(), readings)) readings = {};
-    sink.record(clockOf(q.value(0)), readings);
-    ++handed;
+  if (c.isPostgres()) {
+    // Streamed from the server as it reads them, however long the history.
+    const bool read = pgReadHistory(
+        c, logger->key, static_cast<int64_t>(from), static_cast<int64_t>(to), limit,
+        [&](int64_t clock, const char* held, int length) {
+          if (!unpackReadings(QByteArray::fromRawData(held, length), readings)) readings = {};
+          sink.record(static_cast<int32_t>(static_cast<uint32_t>(clock)), readings);
+          ++handed;
+        },
+        why);
+    if (!read) return failed();
+  } else {
+    QSqlQuery q = c.query();
+    const QString sql = QStringLiteral("SELECT clock, readings FROM history WHERE %1 ORDER BY clock%2")
+                            .arg(range, limit >= 0 ? QStringLiteral(" LIMIT %1").arg(limit) : QString());
+    if (!c.exec(q, sql, why)) return failed();
+    while (q.next()) {
+      if (!unpackReadings(q.value(1).toByteArray(), readings)) readings = {};
+      sink.record(clockOf(q.value(0)), readings);
+      ++handed;
+    }
+    if (!c.rowsEnded(q, why)) return failed();
+    q.finish();
   }
-  if (!c.rowsEnded(q, why)) return failed();
-  q.finish();
   // Exactly the records counted, or a failure: never a history silently cut short.
   // A damaged table counts what it still reaches, so a stretch that takes in the
   // whole history is held to the count the logger's row keeps.
