@@ -24,9 +24,9 @@ uint64_t big(const char* in, int bytes) {
 }
 
 // The binary form of a one-dimensional array without NULLs.
-constexpr uint32_t kInt8Type = 20, kByteaType = 17;
+constexpr Oid kInt8Type = 20, kByteaType = 17;
 constexpr Oid kInt8ArrayType = 1016, kByteaArrayType = 1001;
-void putArrayHead(std::string& out, uint32_t elementType, std::size_t count) {
+void putArrayHead(std::string& out, Oid elementType, std::size_t count) {
   putBig32(out, 1);  // dimensions
   putBig32(out, 0);  // no NULLs
   putBig32(out, elementType);
@@ -113,6 +113,24 @@ bool pgUpsertHistory(SqlConnection& c, int64_t logger, int64_t download, const s
   const int lengths[4] = {0, 0, static_cast<int>(clocks.size()), static_cast<int>(readings.size())};
   const int formats[4] = {0, 0, 1, 1};
   const PgResult result(PQexecParams(conn, kSql, 4, types, values, lengths, formats, 0));
+  if (result.status() != PGRES_COMMAND_OK) {
+    PgHandle::fail(c, conn, result.get(), kSql, why);
+    return false;
+  }
+  return true;
+}
+
+bool pgInsertDownloadRecords(SqlConnection& c, int64_t download, const QByteArray& records, const QByteArray& digest,
+                             std::string* why) {
+  PGconn* conn = PgHandle::of(c, why);
+  if (!conn) return false;
+  static constexpr char kSql[] = "INSERT INTO download_records (download, records, digest) VALUES ($1::bigint, $2, $3)";
+  const std::string downloadText = std::to_string(download);
+  const Oid types[3] = {0, kByteaType, kByteaType};
+  const char* values[3] = {downloadText.c_str(), records.constData(), digest.constData()};
+  const int lengths[3] = {0, static_cast<int>(records.size()), static_cast<int>(digest.size())};
+  const int formats[3] = {0, 1, 1};
+  const PgResult result(PQexecParams(conn, kSql, 3, types, values, lengths, formats, 0));
   if (result.status() != PGRES_COMMAND_OK) {
     PgHandle::fail(c, conn, result.get(), kSql, why);
     return false;

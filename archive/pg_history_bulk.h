@@ -1,7 +1,8 @@
 // A logger's history moved in bulk on a PostgreSQL server through the client
 // library, in binary: a store's rows sent as two arrays in one statement, and a
 // stretch of the history read as it streams from the server (COPY), never held
-// whole in memory.
+// whole in memory; and a download's records as one binary value, not as the text
+// of a literal twice their size that the server must parse.
 #pragma once
 
 #include <QByteArray>
@@ -23,6 +24,10 @@ struct HistoryRow {
 // source download) the history holds at its clock value. Clock values are distinct.
 bool pgUpsertHistory(SqlConnection& c, int64_t logger, int64_t download, const std::vector<HistoryRow>& rows,
                      std::string* why);
+
+// Inserts a download's packed records and their digest, in binary.
+bool pgInsertDownloadRecords(SqlConnection& c, int64_t download, const QByteArray& records, const QByteArray& digest,
+                             std::string* why);
 
 // Hands `row` the logger's history records with clock values from `from` to `to`
 // (both included) in clock order, at most `limit` of them (-1: all), as the server

@@ -385,7 +385,9 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
     q.addBindValue(v);
   if (!c.execPrepared(q, why)) return false;
 
-  if (recordsOf == *download) {
+  if (recordsOf == *download && c.isPostgres()) {
+    if (!pgInsertDownloadRecords(c, *download, packedRecords, digest, why)) return false;
+  } else if (recordsOf == *download) {
     QSqlQuery records = c.query();
     if (!c.prepare(records, QStringLiteral("INSERT INTO download_records (download, records, digest) VALUES (?, ?, ?)"),
                    why))
