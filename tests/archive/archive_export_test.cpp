@@ -128,12 +128,12 @@ TEST_P(ArchiveExport, AStreamedExportIsTheTextBuiltWhole) {
   what.id = "EXP-LONG";
   what.dateOrder = kYearMonthDay;
   what.today = "2024-06-01";
-  for (const ExportFormat format : {ExportFormat::DataFile, ExportFormat::Csv}) {
-    SCOPED_TRACE(format == ExportFormat::Csv ? "CSV" : "data file");
+  for (const RecordFormat format : {RecordFormat::DataFile, RecordFormat::Csv}) {
+    SCOPED_TRACE(format == RecordFormat::Csv ? "CSV" : "data file");
     what.format = format;
     std::string whole;
     ASSERT_TRUE(writeHistory(*archive_, what, whole, nullptr, &why)) << why;
-    ASSERT_GT(whole.size(), kHistoryPieceBytes);
+    ASSERT_GT(whole.size(), kTextFilePieceBytes);
     const std::string path = dir_.file("long.txt");
     int64_t records = 0;
     ASSERT_TRUE(saveHistory(*archive_, what, path, &records, &why)) << why;
