@@ -120,16 +120,12 @@ std::optional<SchemaState> checkSchema(SqlConnection& c, std::string* why) {
   return *version < kArchiveSchemaVersion ? SchemaState::Older : SchemaState::Present;
 }
 
-bool createSchema(SqlConnection& c, std::string* why) {
-  if (c.isPostgres()) {
-    if (!c.exec(QStringLiteral("BEGIN"), why)) return false;
-    if (!c.run(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {QVariant(kSchemaLockKey)}, why)) {
-      c.rollback();
-      return false;
-    }
-  } else if (!c.exec(QStringLiteral("BEGIN IMMEDIATE"), why)) {
-    return false;
-  }
+namespace {
+
+// Makes or brings up to date the tables in one transaction, begun once this
+// program holds the right to (on a server, the schema lock).
+bool createSchemaInTurn(SqlConnection& c, std::string* why) {
+  if (!c.exec(c.isPostgres() ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"), why)) return false;
   // Another program may have made the tables while this one waited.
   bool otherTables = false;
   std::string failure;
@@ -178,6 +174,19 @@ bool createSchema(SqlConnection& c, std::string* why) {
     return false;
   }
   return c.commit(why);
+}
+
+}  // namespace
+
+bool createSchema(SqlConnection& c, std::string* why) {
+  if (!c.isPostgres()) return createSchemaInTurn(c, why);
+  // The lock is taken before the transaction begins: a transaction sees the
+  // tables another program made while it waited only when it begins after them
+  // (the server's catalog caches are brought up to date as one begins).
+  if (!c.run(QStringLiteral("SELECT pg_advisory_lock(?)"), {QVariant(kSchemaLockKey)}, why)) return false;
+  const bool made = createSchemaInTurn(c, why);
+  c.run(QStringLiteral("SELECT pg_advisory_unlock(?)"), {QVariant(kSchemaLockKey)}, nullptr);
+  return made;
 }
 
 }  // namespace dl

@@ -10,6 +10,7 @@
 
 #include "archive/archive_schema.h"
 #include "archive/history_merge.h"
+#include "archive/pg_history_bulk.h"
 #include "archive/record_blob.h"
 #include "archive/rows_insert.h"
 #include "model/readable_text.h"
@@ -284,19 +285,10 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
   for (std::size_t k = 0; k < distinct.size(); ++k) packed[k] = packReadingsOf(recording, distinct[k]);
   if (!distinct.empty() && logger->span.records > 0) {
     const ReadingSource source{facts.imported, d.model, d.unit};
-    QSqlQuery q = c.query();
-    if (!c.run(q,
-               QStringLiteral("SELECT clock, readings FROM history WHERE logger = ? AND clock BETWEEN ? AND ? "
-                              "ORDER BY clock"),
-               {number(logger->key), number(first), number(last)}, why))
-      return false;
     std::size_t at = 0;
-    while (q.next()) {
-      const int64_t clock = q.value(0).toLongLong();
+    auto compare = [&](int64_t clock, const QByteArray& held) {
       while (at < distinct.size() && clockColumn(recording.clock(distinct[at])) < clock) ++at;
-      if (at == distinct.size()) break;
-      if (clockColumn(recording.clock(distinct[at])) != clock) continue;
-      const QByteArray held = q.value(1).toByteArray();
+      if (at == distinct.size() || clockColumn(recording.clock(distinct[at])) != clock) return;
       ChannelReadings heldReadings{};
       if (held == packed[at])
         change[at] = HistoryChange::Unchanged;
@@ -304,8 +296,25 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
         change[at] = changeOf(heldReadings, readingsOf(recording, distinct[at]), source);
       else
         change[at] = HistoryChange::Replaced;
+    };
+    if (c.isPostgres()) {
+      if (!pgReadHistory(
+              c, logger->key, first, last, -1,
+              [&](int64_t clock, const char* held, int length) {
+                compare(clock, QByteArray::fromRawData(held, length));
+              },
+              why))
+        return false;
+    } else {
+      QSqlQuery q = c.query();
+      if (!c.run(q,
+                 QStringLiteral("SELECT clock, readings FROM history WHERE logger = ? AND clock BETWEEN ? AND ? "
+                                "ORDER BY clock"),
+                 {number(logger->key), number(first), number(last)}, why))
+        return false;
+      while (q.next()) compare(q.value(0).toLongLong(), q.value(1).toByteArray());
+      if (!c.rowsEnded(q, why)) return false;
     }
-    if (!c.rowsEnded(q, why)) return false;
   }
   outcome.download = *download;
   outcome.records = recording.size();
@@ -352,7 +361,9 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
     q.addBindValue(v);
   if (!c.execPrepared(q, why)) return false;
 
-  if (recordsOf == *download) {
+  if (recordsOf == *download && c.isPostgres()) {
+    if (!pgInsertDownloadRecords(c, *download, packedRecords, digest, why)) return false;
+  } else if (recordsOf == *download) {
     QSqlQuery records = c.query();
     if (!c.prepare(records, QStringLiteral("INSERT INTO download_records (download, records, digest) VALUES (?, ?, ?)"),
                    why))
@@ -363,15 +374,24 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
     if (!c.execPrepared(records, why)) return false;
   }
 
-  RowsInsert history = historyUpsert(c);
-  for (std::size_t k = 0; k < distinct.size(); ++k) {
-    if (change[k] == HistoryChange::Unchanged) continue;
-    if (!history.add(
-            {number(logger->key), number(clockColumn(recording.clock(distinct[k]))), packed[k], number(*download)},
-            why))
-      return false;
+  if (c.isPostgres()) {
+    // One statement with the rows in binary, far quicker than Qt SQL's literals.
+    std::vector<HistoryRow> rows;
+    rows.reserve(distinct.size());
+    for (std::size_t k = 0; k < distinct.size(); ++k)
+      if (change[k] != HistoryChange::Unchanged) rows.push_back({clockColumn(recording.clock(distinct[k])), &packed[k]});
+    if (!pgUpsertHistory(c, logger->key, *download, rows, why)) return false;
+  } else {
+    RowsInsert history = historyUpsert(c);
+    for (std::size_t k = 0; k < distinct.size(); ++k) {
+      if (change[k] == HistoryChange::Unchanged) continue;
+      if (!history.add(
+              {number(logger->key), number(clockColumn(recording.clock(distinct[k]))), packed[k], number(*download)},
+              why))
+        return false;
+    }
+    if (!history.finish(why)) return false;
   }
-  if (!history.finish(why)) return false;
 
   const HistorySpan updated = spanAfterStore(logger->span, !distinct.empty(), first, last, outcome.newRecords);
   return c.run(QStringLiteral("UPDATE loggers SET records = ?, first_clock = ?, last_clock = ? WHERE logger = ?"),
@@ -571,21 +591,34 @@ bool SqlArchive::streamRange(const std::string& id, int32_t model, LoggerClock f
     }
   }
   sink.begin(d);
-  QSqlQuery q = c.query();
-  std::vector<QVariant> values = rangeValues;
-  if (limit >= 0) values.push_back(number(limit));
-  const QString sql = QStringLiteral("SELECT clock, readings FROM history WHERE %1 ORDER BY clock%2")
-                          .arg(range, limit >= 0 ? QStringLiteral(" LIMIT ?") : QString());
-  if (!c.run(q, sql, values, why)) return failed();
   ChannelReadings readings{};
   int64_t handed = 0;
-  while (q.next()) {
-    if (!unpackReadings(q.value(1).toByteArray(), readings)) readings = {};
-    sink.record(clockOf(q.value(0)), readings);
-    ++handed;
+  if (c.isPostgres()) {
+    // Streamed from the server as it reads them, however long the history.
+    const bool read = pgReadHistory(
+        c, logger->key, static_cast<int64_t>(from), static_cast<int64_t>(to), limit,
+        [&](int64_t clock, const char* held, int length) {
+          if (!unpackReadings(QByteArray::fromRawData(held, length), readings)) readings = {};
+          sink.record(static_cast<LoggerClock>(clock), readings);
+          ++handed;
+        },
+        why);
+    if (!read) return failed();
+  } else {
+    QSqlQuery q = c.query();
+    std::vector<QVariant> values = rangeValues;
+    if (limit >= 0) values.push_back(number(limit));
+    const QString sql = QStringLiteral("SELECT clock, readings FROM history WHERE %1 ORDER BY clock%2")
+                            .arg(range, limit >= 0 ? QStringLiteral(" LIMIT ?") : QString());
+    if (!c.run(q, sql, values, why)) return failed();
+    while (q.next()) {
+      if (!unpackReadings(q.value(1).toByteArray(), readings)) readings = {};
+      sink.record(clockOf(q.value(0)), readings);
+      ++handed;
+    }
+    if (!c.rowsEnded(q, why)) return failed();
+    q.finish();
   }
-  if (!c.rowsEnded(q, why)) return failed();
-  q.finish();
   // Exactly the records counted, or a failure: never a history silently cut short.
   // A damaged table counts what it still reaches, so a stretch that takes in the
   // whole history is held to the count the logger's row keeps.

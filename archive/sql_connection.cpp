@@ -143,6 +143,10 @@ bool SqlConnection::open(std::string* why) {
       db_.close();
       return false;
     }
+    // A download's records are one large value that the server compresses; its
+    // default method takes longer than the rest of a store. A server built
+    // without the quicker one keeps its default.
+    q.exec(QStringLiteral("SET default_toast_compression = lz4"));
   } else if (!readOnly_) {
     // Readers never wait for a writer, and a store is one append to the log; in
     // that mode a commit survives a crash of the program, and NORMAL syncing loses

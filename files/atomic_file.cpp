@@ -67,6 +67,77 @@ bool writeFileAtomically(const std::string& path, std::string_view content, std:
   return true;
 }
 
+bool AtomicFileWriter::open(const std::string& path, std::string* error) {
+  namespace fs = std::filesystem;
+  abandon();
+  path_ = path;
+  if (path.empty()) {
+    if (error) *error = "no file name given";
+    return false;
+  }
+  WriteTarget where;
+  std::string reason;
+  if (!findWriteTarget(path, where, &reason)) {
+    if (error) *error = "cannot write " + path + ": " + reason;
+    return false;
+  }
+  target_ = where.path;
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100 && !file_; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".tmp-%08x", static_cast<unsigned>(rd()));
+    fs::path tmp = fs::u8path(target_);
+    tmp += suffix;
+    file_ = _wfopen(tmp.c_str(), L"wbx");
+    if (file_) temporary_ = tmp.u8string();
+  }
+  if (!file_) {
+    if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  error_ = 0;
+  return true;
+}
+
+bool AtomicFileWriter::write(std::string_view piece) {
+  if (!file_ || error_ != 0) return false;
+  if (std::fwrite(piece.data(), 1, piece.size(), file_) != piece.size()) error_ = errno ? errno : EIO;
+  return error_ == 0;
+}
+
+bool AtomicFileWriter::commit(std::string* error) {
+  namespace fs = std::filesystem;
+  if (!file_) {
+    if (error) *error = "cannot write " + path_;
+    return false;
+  }
+  bool ok = error_ == 0;
+  ok = std::fflush(file_) == 0 && ok;
+  ok = _commit(_fileno(file_)) == 0 && ok;
+  ok = std::fclose(file_) == 0 && ok;
+  file_ = nullptr;
+  std::error_code ec;
+  if (ok) {
+    fs::rename(fs::u8path(temporary_), fs::u8path(target_), ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    fs::remove(fs::u8path(temporary_), ec);
+    if (error) *error = "cannot write " + path_;
+  }
+  temporary_.clear();
+  return ok;
+}
+
+void AtomicFileWriter::abandon() {
+  if (!file_) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  std::error_code ec;
+  std::filesystem::remove(std::filesystem::u8path(temporary_), ec);
+  temporary_.clear();
+}
+
 #else
 
 namespace {
@@ -119,7 +190,9 @@ bool writeAll(int fd, std::string_view content) {
 
 }  // namespace
 
-bool writeFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+bool AtomicFileWriter::open(const std::string& path, std::string* error) {
+  abandon();
+  path_ = path;
   if (path.empty()) {
     if (error) *error = "no file name given";
     return false;
@@ -130,27 +203,58 @@ bool writeFileAtomically(const std::string& path, std::string_view content, std:
     if (error) *error = "cannot write " + path + ": " + reason;
     return false;
   }
-  const std::string& target = where.path;
-
-  std::string tmpPath;
-  const int fd = createTemporary(directoryOf(target), baseNameOf(target), tmpPath);
-  if (fd < 0) {
+  target_ = where.path;
+  targetExists_ = where.exists;
+  permissions_ = where.permissions;
+  fd_ = createTemporary(directoryOf(target_), baseNameOf(target_), temporary_);
+  if (fd_ < 0) {
     setError(error, "cannot write", path, errno);
+    temporary_.clear();
     return false;
   }
-  int err = 0;
-  if (where.exists && ::fchmod(fd, where.permissions) != 0) err = errno;
-  if (err == 0 && !writeAll(fd, content)) err = errno;
-  // The data must be on the disk before the rename makes it the file.
-  if (err == 0 && ::fsync(fd) != 0) err = errno;
-  if (::close(fd) != 0 && err == 0) err = errno;
-  if (err == 0 && ::rename(tmpPath.c_str(), target.c_str()) != 0) err = errno;
-  if (err != 0) {
-    ::unlink(tmpPath.c_str());
-    setError(error, "cannot write", path, err);
-    return false;
-  }
+  error_ = 0;
+  if (targetExists_ && ::fchmod(fd_, permissions_) != 0) error_ = errno;
   return true;
+}
+
+bool AtomicFileWriter::write(std::string_view piece) {
+  if (fd_ < 0 || error_ != 0) return false;
+  if (!writeAll(fd_, piece)) error_ = errno;
+  return error_ == 0;
+}
+
+bool AtomicFileWriter::commit(std::string* error) {
+  if (fd_ < 0) {
+    setError(error, "cannot write", path_, EBADF);
+    return false;
+  }
+  int err = error_;
+  // The data must be on the disk before the rename makes it the file.
+  if (err == 0 && ::fsync(fd_) != 0) err = errno;
+  if (::close(fd_) != 0 && err == 0) err = errno;
+  fd_ = -1;
+  if (err == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) err = errno;
+  if (err != 0) {
+    ::unlink(temporary_.c_str());
+    setError(error, "cannot write", path_, err);
+  }
+  temporary_.clear();
+  return err == 0;
+}
+
+void AtomicFileWriter::abandon() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  ::unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+bool writeFileAtomically(const std::string& path, std::string_view content, std::string* error) {
+  AtomicFileWriter writer;
+  if (!writer.open(path, error)) return false;
+  writer.write(content);
+  return writer.commit(error);
 }
 
 #endif  // _WIN32

@@ -25,23 +25,56 @@ std::string_view extensionOf(std::string_view path) {
   return name.substr(dot + 1);
 }
 
-// A text format gathered whole, then written over the file at once.
+// A text format written to a temporary file beside the target as it is made, a
+// piece at a time, so that its memory stays flat however many records it holds;
+// renamed over the file at finish(). Dropped before finish(), or failing, it
+// leaves the file that was there.
 class TextFileWriter final : public RecordWriter {
  public:
   TextFileWriter(RecordFormat format, std::string path, const RecordWriterOptions& options)
       : path_(std::move(path)), writer_(makeRecordTextWriter(format, text_, options)) {}
   void begin(const LoggerDescription& description) override {
-    // The count is a header's word: a history may hold more, a file may claim more.
-    text_.reserve(256 + static_cast<std::size_t>(std::clamp(description.announcedCount, 0, kMaxRecords)) * 72);
+    text_.reserve(kTextFilePieceBytes + 4096);
+    open();
     writer_->begin(description);
   }
-  void record(LoggerClock clock, const ChannelReadings& readings) override { writer_->record(clock, readings); }
-  bool finish(std::string* why) override { return writer_->finish(why) && writeFileAtomically(path_, text_, why); }
+  void record(LoggerClock clock, const ChannelReadings& readings) override {
+    writer_->record(clock, readings);
+    if (text_.size() >= kTextFilePieceBytes) handOn();
+  }
+  bool finish(std::string* why) override {
+    open();
+    if (!writer_->finish(why)) {
+      file_.abandon();
+      return false;
+    }
+    if (!openFailure_.empty()) {
+      if (why) *why = openFailure_;
+      return false;
+    }
+    handOn();
+    return file_.commit(why);
+  }
 
  private:
+  void open() {
+    if (opened_) return;
+    opened_ = true;
+    if (!file_.open(path_, &openFailure_) && openFailure_.empty()) openFailure_ = "cannot write " + path_;
+  }
+  // A piece that could not be written is said by commit(); a file that could not
+  // be opened by finish().
+  void handOn() {
+    if (openFailure_.empty()) file_.write(text_);
+    text_.clear();
+  }
+
   std::string path_;
   std::string text_;
   std::unique_ptr<RecordWriter> writer_;
+  AtomicFileWriter file_;
+  bool opened_ = false;
+  std::string openFailure_;
 };
 
 bool sameNoCase(std::string_view a, std::string_view b) {

@@ -56,6 +56,9 @@ std::unique_ptr<RecordWriter> makeRecordTextWriter(RecordFormat format, std::str
 
 // A writer of a text format into the file at `path`, replaced atomically at
 // finish(); nothing for the workbook (record_file_writer.h makes every format's).
+// The text goes to the temporary file in pieces of about kTextFilePieceBytes as
+// it is made, so that a long history takes no more memory than a short one.
+constexpr std::size_t kTextFilePieceBytes = 1 << 20;
 std::unique_ptr<RecordWriter> makeRecordTextFileWriter(RecordFormat format, const std::string& path,
                                                        const RecordWriterOptions& options);
 

@@ -58,7 +58,7 @@ dl::Recording monthRecording() {
   d.id = "MONTH-01";
   d.sampleInterval = 60;
   d.announcedCount = dl::kMaxRecords;
-  int32_t start = 0;
+  dl::LoggerClock start = 0;
   dl::parseClockText("2024-03-01", "00:00:00", dl::kYearMonthDay, start);
   dl::RecordingBuilder builder(d);
   for (int i = 0; i < dl::kMaxRecords; ++i) {

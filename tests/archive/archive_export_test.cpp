@@ -2,6 +2,7 @@
 // byte, but for the data file's date of writing.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <string>
 
 #include "archive/history_export.h"
@@ -102,6 +103,70 @@ TEST_P(ArchiveExport, AWindowOfTheHistoryDescribesWhatItHolds) {
   EXPECT_FALSE(saveHistory(*archive_, what, dir_.file("none.txt"), nullptr, &why));
   EXPECT_EQ(why, "the archive holds no logger NOBODY of model 97");
   EXPECT_FALSE(ScratchDir::exists(dir_.file("none.txt")));
+}
+
+// A history longer than one piece of a streamed export (20000 records, about
+// 1.4 MB of text): the file written as it streams holds the same bytes as the
+// text built whole, in both formats.
+TEST_P(ArchiveExport, AStreamedExportIsTheTextBuiltWhole) {
+  LoggerDescription d = describe(99, 'F', 60);
+  d.id = "EXP-LONG";
+  RecordingBuilder b(d);
+  for (int i = 0; i < 20000; ++i) {
+    ChannelReadings r{};
+    r[AirTemp] = i % 3000 == 11 ? 32760 : 600 + i % 350;
+    r[Humidity] = 200 + i % 700;
+    r[DewPoint] = 400 + i % 80;
+    r[WetBulb] = 450 + i % 90;
+    r[CarbonMonoxide] = i % 13;
+    r[CarbonDioxide] = 400 + i % 2000;
+    b.append(kStart + 60 * i, r);
+  }
+  std::string why;
+  ASSERT_TRUE(archive_->store(b.finish(), DownloadFacts{}, &why)) << why;
+  HistoryExport what;
+  what.id = "EXP-LONG";
+  what.dateOrder = kYearMonthDay;
+  what.today = "2024-06-01";
+  for (const RecordFormat format : {RecordFormat::DataFile, RecordFormat::Csv}) {
+    SCOPED_TRACE(format == RecordFormat::Csv ? "CSV" : "data file");
+    what.format = format;
+    std::string whole;
+    ASSERT_TRUE(writeHistory(*archive_, what, whole, nullptr, &why)) << why;
+    ASSERT_GT(whole.size(), kTextFilePieceBytes);
+    const std::string path = dir_.file("long.txt");
+    int64_t records = 0;
+    ASSERT_TRUE(saveHistory(*archive_, what, path, &records, &why)) << why;
+    EXPECT_EQ(records, 20000);
+    EXPECT_TRUE(readText(path) == whole);
+  }
+}
+
+// What cannot be exported leaves the file that was there as it was, and nothing
+// beside it: an unknown logger, and a target that is no regular file.
+TEST_P(ArchiveExport, AFailedExportLeavesTheOldFile) {
+  const Downloads d = overlapping();
+  std::string why;
+  ASSERT_TRUE(archive_->store(d.first, DownloadFacts{}, &why)) << why;
+  HistoryExport what;
+  what.model = 97;
+  what.today = "2024-06-01";
+  const std::string path = dir_.file("kept.txt");
+  writeText(path, "old");
+  what.id = "NOBODY";
+  EXPECT_FALSE(saveHistory(*archive_, what, path, nullptr, &why));
+  EXPECT_EQ(why, "the archive holds no logger NOBODY of model 97");
+  EXPECT_EQ(readText(path), "old");
+
+  what.id = "EXP-7";
+  const std::string folder = dir_.file("folder");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+  EXPECT_FALSE(saveHistory(*archive_, what, folder, nullptr, &why));
+  EXPECT_EQ(why, "cannot write " + folder + ": Is a directory");
+  EXPECT_TRUE(QDir(QString::fromStdString(folder)).isEmpty());
+  // No temporary file left behind.
+  const QStringList left = QDir(QString::fromStdString(dir_.file(""))).entryList(QDir::Files | QDir::Hidden);
+  EXPECT_TRUE(left.filter(QStringLiteral(".tmp-")).isEmpty()) << left.join(' ').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ArchiveExport, ::testing::Values(Engine::Sqlite, Engine::Postgres), engineName);

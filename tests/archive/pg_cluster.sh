@@ -7,7 +7,9 @@
 #   pg_cluster.sh stop STATE    stops it and removes its folder
 # Each build folder passes its own STATE, so that two builds testing at once have
 # clusters of their own. initdb refuses to run as root: as root the cluster runs as
-# the postgres user the package made (else nobody).
+# the postgres user the package made (else nobody). The tests' cluster skips
+# syncing to the disk; with DL_PG_DURABLE=1 (the benchmarks) it keeps the server's
+# default durability.
 set -euo pipefail
 action="${1:?start or stop}"
 state="${2:?state file prefix}"
@@ -58,10 +60,12 @@ case "$action" in
       cat "$dir/initdb.log" >&2
       exit 1
     fi
+    durability="-c fsync=off -c full_page_writes=off"
+    [[ "${DL_PG_DURABLE:-}" == 1 ]] && durability=""
     for attempt in 1 2 3; do
       port="$(free_port)"
       if "${as_owner[@]}" "$bin/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
-        -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c full_page_writes=off" start \
+        -o "-c listen_addresses=127.0.0.1 -p $port -k $dir $durability" start \
         >/dev/null 2>&1; then
         echo "postgresql://dl_test@127.0.0.1:$port/postgres" >"$state.url"
         echo "pg_cluster: started on 127.0.0.1:$port in $dir"

@@ -1,9 +1,11 @@
 #include "files/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -86,6 +88,77 @@ TEST(AtomicFile, RefusesWhatIsNoRegularFile) {
   EXPECT_TRUE(fs::is_directory(folder));
   EXPECT_TRUE(fs::is_symlink(fs::symlink_status(toFifo)));
   EXPECT_EQ(entries(dir.path()), 4u);
+}
+
+// Written piece by piece, the file that was there stays what it was until the
+// commit, and a writer given up leaves it so, with nothing beside it.
+TEST(AtomicFileWriter, ReplacesTheFileOnlyWhenCommitted) {
+  ScratchDir dir;
+  const std::string path = dir.file("export.txt");
+  writeText(path, "old");
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  {
+    AtomicFileWriter writer;
+    std::string error;
+    ASSERT_TRUE(writer.open(path, &error)) << error;
+    EXPECT_TRUE(writer.write("first, "));
+    EXPECT_TRUE(writer.write("second"));
+    EXPECT_EQ(readText(path), "old");
+    EXPECT_EQ(entries(dir.path()), 2u);  // the file and the temporary one
+  }
+  EXPECT_EQ(readText(path), "old");
+  EXPECT_EQ(entries(dir.path()), 1u);
+
+  AtomicFileWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.open(path, &error)) << error;
+  for (int i = 0; i < 1000; ++i) ASSERT_TRUE(writer.write("0123456789"));
+  ASSERT_TRUE(writer.commit(&error)) << error;
+  EXPECT_EQ(readText(path).size(), 10000u);
+  EXPECT_EQ(readText(path).substr(9990), "0123456789");
+  struct stat st {};
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  EXPECT_EQ(entries(dir.path()), 1u);
+}
+
+// A piece the disk does not take (here a file-size limit, which binds root too)
+// fails the commit with the system's reason and leaves the old file.
+TEST(AtomicFileWriter, AFailedWriteLeavesTheOldFile) {
+  ScratchDir dir;
+  const std::string path = dir.file("export.txt");
+  writeText(path, "old");
+  rlimit before{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
+  const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+  AtomicFileWriter writer;
+  std::string error;
+  ASSERT_TRUE(writer.open(path, &error)) << error;
+  rlimit small = before;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const bool written = writer.write(std::string(8192, 'x'));
+  EXPECT_FALSE(writer.write("more"));
+  ::setrlimit(RLIMIT_FSIZE, &before);
+  std::signal(SIGXFSZ, oldSignal);
+  EXPECT_FALSE(written);
+  EXPECT_FALSE(writer.commit(&error));
+  EXPECT_EQ(error, "cannot write " + path + ": File too large");
+  EXPECT_EQ(readText(path), "old");
+  EXPECT_EQ(entries(dir.path()), 1u);
+}
+
+TEST(AtomicFileWriter, RefusesWhatIsNoRegularFile) {
+  ScratchDir dir;
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  AtomicFileWriter writer;
+  std::string error;
+  EXPECT_FALSE(writer.open(fifo, &error));
+  EXPECT_EQ(error, "cannot write " + fifo + ": not a regular file");
+  EXPECT_FALSE(writer.write("x"));
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_EQ(entries(dir.path()), 1u);
 }
 
 }  // namespace
