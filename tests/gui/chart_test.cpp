@@ -230,11 +230,11 @@ TEST_F(ChartTest, KeysZoomAboutTheCentrePanAndWalkTheHistory) {
 TEST_F(ChartTest, KeyZoomFollowsTheZoomStyle) {
   fill(100);
   const AxisRange x = rangeOf(chart.xAxis), y = rangeOf(chart.yAxis);
-  chart.setZoomStyle(1);
+  chart.setZoomStyle(ZoomStyle::AlongX);
   key(Qt::Key_Plus);
   EXPECT_LT(rangeOf(chart.xAxis).upper - rangeOf(chart.xAxis).lower, x.upper - x.lower);
   EXPECT_EQ(rangeOf(chart.yAxis), y);
-  chart.setZoomStyle(2);
+  chart.setZoomStyle(ZoomStyle::AlongY);
   const AxisRange x1 = rangeOf(chart.xAxis);
   key(Qt::Key_Plus);
   EXPECT_EQ(rangeOf(chart.xAxis), x1);
@@ -250,7 +250,7 @@ TEST_F(ChartTest, PanningByKeysOrDragStopsAtTheEndsOfTheData) {
   EXPECT_EQ(rangeOf(chart.xAxis), (AxisRange{80, 100}));
 
   // A drag in the pan style: far to the left shows the last records and stops.
-  chart.setZoomStyle(3);
+  chart.setZoomStyle(ZoomStyle::Pan);
   chart.xAxis->setRange(40, 60);
   chart.replot();
   for (int i = 0; i < 3; ++i) drag(inPlot(0.9, 0.5), inPlot(0.0, 0.5));  // about 18 records each
@@ -264,7 +264,7 @@ TEST_F(ChartTest, PanningByKeysOrDragStopsAtTheEndsOfTheData) {
   EXPECT_EQ(rangeOf(chart.xAxis), (AxisRange{40, 60}));
 
   // Dragging the x axis itself stops at the start.
-  chart.setZoomStyle(0);
+  chart.setZoomStyle(ZoomStyle::Rectangle);
   chart.xAxis->setRange(10, 30);
   chart.replot();
   const QRect a = chart.axisRect()->rect();
@@ -324,13 +324,13 @@ TEST_F(ChartTest, ZoomBandSpansThePlotAcrossTheDirectionNotZoomed) {
   const QRect a = chart.axisRect()->rect();
   const QPoint from = inPlot(0.2, 0.3), to = inPlot(0.5, 0.6);
   struct Case {
-    int style;
+    ZoomStyle style;
     QRect band;
   };
   const Case cases[] = {
-      {0, QRect(from, to)},
-      {1, QRect(QPoint(from.x(), a.top()), QPoint(to.x(), a.bottom()))},
-      {2, QRect(QPoint(a.left(), from.y()), QPoint(a.right(), to.y()))},
+      {ZoomStyle::Rectangle, QRect(from, to)},
+      {ZoomStyle::AlongX, QRect(QPoint(from.x(), a.top()), QPoint(to.x(), a.bottom()))},
+      {ZoomStyle::AlongY, QRect(QPoint(a.left(), from.y()), QPoint(a.right(), to.y()))},
   };
   for (const Case& c : cases) {
     chart.setZoomStyle(c.style);
@@ -338,12 +338,13 @@ TEST_F(ChartTest, ZoomBandSpansThePlotAcrossTheDirectionNotZoomed) {
     QTest::mousePress(&chart, Qt::LeftButton, Qt::NoModifier, from);
     QTest::mouseMove(&chart, (from + to) / 2);
     QTest::mouseMove(&chart, to);
-    EXPECT_EQ(chart.zoomBand(), c.band) << c.style;
+    const int item = menuItemOf(c.style);
+    EXPECT_EQ(chart.zoomBand(), c.band) << item;
     QTest::mouseRelease(&chart, Qt::LeftButton, Qt::NoModifier, to);
     EXPECT_TRUE(chart.zoomBand().isEmpty());
     // The band zooms what it spans across, and only that.
-    EXPECT_EQ(rangeOf(chart.xAxis) == x, c.style == 2) << c.style;
-    EXPECT_EQ(rangeOf(chart.yAxis) == y, c.style == 1) << c.style;
+    EXPECT_EQ(rangeOf(chart.xAxis) == x, c.style == ZoomStyle::AlongY) << item;
+    EXPECT_EQ(rangeOf(chart.yAxis) == y, c.style == ZoomStyle::AlongX) << item;
     chart.fullView();
   }
 }

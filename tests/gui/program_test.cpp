@@ -364,13 +364,14 @@ TEST_F(ProgramTest, XAxisSwitchKeepsTheStretchInView) {
 TEST_F(ProgramTest, ZoomStyleMenuChecksOneItem) {
   start(kDay);
   connected();
-  EXPECT_TRUE(w().zoomAction(0)->isChecked());  // from start-up
-  EXPECT_EQ(chart().zoomStyle(), 0);
-  w().zoomAction(2)->trigger();
-  EXPECT_EQ(chart().zoomStyle(), 2);
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(w().zoomAction(k)->isChecked(), k == 2) << k;
+  EXPECT_TRUE(w().zoomAction(ZoomStyle::Rectangle)->isChecked());  // from start-up
+  EXPECT_EQ(chart().zoomStyle(), ZoomStyle::Rectangle);
+  w().zoomAction(ZoomStyle::AlongY)->trigger();
+  EXPECT_EQ(chart().zoomStyle(), ZoomStyle::AlongY);
+  for (const ZoomStyle style : kZoomStyles)
+    EXPECT_EQ(w().zoomAction(style)->isChecked(), style == ZoomStyle::AlongY) << menuItemOf(style);
   EXPECT_EQ(chart().selectionRectMode(), QCP::srmZoom);
-  w().zoomAction(3)->trigger();
+  w().zoomAction(ZoomStyle::Pan)->trigger();
   EXPECT_EQ(chart().selectionRectMode(), QCP::srmNone);
   EXPECT_TRUE(chart().interactions().testFlag(QCP::iRangeDrag));
 }

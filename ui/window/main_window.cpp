@@ -179,8 +179,8 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
   ui_->splitter->setStretchFactor(1, 2);
 
   zoomActions_ = {ui_->actionZoom0, ui_->actionZoom1, ui_->actionZoom2, ui_->actionZoom3};
-  for (int k = 0; k < 4; ++k) {
-    connect(zoomActions_[k], &QAction::triggered, this, [this, k] { chooseZoomStyle(k); });
+  for (const ZoomStyle style : kZoomStyles) {
+    connect(zoomAction(style), &QAction::triggered, this, [this, style] { chooseZoomStyle(style); });
   }
   buildPortMenu();
   setRecentFiles({});
@@ -293,7 +293,7 @@ void MainWindow::setPortDevice(int port, const QString& device) {
 
 void MainWindow::startUpViews() {
   ui_->chart->colourAxes();
-  chooseZoomStyle(0);
+  chooseZoomStyle(ZoomStyle::Rectangle);
 }
 
 QByteArray MainWindow::splitterState() const { return ui_->splitter->saveState(); }
@@ -456,11 +456,12 @@ void MainWindow::redraw() {
   refillTable(true);
 }
 
-void MainWindow::chooseZoomStyle(int item) {
+void MainWindow::chooseZoomStyle(ZoomStyle style) {
   for (QAction* a : zoomActions_) a->setChecked(false);
-  if (item < 0 || item > 3) return;
+  const int item = menuItemOf(style);
+  if (item < 0 || item >= kZoomStyleCount) return;
   zoomActions_[item]->setChecked(true);
-  ui_->chart->setZoomStyle(item);
+  ui_->chart->setZoomStyle(style);
 }
 
 void MainWindow::switchXAxis() {

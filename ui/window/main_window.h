@@ -14,6 +14,7 @@
 #include "model/ports.h"
 #include "model/recording.h"
 #include "views/axis_scaling.h"
+#include "views/zoom_style.h"
 
 class QAction;
 class QCPAxis;
@@ -108,7 +109,7 @@ class MainWindow : public QMainWindow {
   // Commands handled here: Redraw (scaling, chart and table), the zoom style menu
   // and the x-axis switch.
   void redraw();
-  void chooseZoomStyle(int item);
+  void chooseZoomStyle(ZoomStyle style);
   void switchXAxis();
 
   // File > Open Recent: one item per path, in the order given; disabled when empty.
@@ -129,7 +130,7 @@ class MainWindow : public QMainWindow {
   QCheckBox* xAxisSwitch() const;
   QCheckBox* cursorSwitch() const;
   QAction* portAction(int port) const { return portActions_[port]; }
-  QAction* zoomAction(int style) const { return zoomActions_[style]; }
+  QAction* zoomAction(ZoomStyle style) const { return zoomActions_[menuItemOf(style)]; }
   QAction* action(const char* objectName) const;
   QWidget* control(const char* objectName) const;
   const AxisScaling& scaling() const { return scaling_; }
@@ -206,7 +207,7 @@ class MainWindow : public QMainWindow {
   std::array<QCheckBox*, kChannelCount> switches_{};
   std::array<QAction*, kPortCount + 1> portActions_{};
   std::array<bool, kPortCount + 1> portAvailable_{};
-  std::array<QAction*, 4> zoomActions_{};
+  std::array<QAction*, kZoomStyleCount> zoomActions_{};  // in the menu's order
   QString statusText_;
   uint32_t statusColour_ = 0;
   bool closeAllowed_ = false;
