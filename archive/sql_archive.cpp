@@ -284,13 +284,14 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
     if (!key) return false;
     QSqlQuery q = c.query();
     if (!c.prepare(q,
-                   QStringLiteral("INSERT INTO loggers (logger, id, model, records, first_clock, last_clock) "
-                                  "VALUES (?, ?, ?, 0, 0, 0)"),
+                   QStringLiteral("INSERT INTO loggers (logger, id, model, records, first_clock, last_clock, shown_id) "
+                                  "VALUES (?, ?, ?, 0, 0, 0, ?)"),
                    why))
       return false;
     q.addBindValue(number(*key));
     q.addBindValue(idValue(d.id));
     q.addBindValue(d.model);
+    q.addBindValue(QString::fromStdString(readableText(d.id)));
     if (!c.execPrepared(q, why)) return false;
     logger = LoggerRow{*key, 0, 0, 0};
   }
@@ -795,6 +796,7 @@ bool SqlArchive::deleteIn(int64_t download, std::string* why) {
     return false;
   if (q.value(0).toLongLong() == 0) {
     return c.exec(QStringLiteral("DELETE FROM history WHERE logger = %1").arg(logger), why) &&
+           c.exec(QStringLiteral("DELETE FROM places WHERE logger = %1").arg(logger), why) &&
            c.exec(QStringLiteral("DELETE FROM loggers WHERE logger = %1").arg(logger), why);
   }
   QSqlQuery s = c.query();
