@@ -414,7 +414,10 @@ void ArchiveController::checkCommand() {
         QStringList problems;
         for (const std::string& p : job->found->problems) problems << qs(p);
         showStatus(text, !sound);
-        dialogs_.message(dialogParent(), kTitle, text, problems.join(QLatin1Char('\n')));
+        if (sound)
+          dialogs_.information(dialogParent(), kTitle, text, {});
+        else
+          dialogs_.message(dialogParent(), kTitle, text, problems.join(QLatin1Char('\n')));
       });
 }
 

@@ -795,11 +795,11 @@ TEST_F(ArchiveWindowTest, ImportStoresDataFilesAndSaysWhichCouldNotBeRead) {
 TEST_F(ArchiveWindowTest, CheckSaysWhatItFoundInAPopup) {
   trigger("actionArchiveCheck");
   ASSERT_TRUE(waitArchive());
-  ASSERT_EQ(dialogs.messages.size(), 1u);
+  ASSERT_EQ(dialogs.informations.size(), 1u);
+  EXPECT_TRUE(dialogs.messages.empty());
   const QString sound = "The archive " + archivePath +
                         " is sound (checked the file's integrity and the record counts of 2 loggers and 3 downloads).";
-  EXPECT_EQ(dialogs.messages[0].text, sound);
-  EXPECT_EQ(dialogs.messages[0].detail, "");
+  EXPECT_EQ(dialogs.informations[0].text, sound);
   EXPECT_EQ(w().statusText(), sound);
 
   // A count gone wrong behind the program's back.
@@ -814,11 +814,11 @@ TEST_F(ArchiveWindowTest, CheckSaysWhatItFoundInAPopup) {
   QSqlDatabase::removeDatabase("dl-test-tamper");
   trigger("actionArchiveCheck");
   ASSERT_TRUE(waitArchive());
-  ASSERT_EQ(dialogs.messages.size(), 2u);
-  EXPECT_EQ(dialogs.messages[1].text,
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
             "The archive " + archivePath +
                 " is damaged (checked the file's integrity and the record counts of 2 loggers and 3 downloads):");
-  EXPECT_EQ(dialogs.messages[1].detail, "logger ROOM-1 of model 97 counts 5 records but its history holds 90");
+  EXPECT_EQ(dialogs.messages[0].detail, "logger ROOM-1 of model 97 counts 5 records but its history holds 90");
 }
 
 TEST_F(ArchiveWindowTest, APlaceIsSetForTheSelectedLoggerAndRemembered) {
