@@ -25,9 +25,13 @@ constexpr ViewChannel kViewChannels[] = {
     {WetBulb, "wet_bulb"}, {CarbonMonoxide, "co"}, {CarbonDioxide, "co2"},
 };
 
-// One hexadecimal digit of x (SQLite's hex() of the packed readings) at 1-based
-// position p, as a number.
-QString nibble(int p) { return QStringLiteral("(instr('0123456789ABCDEF', substr(h.x, %1, 1)) - 1)").arg(p); }
+// Every byte value once, in order: where a byte of the packed readings is found in
+// it tells its value (SQLite's instr() counts bytes in BLOBs).
+QString byteTable() {
+  QString table = QStringLiteral("X'");
+  for (int b = 0; b < 256; ++b) table += QStringLiteral("%1").arg(b, 2, 16, QLatin1Char('0')).toUpper();
+  return table + QLatin1Char('\'');
+}
 
 // The raw reading of a channel: the little-endian signed 32-bit integer at
 // byte 4 × channel of the packed readings.
@@ -43,7 +47,8 @@ QString rawReading(bool postgres, int channel) {
         .arg(at + 2)
         .arg(at + 3);
   }
-  auto byte = [](int b) { return QStringLiteral("(%1 * 16 + %2)").arg(nibble(2 * b + 1), nibble(2 * b + 2)); };
+  static const QString table = byteTable();
+  auto byte = [](int b) { return QStringLiteral("(instr(%1, substr(h.readings, %2, 1)) - 1)").arg(table).arg(b + 1); };
   // The top byte carries the sign.
   return QStringLiteral("(%1 + %2 * 256 + %3 * 65536 + (%4 - 256 * (%4 >= 128)) * 16777216)")
       .arg(byte(at), byte(at + 1), byte(at + 2), byte(at + 3));
@@ -57,17 +62,14 @@ QString modelsWith(int channel) {
   return codes.join(QStringLiteral(", "));
 }
 
-// A reading's value in the unit shown: tenths of °F become tenths of °C rounded to
-// the nearest (the quotient 5 (raw - 320) / 9 is never halfway), then a decimal.
+// A reading's value in the unit shown. Tenths of °F become tenths of °C rounded to
+// the nearest, as the program shows them: the quotient 5 (raw - 320) / 9 is never
+// halfway between two integers, so rounding its floating-point value is exact.
 QString valueOf(bool postgres, const QString& raw, int channel) {
   QString tenths = raw;
-  if (followsTemperatureUnit(channel)) {
-    const QString n = QStringLiteral("(5 * (%1 - 320))").arg(raw);
-    tenths = QStringLiteral("(CASE WHEN %1 >= 0 THEN (2 * %1 + 9) / 18 ELSE -((9 - 2 * %1) / 18) END)").arg(n);
-  }
+  if (followsTemperatureUnit(channel)) tenths = QStringLiteral("round(5 * (%1 - 320) / 9.0)").arg(raw);
   if (kReadingDivisor[channel] == 1) return tenths;
-  return postgres ? QStringLiteral("(CAST(%1 AS NUMERIC) / 10)").arg(tenths)
-                  : QStringLiteral("(%1 / 10.0)").arg(tenths);
+  return postgres ? QStringLiteral("round(%1 / 10.0, 1)").arg(tenths) : QStringLiteral("(%1 / 10.0)").arg(tenths);
 }
 
 QString timeOf(bool postgres, const QString& seconds) {
@@ -106,16 +108,10 @@ QString readingsViewStatement(bool postgres) {
                   .arg(QLatin1String(c.column));
   }
   columns << errors << QStringLiteral("h.download AS download") << QStringLiteral("h.clock AS clock");
-  // SQLite has no function that reads a number from a BLOB: its hexadecimal text is
-  // read digit by digit.
-  const QString history = postgres ? QStringLiteral("history h")
-                                   : QStringLiteral(
-                                         "(SELECT logger, clock, download, hex(readings) AS x "
-                                         "FROM history) h");
   return QStringLiteral(
              "CREATE VIEW readings AS SELECT %1 FROM %2 JOIN loggers l ON l.logger = h.logger "
              "LEFT JOIN downloads d ON d.number = h.download")
-      .arg(columns.join(QStringLiteral(", ")), history);
+      .arg(columns.join(QStringLiteral(", ")), QStringLiteral("history h"));
 }
 
 }  // namespace dl
