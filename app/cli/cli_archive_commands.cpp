@@ -1,9 +1,10 @@
 // The archive on the command line: the archive command (list, import, export,
-// delete, check) and the store that follows a download. The archive is the one of
+// delete, check, place, stats, report) and the store that follows a download. The archive is the one of
 // --archive, else the user's choice in the preferences the window keeps, else the
 // default file in the user's data folder.
 #include <QSettings>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -522,7 +523,13 @@ int archiveFigures(Context& ctx, const ArchiveArgs& a, bool report) {
                   std::to_string(sink.records()) + " records: narrow the time range with --from and --to")
                      .c_str());
 #ifdef DATALOGGER_CLI_REPORT
-  if (report) return reportOfRecording(ctx, a.rest, recording);
+  if (report) {
+    // A place's report is titled with the place unless --title says otherwise.
+    std::vector<std::string> options = a.rest;
+    if (!what.place.empty() && std::find(options.begin(), options.end(), "--title") == options.end())
+      options.insert(options.begin(), {"--title", what.place});
+    return reportOfRecording(ctx, options, recording);
+  }
 #else
   if (report) {
     fail("archive report is not in this build (it needs the widgets)");

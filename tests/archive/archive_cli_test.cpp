@@ -14,6 +14,7 @@
 #include "files/data_file.h"
 #include "model/logger_clock.h"
 #include "tests/archive/archive_direct_sql.h"
+#include "tests/report/pdf_reading.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/recordings.h"
 #include "tests/support/scratch_files.h"
@@ -292,12 +293,12 @@ TEST_F(ArchiveCli, PlacesAreSetListedAndNamedInPlaceOfALogger) {
   EXPECT_NE(r.out.find("2024-05-26,CO2,ppm,120,0,500,"), std::string::npos) << r.out;
 
   const std::string pdf = dir.file("office.pdf");
-  r = onArchive({"archive", "report", "--place", "Office 3", "--title", "Office 3", "-o", QString::fromStdString(pdf)});
+  r = onArchive({"archive", "report", "--place", "Office 3", "-o", QString::fromStdString(pdf)});
   ASSERT_EQ(r.status, 0) << r.err;
-  std::ifstream in(pdf, std::ios::binary);
-  std::string head(5, '\0');
-  in.read(head.data(), 5);
-  EXPECT_EQ(head, "%PDF-");
+  // Titled with the place, over its 120 records.
+  const QString text = pdfText(QString::fromStdString(pdf), 1, 1);
+  EXPECT_TRUE(text.startsWith("Office 3\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Records 1 to 120 of 120")) << text.toStdString();
 }
 
 TEST_F(ArchiveCli, BadPlacesAndRangesAreRefusedAndChangeNothing) {
