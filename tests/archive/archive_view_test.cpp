@@ -72,7 +72,7 @@ Table exported(Archive& archive, const std::string& id, int32_t model, const std
   what.place = place;
   what.fromClock = from;
   what.toClock = to;
-  what.format = ExportFormat::Csv;
+  what.format = RecordFormat::Csv;
   what.dateOrder = kYearMonthDay;
   std::string text, why;
   EXPECT_TRUE(writeHistory(archive, what, text, nullptr, &why)) << why;
