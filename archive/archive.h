@@ -67,6 +67,14 @@ struct ArchiveCheck {
   std::string checked;  // what was checked, for the report ("integrity check, 3 loggers, ...")
 };
 
+// Where a logger stood from a time on (its clock), until its next place.
+struct PlaceEntry {
+  std::string id;
+  int32_t model = 0;
+  int32_t fromClock = 0;
+  std::string name;
+};
+
 struct DownloadSummary {
   int64_t number = 0;
   int64_t pcTimeUtc = 0;
@@ -125,6 +133,21 @@ class Archive {
   virtual bool streamHistory(const std::string& id, int32_t model, LoggerClock fromClock, LoggerClock toClock,
                              HistorySink& sink, std::string* why) = 0;
   virtual bool deleteDownload(int64_t number, std::string* why) = 0;
+
+  // Sets where a logger stood from a clock value on (until its next place; one set
+  // at the same clock value is renamed). A name that placeNameProblem refuses, or a
+  // logger the archive does not hold, is refused and nothing changes.
+  virtual bool setPlace(const std::string& id, int32_t model, int32_t fromClock, const std::string& name,
+                        std::string* why) = 0;
+  // Every logger's places, by logger (ID, model) and time.
+  virtual std::optional<std::vector<PlaceEntry>> places(std::string* why) = 0;
+  // The records of every logger while it stood in the place, between two clock
+  // values (both included), in time order, as streamHistory hands them; described
+  // by the latest of those loggers' latest download. Fails for a place the archive
+  // does not know, a range without records there, and loggers of different models
+  // (one recording has one model's channels).
+  virtual bool streamPlace(const std::string& name, int32_t fromClock, int32_t toClock, HistorySink& sink,
+                           std::string* why) = 0;
   // Looks the archive over: on SQLite the file's own integrity check; on both
   // engines that the loggers' record counts match their histories and that every
   // download's records are there. Nothing, with the reason, when it cannot be read.

@@ -3,6 +3,12 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "archive/readings_view.h"
+#include "model/readable_text.h"
 
 namespace dl {
 
@@ -10,6 +16,13 @@ namespace {
 
 // Any number of this program's own, so that first uses of one database take turns.
 constexpr qlonglong kSchemaLockKey = 424242001;
+
+QString placesTable(bool postgres) {
+  return QStringLiteral(
+             "CREATE TABLE places (logger INTEGER NOT NULL, from_clock BIGINT NOT NULL, name TEXT NOT NULL, "
+             "PRIMARY KEY (logger, from_clock))%1")
+      .arg(postgres ? QString() : QStringLiteral(" WITHOUT ROWID"));
+}
 
 // The tables as described in the header, as this version makes them.
 QStringList currentTables(bool postgres) {
@@ -21,7 +34,7 @@ QStringList currentTables(bool postgres) {
                      "last_logger INTEGER NOT NULL)"),
       QStringLiteral("CREATE TABLE loggers (logger INTEGER PRIMARY KEY, id %1 NOT NULL, model INTEGER NOT NULL, "
                      "records BIGINT NOT NULL, first_clock BIGINT NOT NULL, last_clock BIGINT NOT NULL, "
-                     "UNIQUE (id, model))")
+                     "shown_id TEXT NOT NULL DEFAULT '', UNIQUE (id, model))")
           .arg(blob),
       QStringLiteral("CREATE TABLE downloads (number BIGINT PRIMARY KEY, logger INTEGER NOT NULL, "
                      "pc_time_utc BIGINT NOT NULL, utc_offset INTEGER NOT NULL, port TEXT NOT NULL, "
@@ -38,6 +51,8 @@ QStringList currentTables(bool postgres) {
       QStringLiteral("CREATE TABLE history (logger INTEGER NOT NULL, clock BIGINT NOT NULL, readings %1 NOT NULL, "
                      "download BIGINT NOT NULL, PRIMARY KEY (logger, clock))%2")
           .arg(blob, clustered),
+      placesTable(postgres),
+      readingsViewStatement(postgres),
   };
 }
 
@@ -56,6 +71,39 @@ QStringList fromVersion1(bool postgres) {
       QStringLiteral("CREATE INDEX download_records_by_digest ON download_records (digest)"),
       QStringLiteral("UPDATE archive_info SET version = 2"),
   };
+}
+
+// Version 2 had no places, no typed view and no shown IDs (filled in by fillShownIds).
+QStringList fromVersion2(bool postgres) {
+  return {
+      QStringLiteral("ALTER TABLE loggers ADD COLUMN shown_id TEXT NOT NULL DEFAULT ''"),
+      placesTable(postgres),
+      readingsViewStatement(postgres),
+      QStringLiteral("UPDATE archive_info SET version = 3"),
+  };
+}
+
+// Each logger's ID as the program shows it, for the view.
+bool fillShownIds(SqlConnection& c, std::string* why) {
+  std::vector<std::pair<qlonglong, std::string>> ids;
+  {
+    QSqlQuery q = c.query();
+    if (!c.exec(q, QStringLiteral("SELECT logger, id FROM loggers"), why)) return false;
+    while (q.next()) {
+      const QByteArray id = q.value(1).toByteArray();
+      ids.emplace_back(q.value(0).toLongLong(),
+                       readableText(std::string_view(id.constData(), static_cast<std::size_t>(id.size()))));
+    }
+    if (!c.rowsEnded(q, why)) return false;
+  }
+  for (const auto& [logger, shown] : ids) {
+    QSqlQuery q = c.query();
+    if (!c.prepare(q, QStringLiteral("UPDATE loggers SET shown_id = ? WHERE logger = ?"), why)) return false;
+    q.addBindValue(QString::fromStdString(shown));
+    q.addBindValue(logger);
+    if (!c.execPrepared(q, why)) return false;
+  }
+  return true;
 }
 
 bool hasInfoTable(SqlConnection& c, bool& otherTables, std::string* why) {
@@ -160,6 +208,7 @@ bool createSchemaInTurn(SqlConnection& c, std::string* why) {
       }
     }
     if (*version < 2) steps += fromVersion1(c.isPostgres());
+    if (*version < 3) steps += fromVersion2(c.isPostgres());
   }
   for (const QString& statement : steps) {
     if (!c.exec(statement, why)) {
@@ -170,6 +219,10 @@ bool createSchemaInTurn(SqlConnection& c, std::string* why) {
   if (!present &&
       !c.run(QStringLiteral("INSERT INTO archive_info (version, last_download, last_logger) VALUES (?, 0, 0)"),
              {QVariant(kArchiveSchemaVersion)}, why)) {
+    c.rollback();
+    return false;
+  }
+  if (present && !fillShownIds(c, why)) {
     c.rollback();
     return false;
   }

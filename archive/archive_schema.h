@@ -3,7 +3,7 @@
 //   archive_info      one row: the schema version, and the last download number
 //                     and logger key handed out (numbers are never used twice,
 //                     even after a download is deleted)
-//   loggers           one row per logger (ID, as the logger's bytes, and model), with its history's
+//   loggers           one row per logger (ID, as the logger's bytes, and as shown, and model), with its history's
 //                     record count and first and last clock value, kept up to date
 //                     by every store and delete so that listing reads no records
 //   downloads         one row per download or imported file: what was known of it
@@ -18,6 +18,9 @@
 //   history           one row per logger and clock value: the readings (packed) of
 //                     the latest download that holds that clock value, and a
 //                     download that brought those readings
+//   places            one row per logger and clock value from which on it stood in
+//                     a place (until its next row): the place's name
+//   readings          a view: the history as typed rows (archive/readings_view.h)
 //
 // Clock values are held as the logger counts them, unsigned (0..4294967295), so
 // that records sort in time order; readings as the raw readings of all channels.
@@ -30,7 +33,7 @@
 
 namespace dl {
 
-constexpr int kArchiveSchemaVersion = 2;
+constexpr int kArchiveSchemaVersion = 3;
 
 enum class SchemaState { Absent, Older, Present };
 

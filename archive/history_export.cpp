@@ -33,7 +33,9 @@ bool optionsRefused(const HistoryExport& what, std::string* why) {
 bool streamHistoryTo(Archive& archive, const HistoryExport& what, RecordWriter& writer, int64_t* records,
                      std::string* why) {
   WriterSink sink(writer);
-  const bool streamed = archive.streamHistory(what.id, what.model, what.fromClock, what.toClock, sink, why);
+  const bool streamed = what.place.empty()
+                            ? archive.streamHistory(what.id, what.model, what.fromClock, what.toClock, sink, why)
+                            : archive.streamPlace(what.place, what.fromClock, what.toClock, sink, why);
   if (records) *records = sink.records();
   return streamed;
 }

@@ -14,6 +14,7 @@ namespace dl {
 
 // Which stretch of which logger's history, and how to write it.
 struct HistoryExport {
+  std::string place;  // a place's history (its loggers' records while there) in place of one logger's
   std::string id;
   int32_t model = 99;
   LoggerClock fromClock = kHistoryFirstClock, toClock = kHistoryLastClock;

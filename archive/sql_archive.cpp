@@ -263,13 +263,14 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
     if (!key) return false;
     QSqlQuery q = c.query();
     if (!c.prepare(q,
-                   QStringLiteral("INSERT INTO loggers (logger, id, model, records, first_clock, last_clock) "
-                                  "VALUES (?, ?, ?, 0, 0, 0)"),
+                   QStringLiteral("INSERT INTO loggers (logger, id, model, records, first_clock, last_clock, shown_id) "
+                                  "VALUES (?, ?, ?, 0, 0, 0, ?)"),
                    why))
       return false;
     q.addBindValue(number(*key));
     q.addBindValue(idValue(d.id));
     q.addBindValue(d.model);
+    q.addBindValue(QString::fromStdString(readableText(d.id)));
     if (!c.execPrepared(q, why)) return false;
     logger = LoggerRow{*key, {}};
   }
@@ -761,6 +762,7 @@ bool SqlArchive::deleteIn(int64_t download, std::string* why) {
     return false;
   if (q.value(0).toLongLong() == 0) {
     return c.run(QStringLiteral("DELETE FROM history WHERE logger = ?"), {number(logger)}, why) &&
+           c.run(QStringLiteral("DELETE FROM places WHERE logger = ?"), {number(logger)}, why) &&
            c.run(QStringLiteral("DELETE FROM loggers WHERE logger = ?"), {number(logger)}, why);
   }
   QSqlQuery s = c.query();

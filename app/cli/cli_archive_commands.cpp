@@ -1,9 +1,10 @@
 // The archive on the command line: the archive command (list, import, export,
-// delete, check) and the store that follows a download. The archive is the one of
+// delete, check, place, stats, report) and the store that follows a download. The archive is the one of
 // --archive, else the user's choice in the preferences the window keeps, else the
 // default file in the user's data folder.
 #include <QSettings>
 #include <QString>
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "archive/archive.h"
 #include "archive/archive_location.h"
 #include "archive/history_export.h"
+#include "archive/place_name.h"
 #include "archive/store_outcome_text.h"
 #include "files/data_file.h"
 #include "files/record_file_writer.h"
@@ -82,12 +84,16 @@ std::optional<int32_t> parseModel(const std::string& text) {
 // The archive command's own options: "--name value" pairs and flags.
 struct ArchiveArgs {
   std::vector<std::string> words;  // what is not an option (import's files)
-  std::string logger, model, from, to, download;
+  std::string logger, model, from, to, download, place;
   bool downloads = false;
+  bool places = false;
+  std::vector<std::string> rest;  // stats and report: their own options, handed on
 };
 
 // Reads the words after the subcommand; a usage message when one is wrong.
-std::optional<std::string> readArgs(const std::vector<std::string>& args, ArchiveArgs& out) {
+// With `handOn` the options this command does not know go to `rest`, with the
+// words after them.
+std::optional<std::string> readArgs(const std::vector<std::string>& args, ArchiveArgs& out, bool handOn) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& v) {
@@ -97,13 +103,19 @@ std::optional<std::string> readArgs(const std::vector<std::string>& args, Archiv
     };
     if (a == "--downloads") {
       out.downloads = true;
-    } else if (a == "--logger" || a == "--model" || a == "--from" || a == "--to" || a == "--download") {
+    } else if (a == "--places") {
+      out.places = true;
+    } else if (a == "--logger" || a == "--model" || a == "--from" || a == "--to" || a == "--download" ||
+               a == "--place") {
       std::string& v = a == "--logger"  ? out.logger
                        : a == "--model" ? out.model
                        : a == "--from"  ? out.from
                        : a == "--to"    ? out.to
+                       : a == "--place" ? out.place
                                         : out.download;
       if (!value(v)) return "archive: " + a + " needs a value";
+    } else if (handOn) {
+      out.rest.push_back(a);
     } else if (a.size() > 1 && a[0] == '-' && a != "-") {
       return "archive: unknown option " + a;
     } else {
@@ -160,11 +172,40 @@ int listDownloads(Archive& archive, const ArchiveArgs& a) {
   return writeStdout(text) ? kExitOk : kExitFailure;
 }
 
+// One line per place a logger stood in: ID, model, from, until (where its next
+// place begins; "-" for the last), the place.
+int listPlaces(Archive& archive) {
+  std::string why;
+  const auto list = archive.places(&why);
+  if (!list) {
+    fail(why);
+    return kExitFailure;
+  }
+  std::string text;
+  for (std::size_t i = 0; i < list->size(); ++i) {
+    const PlaceEntry& e = (*list)[i];
+    const bool next = i + 1 < list->size() && (*list)[i + 1].id == e.id && (*list)[i + 1].model == e.model;
+    text += readableText(e.id) + "\t" + std::to_string(e.model) + "\t" + isoClockText(e.fromClock) + "\t" +
+            (next ? isoClockText((*list)[i + 1].fromClock) : std::string("-")) + "\t" + e.name + "\n";
+  }
+  return writeStdout(text) ? kExitOk : kExitFailure;
+}
+
 int archiveList(const Context& ctx, const ArchiveArgs& a) {
   if (!a.words.empty()) return usageError("archive list: unexpected argument " + a.words[0]);
-  if (!a.model.empty() || !a.from.empty() || !a.to.empty() || !a.download.empty())
-    return usageError("archive list takes --downloads and --logger ID only");
+  if (!a.model.empty() || !a.from.empty() || !a.to.empty() || !a.download.empty() || !a.place.empty())
+    return usageError("archive list takes --downloads, --logger ID and --places only");
   if (!a.logger.empty() && !a.downloads) return usageError("archive list: --logger goes with --downloads");
+  if (a.places && a.downloads) return usageError("archive list: choose one of --downloads and --places");
+  if (a.places) {
+    std::string why;
+    auto archive = openArchive(ctx, &why);
+    if (!archive) {
+      fail(why);
+      return kExitFailure;
+    }
+    return listPlaces(*archive);
+  }
   std::string why;
   auto archive = openArchive(ctx, &why);
   if (!archive) {
@@ -176,7 +217,8 @@ int archiveList(const Context& ctx, const ArchiveArgs& a) {
 
 int archiveImport(const Context& ctx, const ArchiveArgs& a) {
   if (a.words.empty()) return usageError("archive import needs one or more data files");
-  if (!a.logger.empty() || !a.model.empty() || !a.from.empty() || !a.to.empty() || !a.download.empty() || a.downloads)
+  if (!a.logger.empty() || !a.model.empty() || !a.from.empty() || !a.to.empty() || !a.download.empty() || a.downloads ||
+      !a.place.empty() || a.places)
     return usageError("archive import takes data files only");
   std::string why;
   auto archive = openArchive(ctx, &why);
@@ -243,6 +285,46 @@ std::optional<int32_t> modelOf(Archive& archive, const std::string& id, int& sta
   return std::nullopt;
 }
 
+// The history asked for: a logger's (--logger, --model) or a place's (--place),
+// --from and --to; a usage message when they are wrong.
+std::optional<std::string> readSource(const std::string& command, const ArchiveArgs& a, HistoryExport& what) {
+  if (a.logger.empty() == a.place.empty()) return command + " needs --logger ID or --place NAME";
+  if (!a.place.empty() && !a.model.empty()) return command + ": --model goes with --logger";
+  what.place = a.place;
+  what.id = a.logger;
+  if (!a.model.empty()) {
+    const std::optional<int32_t> model = parseModel(a.model);
+    if (!model) return command + ": --model needs " + modelChoices();
+    what.model = *model;
+  }
+  if (!a.from.empty()) {
+    const std::optional<int32_t> from = clockFromIso(a.from, false);
+    if (!from) return command + ": --from needs a date and time, YYYY-MM-DD[THH:MM[:SS]]";
+    what.fromClock = *from;
+  }
+  if (!a.to.empty()) {
+    const std::optional<int32_t> to = clockFromIso(a.to, true);
+    if (!to) return command + ": --to needs a date and time, YYYY-MM-DD[THH:MM[:SS]]";
+    what.toClock = *to;
+  }
+  if (static_cast<uint32_t>(what.fromClock) > static_cast<uint32_t>(what.toClock))
+    return command + ": --from is after --to";
+  return std::nullopt;
+}
+
+// The logger's ID as the archive keeps it and, unless given, its model; a status
+// other than kExitOk, said, when the archive holds no such logger.
+int resolveLogger(Archive& archive, const ArchiveArgs& a, HistoryExport& what) {
+  if (!what.place.empty()) return kExitOk;
+  what.id = loggerIdFor(archive, a.logger);
+  if (!a.model.empty()) return kExitOk;
+  int status = kExitOk;
+  const std::optional<int32_t> model = modelOf(archive, a.logger, status);
+  if (!model) return status;
+  what.model = *model;
+  return kExitOk;
+}
+
 RecordWriterOptions writerOptions(const Context& ctx) {
   return {ctx.settings.dateOrder, todayDateText(ctx.settings.dateOrder), ctx.options.csv};
 }
@@ -273,7 +355,9 @@ int exportDownload(const Context& ctx, Archive& archive, int64_t number, RecordF
 int archiveExport(const Context& ctx, const ArchiveArgs& a) {
   if (!a.words.empty()) return usageError("archive export: unexpected argument " + a.words[0]);
   if (ctx.options.output.empty()) return usageError("archive export needs -o OUT (or -o -)");
-  if (a.logger.empty() == a.download.empty()) return usageError("archive export needs --logger ID or --download N");
+  const int sources = (a.logger.empty() ? 0 : 1) + (a.download.empty() ? 0 : 1) + (a.place.empty() ? 0 : 1);
+  if (sources != 1) return usageError("archive export needs --logger ID, --place NAME or --download N");
+  if (a.downloads || a.places) return usageError("archive export takes no --downloads or --places");
   std::string unknown;
   const std::optional<RecordFormat> format = recordFormatOf(ctx.options.output, RecordFormat::DataFile, &unknown);
   if (!format) return usageError("archive export: " + unknown);
@@ -291,23 +375,7 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
     return exportDownload(ctx, *archive, *number, *format);
   }
   HistoryExport what;
-  what.id = a.logger;
-  if (!a.model.empty()) {
-    const std::optional<int32_t> model = parseModel(a.model);
-    if (!model) return usageError("archive export: --model needs " + modelChoices());
-    what.model = *model;
-  }
-  if (!a.from.empty()) {
-    const std::optional<int32_t> from = clockFromIso(a.from, false);
-    if (!from) return usageError("archive export: --from needs a date and time, YYYY-MM-DD[THH:MM[:SS]]");
-    what.fromClock = *from;
-  }
-  if (!a.to.empty()) {
-    const std::optional<int32_t> to = clockFromIso(a.to, true);
-    if (!to) return usageError("archive export: --to needs a date and time, YYYY-MM-DD[THH:MM[:SS]]");
-    what.toClock = *to;
-  }
-  if (what.fromClock > what.toClock) return usageError("archive export: --from is after --to");
+  if (const auto problem = readSource("archive export", a, what)) return usageError(*problem);
   what.format = *format;
   what.dateOrder = ctx.settings.dateOrder;
   what.today = todayDateText(ctx.settings.dateOrder);
@@ -319,13 +387,7 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
     fail(why);
     return kExitFailure;
   }
-  what.id = loggerIdFor(*archive, a.logger);
-  if (a.model.empty()) {
-    int status = kExitOk;
-    const std::optional<int32_t> model = modelOf(*archive, a.logger, status);
-    if (!model) return status;
-    what.model = *model;
-  }
+  if (const int status = resolveLogger(*archive, a, what); status != kExitOk) return status;
   if (ctx.options.output != "-") {
     if (!saveHistory(*archive, what, ctx.options.output, nullptr, &why)) {
       fail(why);
@@ -344,7 +406,8 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
 int archiveDelete(const Context& ctx, const ArchiveArgs& a) {
   if (!a.words.empty()) return usageError("archive delete: unexpected argument " + a.words[0]);
   const std::optional<int64_t> number = parseCount(a.download);
-  if (!number || !a.logger.empty() || !a.model.empty() || !a.from.empty() || !a.to.empty() || a.downloads)
+  if (!number || !a.logger.empty() || !a.model.empty() || !a.from.empty() || !a.to.empty() || a.downloads ||
+      !a.place.empty() || a.places)
     return usageError("archive delete needs --download N (and nothing else)");
   std::string why;
   auto archive = openArchive(ctx, &why);
@@ -357,7 +420,8 @@ int archiveDelete(const Context& ctx, const ArchiveArgs& a) {
 
 int archiveCheck(const Context& ctx, const ArchiveArgs& a) {
   if (!a.words.empty()) return usageError("archive check: unexpected argument " + a.words[0]);
-  if (!a.logger.empty() || !a.model.empty() || !a.from.empty() || !a.to.empty() || !a.download.empty() || a.downloads)
+  if (!a.logger.empty() || !a.model.empty() || !a.from.empty() || !a.to.empty() || !a.download.empty() || a.downloads ||
+      !a.place.empty() || a.places)
     return usageError("archive check takes no options");
   std::string why;
   auto archive = openArchive(ctx, &why);
@@ -378,26 +442,128 @@ int archiveCheck(const Context& ctx, const ArchiveArgs& a) {
   return found->problems.empty() ? kExitOk : kExitFailure;
 }
 
+int archivePlace(const Context& ctx, const ArchiveArgs& a) {
+  if (a.words.size() != 1 || a.logger.empty() || !a.to.empty() || !a.download.empty() || !a.place.empty() ||
+      a.downloads || a.places)
+    return usageError("archive place needs --logger ID [--model M] [--from ISO] and the place's name");
+  const std::string& name = a.words[0];
+  if (const auto problem = placeNameProblem(name)) return usageError("archive place: " + *problem);
+  HistoryExport what;
+  if (const auto problem = readSource("archive place", a, what)) return usageError(*problem);
+  std::string why;
+  auto archive = openArchive(ctx, &why);
+  if (!archive) {
+    fail(why);
+    return kExitFailure;
+  }
+  if (const int status = resolveLogger(*archive, a, what); status != kExitOk) return status;
+  if (!archive->setPlace(what.id, what.model, what.fromClock, name, &why)) {
+    fail(why);
+    return kExitFailure;
+  }
+  return writeStdout("Logger " + readableText(what.id) + " stands in " + name + " from " +
+                     isoClockText(what.fromClock) + " on.\n")
+             ? kExitOk
+             : kExitFailure;
+}
+
+// A logger's or a place's history as one recording, for stats and report.
+class CappedRecordingSink final : public Archive::HistorySink {
+ public:
+  void begin(const LoggerDescription& description) override { builder_ = RecordingBuilder(description); }
+  void record(LoggerClock clock, const ChannelReadings& readings) override {
+    ++records_;
+    builder_.append(clock, readings);
+  }
+  int64_t records() const { return records_; }
+  Recording finish() { return builder_.finish(); }
+
+ private:
+  RecordingBuilder builder_;
+  int64_t records_ = 0;
+};
+
+// archive stats and archive report: the history asked for, then the command's
+// own options over it.
+int archiveFigures(Context& ctx, const ArchiveArgs& a, bool report) {
+  const std::string command = report ? "archive report" : "archive stats";
+  if (!a.words.empty()) return usageError(command + ": unexpected argument " + a.words[0]);
+  if (!a.download.empty() || a.downloads || a.places)
+    return usageError(command + " takes --logger ID or --place NAME, --from and --to, and " +
+                      (report ? "report" : "stats") + "'s options");
+  if (report && (ctx.options.output.empty() || ctx.options.output == "-"))
+    return usageError("archive report needs -o OUT.pdf");
+  HistoryExport what;
+  if (const auto problem = readSource(command, a, what)) return usageError(*problem);
+  std::string why;
+  auto archive = openArchive(ctx, &why);
+  if (!archive) {
+    fail(why);
+    return kExitFailure;
+  }
+  if (const int status = resolveLogger(*archive, a, what); status != kExitOk) return status;
+  CappedRecordingSink sink;
+  const bool read = what.place.empty()
+                        ? archive->streamHistory(what.id, what.model, what.fromClock, what.toClock, sink, &why)
+                        : archive->streamPlace(what.place, what.fromClock, what.toClock, sink, &why);
+  if (!read) {
+    fail(why);
+    return kExitFailure;
+  }
+  const Recording recording = sink.finish();
+  if (recording.empty()) {
+    fail("the archive holds no records of logger " + readableText(what.id) +
+         (a.from.empty() && a.to.empty() ? std::string() : " in that time range"));
+    return kExitFailure;
+  }
+  // One recording holds kMaxRecords records.
+  if (sink.records() > recording.size())
+    std::fprintf(stderr, "datalogger-cli: %s\n",
+                 ("the figures take the first " + std::to_string(recording.size()) + " of the " +
+                  std::to_string(sink.records()) + " records: narrow the time range with --from and --to")
+                     .c_str());
+#ifdef DATALOGGER_CLI_REPORT
+  if (report) {
+    // A place's report is titled with the place unless --title says otherwise.
+    std::vector<std::string> options = a.rest;
+    if (!what.place.empty() && std::find(options.begin(), options.end(), "--title") == options.end())
+      options.insert(options.begin(), {"--title", what.place});
+    return reportOfRecording(ctx, options, recording);
+  }
+#else
+  if (report) {
+    fail("archive report is not in this build (it needs the widgets)");
+    return kExitFailure;
+  }
+#endif
+  return statsOfRecording(ctx, a.rest, recording);
+}
+
 }  // namespace
 
 int cmdArchive(Context& ctx) {
   const std::vector<std::string>& args = ctx.options.args;
-  if (args.empty()) return usageError("archive needs list, import, export, delete or check");
+  if (args.empty()) return usageError("archive needs list, import, export, delete, check, place, stats or report");
   if (ctx.options.noArchive) return usageError("archive: --no-archive leaves no archive to work on");
   if (!ctx.options.archive.empty()) {
     std::string why;
     if (!ArchiveLocation::parse(ctx.options.archive, &why)) return usageError("--archive: " + why);
   }
   ArchiveArgs a;
-  if (const auto problem = readArgs(args, a)) return usageError(*problem);
   const std::string& what = args[0];
-  if (what != "export" && !ctx.options.output.empty()) return usageError("archive " + what + " takes no -o");
+  const bool figures = what == "stats" || what == "report";
+  if (const auto problem = readArgs(args, a, figures)) return usageError(*problem);
+  if (what != "export" && what != "report" && !ctx.options.output.empty())
+    return usageError("archive " + what + " takes no -o");
   if (what == "list") return archiveList(ctx, a);
+  if (what == "place") return archivePlace(ctx, a);
+  if (figures) return archiveFigures(ctx, a, what == "report");
   if (what == "import") return archiveImport(ctx, a);
   if (what == "export") return archiveExport(ctx, a);
   if (what == "delete") return archiveDelete(ctx, a);
   if (what == "check") return archiveCheck(ctx, a);
-  return usageError("archive: unknown subcommand " + what + " (list, import, export, delete or check)");
+  return usageError("archive: unknown subcommand " + what +
+                    " (list, import, export, delete, check, place, stats or report)");
 }
 
 int checkArchiveOption(const Context& ctx) {

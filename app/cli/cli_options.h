@@ -6,6 +6,7 @@
 
 #include "files/csv_export.h"
 #include "files/settings.h"
+#include "model/recording.h"
 
 namespace dl::cli {
 
@@ -41,12 +42,17 @@ int cmdExport(Context& ctx);
 // stats FILE [--from ISO] [--to ISO] [--limit CH>V]... [--decay FROM TO] [--outdoor PPM] [--json]
 // stats FILE --daily [--from ISO] [--to ISO] [--limit CH>V]... [--json | --csv]
 int cmdStats(Context& ctx);
+// The same over records read elsewhere (archive stats): `args` are stats's options
+// without the file.
+int statsOfRecording(Context& ctx, const std::vector<std::string>& args, const Recording& recording);
 // survey FILE... --from ISO --to ISO [--schedule TEXT] [--skip DATE...] [--outdoor PPM]
 // [--heating FROM..TO]... [--place FILE=NAME]... [--json | --csv]
 int cmdSurvey(Context& ctx);
 // report FILE -o OUT.pdf [--from ISO] [--to ISO] [--limit CH>V]... [--title TEXT] [--table]:
 // in datalogger-cli-full, built with the widgets.
 int cmdReport(Context& ctx);
+// The same over records read elsewhere (archive report), to ctx.options.output.
+int reportOfRecording(Context& ctx, const std::vector<std::string>& args, const Recording& recording);
 // heatmap FILE --channel CH -o OUT.png|.svg|.pdf [--from ISO] [--to ISO] [--limit CH>V]...:
 // there too.
 int cmdHeatmap(Context& ctx);

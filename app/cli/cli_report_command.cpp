@@ -35,7 +35,9 @@ struct ReportArguments {
 bool clockBefore(LoggerClock a, LoggerClock b) { return a < b; }
 
 // The command's own arguments; a usage message in *why when they are wrong.
-std::optional<ReportArguments> parseReportArguments(const std::vector<std::string>& args, std::string* why) {
+// Without `withFile` the records come from elsewhere (the archive) and no file is taken.
+std::optional<ReportArguments> parseReportArguments(const std::vector<std::string>& args, std::string* why,
+                                                    bool withFile = true) {
   ReportArguments r;
   bool haveFile = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -81,6 +83,8 @@ std::optional<ReportArguments> parseReportArguments(const std::vector<std::strin
       ++i;
     } else if (a.size() > 1 && a[0] == '-') {
       return *why = "unknown option " + a + " for report", std::nullopt;
+    } else if (!withFile) {
+      return *why = "unexpected argument " + a, std::nullopt;
     } else if (!haveFile) {
       r.file = a;
       haveFile = true;
@@ -88,7 +92,7 @@ std::optional<ReportArguments> parseReportArguments(const std::vector<std::strin
       return *why = "report needs one data file", std::nullopt;
     }
   }
-  if (!haveFile) return *why = "report needs one data file", std::nullopt;
+  if (!haveFile && withFile) return *why = "report needs one data file", std::nullopt;
   if (r.outdoor && !r.decayFrom) return *why = "--outdoor goes with --decay", std::nullopt;
   if (r.from && r.to && clockBefore(*r.to, *r.from))
     return *why = "--from " + isoTimeText(*r.from) + " is after --to " + isoTimeText(*r.to), std::nullopt;
@@ -110,6 +114,8 @@ int writeReport(const Recording& recording, const ReportRequest& request, const 
   return kExitOk;
 }
 
+int reportOver(const ReportArguments& args, const Recording& recording, int dateOrder, const std::string& output);
+
 }  // namespace
 
 int cmdReport(Context& ctx) {
@@ -127,9 +133,25 @@ int cmdReport(Context& ctx) {
     return kExitFailure;
   const Recording& recording = session.recording();
   if (recording.empty()) return nothingToReport("the file holds no records");
+  const int written = reportOver(*args, recording, ctx.settings.dateOrder, output);
+  // Like show, a file that was not read whole still gets its report, with status 1.
+  return written == kExitOk && opened != DataFileOutcome::Ok ? kExitFailure : written;
+}
 
+int reportOfRecording(Context& ctx, const std::vector<std::string>& args, const Recording& recording) {
+  std::string why;
+  const std::optional<ReportArguments> parsed = parseReportArguments(args, &why, false);
+  if (!parsed) return usageError(why);
+  if (recording.empty()) return nothingToReport("no records");
+  return reportOver(*parsed, recording, ctx.settings.dateOrder, ctx.options.output);
+}
+
+namespace {
+
+int reportOver(const ReportArguments& a, const Recording& recording, int dateOrder, const std::string& output) {
+  const ReportArguments* args = &a;
   ReportRequest request;
-  request.dateOrder = ctx.settings.dateOrder;
+  request.dateOrder = dateOrder;
   request.range = wholeRecording(recording);
   if (args->from || args->to) {
     request.range = recordsBetween(recording, args->from.value_or(0), args->to.value_or(-1));
@@ -158,10 +180,9 @@ int cmdReport(Context& ctx) {
   }
   request.recordTable = args->table;
 
-  const int written = writeReport(recording, request, output);
-  if (written != kExitOk) return written;
-  // Like show, a file that was not read whole still gets its report, with status 1.
-  return opened == DataFileOutcome::Ok ? kExitOk : kExitFailure;
+  return writeReport(recording, request, output);
 }
+
+}  // namespace
 
 }  // namespace dl::cli

@@ -48,7 +48,9 @@ struct StatsRequest {
 bool clockBefore(LoggerClock a, LoggerClock b) { return a < b; }
 
 // The command's own arguments; a usage message in *why when they are wrong.
-std::optional<StatsRequest> parseStatsArguments(const std::vector<std::string>& args, std::string* why) {
+// Without `withFile` the records come from elsewhere (the archive) and no file is taken.
+std::optional<StatsRequest> parseStatsArguments(const std::vector<std::string>& args, std::string* why,
+                                                bool withFile = true) {
   StatsRequest request;
   auto fail = [&](std::string reason) -> std::optional<StatsRequest> {
     *why = std::move(reason);
@@ -106,6 +108,8 @@ std::optional<StatsRequest> parseStatsArguments(const std::vector<std::string>& 
       request.outdoor = ppm;
     } else if (a.size() > 1 && a[0] == '-') {
       return fail("unknown option " + a + " for stats");
+    } else if (!withFile) {
+      return fail("unexpected argument " + a);
     } else if (!haveFile) {
       request.file = a;
       haveFile = true;
@@ -113,7 +117,7 @@ std::optional<StatsRequest> parseStatsArguments(const std::vector<std::string>& 
       return fail("stats needs one data file");
     }
   }
-  if (!haveFile) return fail("stats needs one data file");
+  if (!haveFile && withFile) return fail("stats needs one data file");
   if (request.from && request.to && clockBefore(*request.to, *request.from))
     return fail("--from " + isoTimeText(*request.from) + " is after --to " + isoTimeText(*request.to));
   if (request.outdoor && !request.decay) return fail("--outdoor belongs to --decay");
@@ -228,6 +232,8 @@ std::string recordingSpan(const Recording& recording) {
          isoTimeText(recording.clock(recording.size() - 1));
 }
 
+int statsOver(Context& ctx, const StatsRequest& request, const Recording& recording);
+
 }  // namespace
 
 int cmdStats(Context& ctx) {
@@ -244,6 +250,23 @@ int cmdStats(Context& ctx) {
     return kExitFailure;
   const Recording& recording = session.recording();
   if (recording.empty()) return nothingToCompute("the file holds no records");
+  // Like show, a file that was not read whole still gets its figures, with status 1.
+  const int computed = statsOver(ctx, *request, recording);
+  return computed == kExitOk && opened != DataFileOutcome::Ok ? kExitFailure : computed;
+}
+
+int statsOfRecording(Context& ctx, const std::vector<std::string>& args, const Recording& recording) {
+  std::string why;
+  const std::optional<StatsRequest> request = parseStatsArguments(args, &why, false);
+  if (!request) return usageError(why);
+  if (recording.empty()) return nothingToCompute("no records");
+  return statsOver(ctx, *request, recording);
+}
+
+namespace {
+
+int statsOver(Context& ctx, const StatsRequest& r, const Recording& recording) {
+  const StatsRequest* request = &r;
 
   // The window: the whole recording unless --from or --to narrow it.
   RecordRange range = wholeRecording(recording);
@@ -264,7 +287,7 @@ int cmdStats(Context& ctx) {
     const DailyForm form = request->json ? DailyForm::Json : request->csv ? DailyForm::Csv : DailyForm::Table;
     if (!writeStdout(dailyText(recording, range, request->limits, form, ctx.settings.dateOrder, ctx.options.csv)))
       return kExitFailure;
-    return opened == DataFileOutcome::Ok ? kExitOk : kExitFailure;
+    return kExitOk;
   }
   if (request->decay) {
     const RecordRange decayRange = recordsBetween(recording, request->decayFrom, request->decayTo);
@@ -284,9 +307,9 @@ int cmdStats(Context& ctx) {
 
   const std::string text =
       request->json ? statsJson(recording, results) : statsTable(recording, results, ctx.settings.dateOrder);
-  if (!writeStdout(text)) return kExitFailure;
-  // Like show, a file that was not read whole still gets its figures, with status 1.
-  return opened == DataFileOutcome::Ok ? kExitOk : kExitFailure;
+  return writeStdout(text) ? kExitOk : kExitFailure;
 }
+
+}  // namespace
 
 }  // namespace dl::cli

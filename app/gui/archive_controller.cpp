@@ -20,6 +20,7 @@
 #include "files/data_file.h"
 #include "files/settings.h"
 #include "model/channels.h"
+#include "model/readable_text.h"
 #include "session/session.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/main_window.h"
@@ -98,6 +99,7 @@ void ArchiveController::buildMenu() {
   add(tr("&Browse\u2026"), "actionArchiveBrowse", &ArchiveController::browse);
   storeAction_ = add(tr("&Store in archive"), "actionArchiveStore", &ArchiveController::storeCommand);
   add(tr("&Import data files\u2026"), "actionArchiveImport", &ArchiveController::importCommand);
+  add(tr("&Check"), "actionArchiveCheck", &ArchiveController::checkCommand);
   menu_->addSeparator();
   add(tr("&Location\u2026"), "actionArchiveLocation", &ArchiveController::locationCommand);
   // Before Help, which stays last.
@@ -205,9 +207,72 @@ bool ArchiveController::downloadEnded(const Recording& recording, bool complete,
   last_ = last;
   // A download without records adds nothing to any history.
   if (!storing_ || recording.empty()) return false;
+  const LoggerDescription logger = recording.description();
+  const int32_t firstClock = recording.clock(0);
   store(recording, last_->facts, tr("The download could not be stored in the archive"),
-        [this, complete](const StoreOutcome& outcome) { showStatus(storedText(outcome, complete), false); });
+        [this, complete, logger, firstClock](const StoreOutcome& outcome) {
+          showStatus(storedText(outcome, complete), false);
+          askWhereLoggerWas(logger, firstClock);
+        });
   return false;
+}
+
+namespace {
+
+// The preference that remembers where a logger was last said to be.
+QString placeKey(const std::string& id, int32_t model) {
+  const QByteArray bytes(id.data(), static_cast<qsizetype>(id.size()));
+  return QStringLiteral("archive/places/%1-%2").arg(QString::fromLatin1(bytes.toHex())).arg(model);
+}
+
+}  // namespace
+
+void ArchiveController::askWhereLoggerWas(const LoggerDescription& logger, int32_t firstClock) {
+  QString name = QSettings().value(placeKey(logger.id, logger.model)).toString();
+  const QString label =
+      tr("Where was this logger (%1)? The place is kept from its first record on.").arg(qs(readableText(logger.id)));
+  if (!dialogs_.text(dialogParent(), kTitle, label, name) || name.trimmed().isEmpty()) return;
+  setPlace(logger.id, logger.model, firstClock, name.trimmed());
+}
+
+void ArchiveController::setPlaceOfSelected() {
+  if (!archiveWindow_) return;
+  const std::optional<LoggerSummary> logger = archiveWindow_->selectedLogger();
+  if (!logger) return;
+  const int32_t from = archiveWindow_->rangeFrom();
+  QString name = QSettings().value(placeKey(logger->id, logger->model)).toString();
+  const QString label =
+      tr("Place of logger %1 from %2 on:")
+          .arg(qs(readableText(logger->id)), clockDateTime(from).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+  if (!dialogs_.text(dialogParent(), kTitle, label, name) || name.trimmed().isEmpty()) return;
+  setPlace(logger->id, logger->model, from, name.trimmed());
+}
+
+void ArchiveController::setPlace(const std::string& id, int32_t model, int32_t fromClock, const QString& name) {
+  struct PlaceJob {
+    QString location;
+    bool set = false;
+    std::string why;
+  };
+  auto job = std::make_shared<PlaceJob>(PlaceJob{locationText(), false, {}});
+  const std::string text = name.toStdString();
+  inArchiveThread(
+      [job, id, model, fromClock, text](LocatedArchive& worker) {
+        Archive* a = worker.at(job->location, &job->why);
+        job->set = a && a->setPlace(id, model, fromClock, text, &job->why);
+        if (!job->set && !a) worker.letGo();
+      },
+      [this, job, id, model, fromClock, name] {
+        if (!job->set) {
+          failed(tr("The place could not be set"), job->why);
+          return;
+        }
+        QSettings().setValue(placeKey(id, model), name);
+        showStatus(tr("Logger %1 stands in %2 from %3 on.")
+                       .arg(qs(readableText(id)), name,
+                            clockDateTime(fromClock).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))),
+                   false);
+      });
 }
 
 void ArchiveController::storeCommand() {
@@ -324,6 +389,38 @@ void ArchiveController::locationCommand() {
   if (archiveWindow_ && archiveWindow_->isVisible()) refreshWindow();
 }
 
+void ArchiveController::checkCommand() {
+  struct CheckJob {
+    QString location;
+    std::optional<ArchiveCheck> found;
+    std::string why;
+  };
+  auto job = std::make_shared<CheckJob>(CheckJob{locationText(), std::nullopt, {}});
+  showStatus(tr("Checking the archive\u2026"), false);
+  inArchiveThread(
+      [job](LocatedArchive& worker) {
+        Archive* a = worker.at(job->location, &job->why);
+        if (a) job->found = a->check(&job->why);
+        if (!job->found) worker.letGo();
+      },
+      [this, job] {
+        if (!job->found) {
+          failed(tr("The archive could not be checked"), job->why);
+          return;
+        }
+        const bool sound = job->found->problems.empty();
+        const QString text = sound ? archiveSoundText(job->location, qs(job->found->checked))
+                                   : archiveDamagedText(job->location, qs(job->found->checked));
+        QStringList problems;
+        for (const std::string& p : job->found->problems) problems << qs(p);
+        showStatus(text, !sound);
+        if (sound)
+          dialogs_.information(dialogParent(), kTitle, text, {});
+        else
+          dialogs_.message(dialogParent(), kTitle, text, problems.join(QLatin1Char('\n')));
+      });
+}
+
 void ArchiveController::browse() {
   if (!archiveWindow_) {
     archiveWindow_ = new ArchiveWindow(&window_);
@@ -335,6 +432,7 @@ void ArchiveController::browse() {
     connect(w, &ArchiveWindow::deleteDownloadRequested, this, &ArchiveController::deleteDownload);
     connect(w, &ArchiveWindow::openRangeRequested, this, &ArchiveController::openRange);
     connect(w, &ArchiveWindow::exportRangeRequested, this, &ArchiveController::exportRange);
+    connect(w, &ArchiveWindow::setPlaceRequested, this, &ArchiveController::setPlaceOfSelected);
   }
   archiveWindow_->show();
   archiveWindow_->raise();

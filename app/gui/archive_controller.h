@@ -80,6 +80,8 @@ class ArchiveController : public QObject, public DownloadKeeper {
   void importCommand();
   void importFiles(const QStringList& paths);
   void locationCommand();
+  // Looks the archive over in the archive's thread and says what it found in a popup.
+  void checkCommand();
   void browse();  // shows the archive window, filled afresh
 
   // The archive window's requests (also for the tests).
@@ -89,6 +91,8 @@ class ArchiveController : public QObject, public DownloadKeeper {
   void exportDownload(int64_t number);
   void exportRange();
   void deleteDownload(int64_t number);
+  // Asks a place's name and sets it for the selected logger from the range's start on.
+  void setPlaceOfSelected();
 
   ArchiveWindow* archiveWindow() const { return archiveWindow_; }
   QMenu* menu() const { return menu_; }
@@ -126,6 +130,12 @@ class ArchiveController : public QObject, public DownloadKeeper {
   void inArchiveThread(std::function<void(LocatedArchive&)> work, std::function<void()> done);
   bool isLastDownload(const Recording& recording) const;
   void importEnded(const ImportJob& job);
+  // After a download is stored: where the logger was, offering what was answered
+  // for it last time.
+  void askWhereLoggerWas(const LoggerDescription& logger, int32_t firstClock);
+  // Sets a place in the archive's thread and says so; the name is remembered for
+  // the logger.
+  void setPlace(const std::string& id, int32_t model, int32_t fromClock, const QString& name);
   void showStatus(const QString& text, bool problem);
   QWidget* dialogParent() const;
   void fillDownloads();

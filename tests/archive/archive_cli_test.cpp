@@ -14,6 +14,7 @@
 #include "files/data_file.h"
 #include "model/logger_clock.h"
 #include "tests/archive/archive_direct_sql.h"
+#include "tests/report/pdf_reading.h"
 #include "tests/support/cli_run.h"
 #include "tests/support/recordings.h"
 #include "tests/support/scratch_files.h"
@@ -252,6 +253,92 @@ TEST_F(ArchiveCli, UsageErrorsExitWithTwo) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("PGPASSWORD or ~/.pgpass"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("s3cret"), std::string::npos) << r.err;
+}
+
+TEST_F(ArchiveCli, PlacesAreSetListedAndNamedInPlaceOfALogger) {
+  // LAB-3 in the office for its first hour, then in the classroom; LAB-4 takes
+  // over the office.
+  const std::string a = dataFile("a.txt", recordsOf("LAB-3", 0, 120));
+  const std::string b = dataFile("b.txt", recordsOf("LAB-4", 60, 60));
+  ASSERT_EQ(onArchive({"archive", "import", QString::fromStdString(a), QString::fromStdString(b)}).status, 0);
+  CliRun r = onArchive({"archive", "place", "--logger", "LAB-3", "--from", "2024-05-26", "Office 3"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "Logger LAB-3 stands in Office 3 from 2024-05-26T00:00:00 on.\n");
+  ASSERT_EQ(onArchive({"archive", "place", "--logger", "LAB-3", "--from", "2024-05-26T01:53:20", "Classroom"}).status,
+            0);
+  ASSERT_EQ(onArchive({"archive", "place", "--logger", "LAB-4", "--from", "2024-05-26T01:53:20", "Office 3"}).status,
+            0);
+  r = onArchive({"archive", "list", "--places"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out,
+            "LAB-3\t99\t2024-05-26T00:00:00\t2024-05-26T01:53:20\tOffice 3\n"
+            "LAB-3\t99\t2024-05-26T01:53:20\t-\tClassroom\n"
+            "LAB-4\t99\t2024-05-26T01:53:20\t-\tOffice 3\n");
+
+  // The office's history: LAB-3's first hour, then LAB-4's.
+  r = onArchive({"archive", "export", "--place", "Office 3", "-o", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::vector<std::string> lines = linesOf(r.out);
+  ASSERT_EQ(lines.size(), 6u + 120u);
+  EXPECT_NE(lines[6].find("2024-05-26 00:53:20"), std::string::npos) << lines[6];
+  EXPECT_NE(lines[6 + 60].find("2024-05-26 01:53:20"), std::string::npos) << lines[66];
+  EXPECT_EQ(lines[2], "ID= LAB-4");
+
+  r = onArchive(
+      {"archive", "stats", "--place", "Office 3", "--from", "2024-05-26T01:00:00", "--limit", "CO2>600", "--json"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\"records\": 113"), std::string::npos) << r.out;
+  r = onArchive({"archive", "stats", "--logger", "LAB-3", "--daily", "--csv"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("2024-05-26,CO2,ppm,120,0,500,"), std::string::npos) << r.out;
+
+  const std::string pdf = dir.file("office.pdf");
+  r = onArchive({"archive", "report", "--place", "Office 3", "-o", QString::fromStdString(pdf)});
+  ASSERT_EQ(r.status, 0) << r.err;
+  // Titled with the place, over its 120 records.
+  const QString text = pdfText(QString::fromStdString(pdf), 1, 1);
+  EXPECT_TRUE(text.startsWith("Office 3\n")) << text.toStdString();
+  EXPECT_TRUE(text.contains("Records 1 to 120 of 120")) << text.toStdString();
+}
+
+TEST_F(ArchiveCli, BadPlacesAndRangesAreRefusedAndChangeNothing) {
+  ASSERT_EQ(
+      onArchive({"archive", "import", QString::fromStdString(dataFile("a.txt", recordsOf("LAB-3", 0, 30)))}).status, 0);
+  ASSERT_EQ(onArchive({"archive", "place", "--logger", "LAB-3", "Office 3"}).status, 0);
+  const struct {
+    QStringList args;
+    int status;
+    std::string message;
+  } refused[] = {
+      {{"archive", "place", "--logger", "LAB-3", QString(65, 'x')},
+       2,
+       "datalogger-cli: archive place: a place name has at most 64 characters (this one has 65)\n"},
+      {{"archive", "place", "--logger", "LAB-3", "Office\n3"},
+       2,
+       "datalogger-cli: archive place: a place name may not hold control characters\n"},
+      {{"archive", "place", "--logger", "NOBODY", "Office 3"},
+       1,
+       "datalogger-cli: the archive holds no logger NOBODY\n"},
+      {{"archive", "export", "--place", "Attic", "-o", "-"}, 1, "datalogger-cli: the archive holds no place Attic\n"},
+      {{"archive", "stats", "--place", "Office 3", "--from", "2025-01-01"},
+       1,
+       "datalogger-cli: the archive holds no records of place Office 3 from 2025-01-01 00:00:00 on\n"},
+      {{"archive", "stats", "--logger", "LAB-3", "--to", "2020-01-01"},
+       1,
+       "datalogger-cli: the archive holds no records of logger LAB-3 in that time range\n"},
+      {{"archive", "stats", "--logger", "NOBODY"}, 1, "datalogger-cli: the archive holds no logger NOBODY\n"},
+      {{"archive", "stats", "--logger", "LAB-3", "--place", "Office 3"}, 2, ""},
+      {{"archive", "report", "--logger", "LAB-3"}, 2, ""},
+  };
+  for (const auto& c : refused) {
+    const CliRun r = onArchive(c.args);
+    EXPECT_EQ(r.status, c.status) << c.args.join(' ').toStdString() << ": " << r.err;
+    if (!c.message.empty()) {
+      EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.message);
+    }
+  }
+  const CliRun r = onArchive({"archive", "list", "--places"});
+  EXPECT_EQ(r.out, "LAB-3\t99\t2000-01-01T00:00:00\t-\tOffice 3\n");
 }
 
 TEST_F(ArchiveCli, TheArchiveIsTheWindowsChoiceElseTheDefaultFile) {

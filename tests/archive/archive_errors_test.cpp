@@ -73,7 +73,7 @@ TEST(ArchiveFileErrors, AnArchiveOfANewerProgramIsLeftAlone) {
   }
   runOnSqlite(path, "UPDATE archive_info SET version = 7");
   EXPECT_EQ(openFailure(fileAt(path)),
-            "the archive was made by a newer version of the program (archive version 7; this one knows up to 2)");
+            "the archive was made by a newer version of the program (archive version 7; this one knows up to 3)");
 }
 
 // The store child as another user runs: the build folder may lie where only its

@@ -115,7 +115,10 @@ void writeVersion1Archive(const ArchiveLocation& where) {
   if (!postgres) QFile::remove(QString::fromStdString(where.path));
   DirectConnection c(where);
   // A server's database got this version's tables when the fixture opened it.
-  if (postgres) c.run("DROP TABLE archive_info, loggers, downloads, download_records, history");
+  if (postgres) {
+    c.run("DROP VIEW readings");
+    c.run("DROP TABLE archive_info, loggers, downloads, download_records, history, places");
+  }
   for (const std::string& sql : {
            std::string("CREATE TABLE archive_info (version INTEGER NOT NULL, last_download BIGINT NOT NULL, "
                        "last_logger INTEGER NOT NULL)"),

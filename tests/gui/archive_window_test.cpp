@@ -792,6 +792,90 @@ TEST_F(ArchiveWindowTest, ImportStoresDataFilesAndSaysWhichCouldNotBeRead) {
   EXPECT_EQ(w().statusText(), "Imported into the archive: 1 file, 5 records, 0 new.");
 }
 
+TEST_F(ArchiveWindowTest, CheckSaysWhatItFoundInAPopup) {
+  trigger("actionArchiveCheck");
+  ASSERT_TRUE(waitArchive());
+  ASSERT_EQ(dialogs.informations.size(), 1u);
+  EXPECT_TRUE(dialogs.messages.empty());
+  const QString sound = "The archive " + archivePath +
+                        " is sound (checked the file's integrity and the record counts of 2 loggers and 3 downloads).";
+  EXPECT_EQ(dialogs.informations[0].text, sound);
+  EXPECT_EQ(w().statusText(), sound);
+
+  // A count gone wrong behind the program's back.
+  {
+    QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "dl-test-tamper");
+    db.setDatabaseName(archivePath);
+    ASSERT_TRUE(db.open());
+    QSqlQuery q(db);
+    ASSERT_TRUE(q.exec("UPDATE loggers SET records = 5 WHERE model = 97")) << q.lastError().text().toStdString();
+    db.close();
+  }
+  QSqlDatabase::removeDatabase("dl-test-tamper");
+  trigger("actionArchiveCheck");
+  ASSERT_TRUE(waitArchive());
+  ASSERT_EQ(dialogs.messages.size(), 1u);
+  EXPECT_EQ(dialogs.messages[0].text,
+            "The archive " + archivePath +
+                " is damaged (checked the file's integrity and the record counts of 2 loggers and 3 downloads):");
+  EXPECT_EQ(dialogs.messages[0].detail, "logger ROOM-1 of model 97 counts 5 records but its history holds 90");
+}
+
+TEST_F(ArchiveWindowTest, APlaceIsSetForTheSelectedLoggerAndRemembered) {
+  browseRoom1();
+  archiveWindow().setRange(march14() + 30 * 60, march14() + 89 * 60);
+  dialogs.texts = {"Office 3"};
+  click("setPlaceButton");
+  ASSERT_EQ(dialogs.textsAsked.size(), 1u);
+  EXPECT_EQ(dialogs.textsAsked[0].detail, "");  // nothing remembered yet
+  EXPECT_EQ(w().statusText().toStdString(), "Logger ROOM-1 stands in Office 3 from 2024-03-14 10:30:00 on.");
+  std::unique_ptr<Archive> a = openArchive(archivePath);
+  std::string why;
+  const auto places = a->places(&why);
+  ASSERT_TRUE(places) << why;
+  ASSERT_EQ(places->size(), 1u);
+  EXPECT_EQ((*places)[0].id, "ROOM-1");
+  EXPECT_EQ((*places)[0].fromClock, march14() + 30 * 60);
+  EXPECT_EQ((*places)[0].name, "Office 3");
+
+  // Offered again for the same logger; a name that cannot be a place's is said
+  // and changes nothing.
+  dialogs.texts = {"Office\t4"};
+  click("setPlaceButton");
+  ASSERT_EQ(dialogs.textsAsked.size(), 2u);
+  EXPECT_EQ(dialogs.textsAsked[1].detail, "Office 3");
+  ASSERT_FALSE(dialogs.messages.empty());
+  EXPECT_EQ(dialogs.messages.back().text, "The place could not be set.");
+  EXPECT_TRUE(dialogs.messages.back().detail.startsWith("a place name may not hold control characters"));
+  EXPECT_EQ(a->places(&why)->size(), 1u);
+}
+
+TEST_F(ArchiveTest, AfterADownloadIsStoredTheWindowAsksWhereTheLoggerWas) {
+  startStoring(kDay);
+  dialogs.texts = {"Classroom 2"};
+  download();
+  ASSERT_TRUE(waitIdle());
+  ASSERT_TRUE(waitArchive());
+  ASSERT_TRUE(waitArchive());  // the place, set after the store
+  ASSERT_EQ(dialogs.textsAsked.size(), 1u);
+  EXPECT_TRUE(dialogs.textsAsked[0].text.startsWith("Where was this logger"))
+      << dialogs.textsAsked[0].text.toStdString();
+  std::unique_ptr<Archive> a = openArchive(archivePath);
+  std::string why;
+  const auto places = a->places(&why);
+  ASSERT_TRUE(places) << why;
+  ASSERT_EQ(places->size(), 1u);
+  EXPECT_EQ((*places)[0].name, "Classroom 2");
+  EXPECT_EQ((*places)[0].fromClock, rec().clock(0));
+
+  // The next download offers the same place.
+  download();
+  ASSERT_TRUE(waitIdle());
+  ASSERT_TRUE(waitArchive());
+  ASSERT_EQ(dialogs.textsAsked.size(), 2u);
+  EXPECT_EQ(dialogs.textsAsked[1].detail, "Classroom 2");
+}
+
 TEST_F(ArchiveWindowTest, TheLocationIsAPreferenceThatNeverKeepsAPassword) {
   // --archive wins over the preference for this run only.
   QSettings().setValue(kArchiveLocationKey, dir.filePath("preferred.sqlite"));

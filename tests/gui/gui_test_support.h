@@ -47,6 +47,8 @@ class ScriptedDialogs : public Dialogs {
   // nothing for Cancel; the proposal kept when none are left.
   std::vector<ReportHeading> proposedHeadings;
   std::deque<std::optional<ReportHeading>> headings;
+  std::vector<Shown> textsAsked;  // text questions (the text offered as detail), in order
+  std::deque<QString> texts;      // what is typed into them; cancelled when none left
 
   void message(QWidget*, const QString& title, const QString& text, const QString& detail) override {
     messages.push_back({title, text, detail});
@@ -78,6 +80,13 @@ class ScriptedDialogs : public Dialogs {
     ++previews;
     if (!print(parent, printer)) return false;
     paint(printer);
+    return true;
+  }
+  bool text(QWidget*, const QString& title, const QString& label, QString& value) override {
+    textsAsked.push_back({title, label, value});
+    if (texts.empty()) return false;
+    value = texts.front();
+    texts.pop_front();
     return true;
   }
   bool axisRange(QWidget*, const QString&, double& lower, double& upper) override {

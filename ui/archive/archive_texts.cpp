@@ -63,4 +63,12 @@ LoggerClock dateTimeClock(const QDateTime& dateTime) {
   return static_cast<LoggerClock>(secs);
 }
 
+QString archiveSoundText(const QString& location, const QString& checked) {
+  return QStringLiteral("The archive %1 is sound (checked %2).").arg(location, checked);
+}
+
+QString archiveDamagedText(const QString& location, const QString& checked) {
+  return QStringLiteral("The archive %1 is damaged (checked %2):").arg(location, checked);
+}
+
 }  // namespace dl

@@ -19,6 +19,10 @@ QString downloadTimeText(int64_t pcTimeUtc, int32_t utcOffsetSeconds);
 // "complete", "cut short" or "imported" (an imported file that was not read whole:
 // "imported, incomplete").
 QString downloadKindText(const DownloadSummary& d);
+// What a check found, as the command line says it: "The archive … is sound
+// (checked …)." and "The archive … is damaged (checked …):".
+QString archiveSoundText(const QString& location, const QString& checked);
+QString archiveDamagedText(const QString& location, const QString& checked);
 // The model's name, or its code when it is no known model.
 QString modelText(int32_t model);
 // The name a recording from the archive is shown under.

@@ -115,12 +115,14 @@ ArchiveWindow::ArchiveWindow(QWidget* parent) : QDialog(parent) {
   to_->setObjectName(QStringLiteral("historyTo"));
   openRange_ = makeButton(tr("Open &range"), "openRangeButton", history);
   exportRange_ = makeButton(tr("Export ra&nge\u2026"), "exportRangeButton", history);
+  setPlace_ = makeButton(tr("Set &place from start\u2026"), "setPlaceButton", history);
   historyRow->addWidget(new QLabel(tr("From"), history));
   historyRow->addWidget(from_);
   historyRow->addWidget(new QLabel(tr("to"), history));
   historyRow->addWidget(to_);
   historyRow->addWidget(openRange_);
   historyRow->addWidget(exportRange_);
+  historyRow->addWidget(setPlace_);
   historyRow->addStretch();
   layout->addWidget(history);
 
@@ -144,6 +146,7 @@ ArchiveWindow::ArchiveWindow(QWidget* parent) : QDialog(parent) {
           [this] { requestForDownload(&ArchiveWindow::deleteDownloadRequested); });
   connect(openRange_, &QPushButton::clicked, this, &ArchiveWindow::openRangeRequested);
   connect(exportRange_, &QPushButton::clicked, this, &ArchiveWindow::exportRangeRequested);
+  connect(setPlace_, &QPushButton::clicked, this, &ArchiveWindow::setPlaceRequested);
   connect(refresh, &QPushButton::clicked, this, &ArchiveWindow::refreshRequested);
   connect(close, &QPushButton::clicked, this, &QDialog::close);
   updateButtons();
@@ -247,6 +250,7 @@ void ArchiveWindow::updateButtons() {
   const bool history = logger && logger->records > 0;
   openRange_->setEnabled(history);
   exportRange_->setEnabled(history);
+  setPlace_->setEnabled(history);
   from_->setEnabled(history);
   to_->setEnabled(history);
 }

@@ -58,6 +58,8 @@ class ArchiveWindow : public QDialog {
   void deleteDownloadRequested(qint64 number);
   void openRangeRequested();
   void exportRangeRequested();
+  // The selected logger's place from the range's start on.
+  void setPlaceRequested();
 
  private:
   void loggerSelectionChanged();
@@ -78,6 +80,7 @@ class ArchiveWindow : public QDialog {
   QPushButton* deleteDownload_ = nullptr;
   QPushButton* openRange_ = nullptr;
   QPushButton* exportRange_ = nullptr;
+  QPushButton* setPlace_ = nullptr;
 };
 
 }  // namespace dl

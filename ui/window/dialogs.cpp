@@ -5,6 +5,7 @@
 #include <QDoubleSpinBox>
 #include <QFileDialog>
 #include <QFormLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -168,6 +169,13 @@ bool QtDialogs::reportHeading(QWidget* parent, ReportHeading& heading) {
   if (dialog.exec() != QDialog::Accepted) return false;
   heading = {title->text().trimmed(), site->text().trimmed(), note->text().trimmed()};
   return true;
+}
+
+bool QtDialogs::text(QWidget* parent, const QString& title, const QString& label, QString& value) {
+  bool ok = false;
+  const QString typed = QInputDialog::getText(parent, title, label, QLineEdit::Normal, value, &ok);
+  if (ok) value = typed;
+  return ok;
 }
 
 }  // namespace dl

@@ -61,6 +61,8 @@ class Dialogs {
   // Lets the user give a report's title, site and note, starting from `heading`;
   // false when cancelled. Dialogs without a form of their own keep what is proposed.
   virtual bool reportHeading(QWidget* parent, ReportHeading& heading);
+  // A line of text the user types, starting from `value`; false when cancelled.
+  virtual bool text(QWidget* parent, const QString& title, const QString& label, QString& value) = 0;
 };
 
 // The Qt dialogs.
@@ -78,6 +80,7 @@ class QtDialogs : public Dialogs {
   bool printPreview(QWidget* parent, QPrinter& printer, const PagePaint& paint) override;
   bool axisRange(QWidget* parent, const QString& axisName, double& lower, double& upper) override;
   bool reportHeading(QWidget* parent, ReportHeading& heading) override;
+  bool text(QWidget* parent, const QString& title, const QString& label, QString& value) override;
 };
 
 // The warning popup of a message: `text`, and under it the reason, the first line
