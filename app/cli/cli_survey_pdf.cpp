@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QPageLayout>
 #include <QPageSize>
@@ -189,30 +190,44 @@ class SurveyPages {
   }
 
   double table(double y, double rowHeight) {
+    std::vector<std::vector<std::string>> rows = {headerRow()};
+    for (const PlaceSurvey& p : report_.result.places) rows.push_back(placeRow(p));
     QFont font = tableFont();
-    font.setPointSizeF(std::min(font.pointSizeF(), rowHeight * 0.5));
-    painter_.setFont(font);
-    const std::vector<std::string> header = headerRow();
-    const double nameWidth = page_.width() * 0.12;
-    const double width = (page_.width() - nameWidth) / static_cast<double>(header.size() - 1);
-    auto drawRow = [&](const std::vector<std::string>& row, bool bold) {
+    font.setPointSizeF(std::min(font.pointSizeF(), rowHeight * 0.55));
+    // Each column as wide as its widest text, the font made smaller until all fit.
+    std::vector<double> widths;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+      QFont bold = font;
+      bold.setBold(true);
+      const QFontMetricsF plain(font, &pdf_), heading(bold, &pdf_);
+      widths.assign(rows.front().size(), 0);
+      for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t i = 0; i < rows[r].size(); ++i)
+          widths[i] = std::max(widths[i], (r == 0 ? heading : plain).horizontalAdvance(qs(rows[r][i])) + 6);
+      double total = 0;
+      for (double w : widths) total += w;
+      if (total <= page_.width()) {
+        // What is left spreads over the columns.
+        for (double& w : widths) w += (page_.width() - total) / static_cast<double>(widths.size());
+        break;
+      }
+      font.setPointSizeF(font.pointSizeF() * page_.width() / total * 0.98);
+    }
+    for (std::size_t r = 0; r < rows.size(); ++r) {
       QFont f = font;
-      f.setBold(bold);
+      f.setBold(r == 0);
       painter_.setFont(f);
       double x = page_.left();
-      for (std::size_t i = 0; i < row.size(); ++i) {
-        const double w = i == 0 ? nameWidth : width;
-        painter_.drawText(QRectF(x + 2, y, w - 4, rowHeight),
-                          (i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, qs(row[i]));
-        x += w;
+      for (std::size_t i = 0; i < rows[r].size(); ++i) {
+        painter_.drawText(QRectF(x + 3, y, widths[i] - 6, rowHeight),
+                          (i == 0 ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter, qs(rows[r][i]));
+        x += widths[i];
       }
       y += rowHeight;
       painter_.setPen(QPen(QColor(0xc0, 0xc0, 0xc0), 0.5));
       painter_.drawLine(QPointF(page_.left(), y), QPointF(page_.right(), y));
       painter_.setPen(Qt::black);
-    };
-    drawRow(header, true);
-    for (const PlaceSurvey& p : report_.result.places) drawRow(placeRow(p), false);
+    }
     return y;
   }
 
@@ -222,7 +237,7 @@ class SurveyPages {
     QFont font = tableFont();
     font.setPointSizeF(std::min(font.pointSizeF(), rowHeight * 0.5));
     painter_.setFont(font);
-    const double nameWidth = page_.width() * 0.12, legendWidth = 70;
+    const double nameWidth = page_.width() * 0.12, legendWidth = 110;
     const double barWidth = page_.width() - nameWidth - legendWidth - 10;
     const double top = y;
     for (const PlaceSurvey& p : report_.result.places) {
