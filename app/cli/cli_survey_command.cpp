@@ -1,7 +1,9 @@
 // datalogger-cli survey: a building's places over one period, at the hours the
 // building is in use, from data files (each a place, named by its logger's ID
 // unless --place names it; files of the same name are one place in sequence).
+// With -o OUT.pdf the full tool writes it for paper instead.
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdio>
 #include <map>
@@ -14,7 +16,12 @@
 #include "app/cli/cli_iso_time.h"
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_survey_output.h"
+#ifdef DATALOGGER_CLI_REPORT
+#include "app/cli/cli_survey_pdf.h"
+#endif
+#include "app/cli/full_tool.h"
 #include "files/data_file.h"
+#include "files/write_target.h"
 
 namespace dl::cli {
 
@@ -145,6 +152,11 @@ int nothingToCompute(const std::string& message) {
   return kExitFailure;
 }
 
+bool namesPdf(std::string name) {
+  std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+  return name.size() > 4 && name.compare(name.size() - 4, 4, ".pdf") == 0;
+}
+
 // The logger's ID without the blanks a file may pad it with.
 std::string placeName(const Recording& recording, const std::string& file) {
   std::string id = recording.description().id;
@@ -155,10 +167,24 @@ std::string placeName(const Recording& recording, const std::string& file) {
 }  // namespace
 
 int cmdSurvey(Context& ctx) {
-  if (!ctx.options.output.empty()) return usageError("survey prints to standard output; -o belongs to export");
+  const std::string& output = ctx.options.output;
+  if (!output.empty() && (output == "-" || !namesPdf(output)))
+    return usageError("survey writes -o OUT.pdf; without -o it prints to standard output");
+#ifndef DATALOGGER_CLI_FULL
+  // Drawing needs Qt's GUI module, which only the full tool loads.
+  if (!output.empty()) return runFullTool(ctx);
+#endif
   std::string why;
   const std::optional<SurveyRequest> request = parseSurveyArguments(ctx.options.args, &why);
   if (!request) return usageError(why);
+  if (!output.empty()) {
+#ifdef DATALOGGER_CLI_REPORT
+    if (std::string reason; !mayWriteFileAt(output, &reason))
+      return nothingToCompute("cannot write " + output + ": " + reason);
+#else
+    return nothingToCompute("this build of datalogger-cli writes no PDF");
+#endif
+  }
   if (occupiedSecondsOf(request->options) == 0)
     return nothingToCompute("the period holds no occupied time under \"" + request->scheduleText + "\"" +
                             (request->options.skippedDays.empty() ? "" : " with the dates left out"));
@@ -202,6 +228,12 @@ int cmdSurvey(Context& ctx) {
   const SurveyResult result = runSurvey(places, request->options);
   SurveyReport report{request->options, request->scheduleText, result, {}};
   for (const PlaceSurvey& p : result.places) report.files.push_back(filesOf[p.name]);
+#ifdef DATALOGGER_CLI_REPORT
+  if (!output.empty()) {
+    const int written = writeSurveyPdf(report, places, ctx.settings.dateOrder, output);
+    return written != kExitOk ? written : complete ? kExitOk : kExitFailure;
+  }
+#endif
   const std::string text = request->form == SurveyForm::Json  ? surveyJson(report)
                            : request->form == SurveyForm::Csv ? surveyCsv(report, ctx.options.csv)
                                                               : surveyTable(report);

@@ -3,9 +3,12 @@
 // downloads), to JSON as a whole process from spawn to exit, against
 // awk '{s+=$7} END{print s}' reading the same 40 files. Target: within 2 s (the
 // archive's form of the survey is held to that); the counter survey_over_awk says
-// how it compares on this machine. Counters are medians of wall times.
+// how it compares on this machine. The same survey written as a PDF (the summary,
+// a page with a heat map and a daily profile for each place, the method) is held
+// to 5 s, survey_pdf_over_awk. Counters are medians of wall times.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -82,9 +85,14 @@ void BM_SurveyOfDataFilesAgainstAwk(benchmark::State& state) {
                                      "--json"};
   awk.insert(awk.end(), files.begin(), files.end());
   survey.insert(survey.end(), files.begin(), files.end());
-  std::vector<dl::bench::TimedCommand> commands = {{"awk_ms", awk, {}}, {"survey_ms", survey, {}}};
+  std::vector<std::string> pdf = survey;
+  pdf.erase(std::find(pdf.begin(), pdf.end(), "--json"));
+  pdf.insert(pdf.end(), {"-o", scratch.path("survey.pdf")});
+  std::vector<dl::bench::TimedCommand> commands = {
+      {"awk_ms", awk, {}}, {"survey_ms", survey, {}}, {"survey_pdf_ms", pdf, {}}};
   if (!dl::bench::timeCommands(state, commands)) return;
   state.counters["survey_over_awk"] = median(commands[1].seconds) / median(commands[0].seconds);
+  state.counters["survey_pdf_over_awk"] = median(commands[2].seconds) / median(commands[0].seconds);
 }
 BENCHMARK(BM_SurveyOfDataFilesAgainstAwk)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
