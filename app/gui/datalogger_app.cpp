@@ -5,6 +5,7 @@
 #include <QAction>
 
 #include "app/gui/analysis_controller.h"
+#include "app/gui/daily_views_controller.h"
 #include "app/gui/device_mapping.h"
 #include "app/gui/file_commands.h"
 #include "app/gui/overlay_commands.h"
@@ -45,6 +46,7 @@ DataloggerApp::DataloggerApp(const std::string& settingsPath, Dialogs& dialogs)
     : settingsPath_(settingsPath), dialogs_(dialogs) {
   window_ = std::make_unique<MainWindow>(dialogs_);
   analysis_ = std::make_unique<AnalysisController>(*window_);
+  dailyViews_ = std::make_unique<DailyViewsController>(*window_, dialogs_, *analysis_);
   view_ = std::make_unique<WindowSessionView>(*window_);
   session_ = std::make_unique<Session>(*view_, settings_.dateOrder);
   archive_ = std::make_unique<ArchiveController>(*window_, *session_, dialogs_, settings_, [this](int port) {

@@ -17,6 +17,7 @@
 namespace dl {
 
 class AnalysisController;
+class DailyViewsController;
 class Dialogs;
 class Link;
 class MainWindow;
@@ -76,6 +77,7 @@ class DataloggerApp : public QObject {
   ArchiveController& archive() { return *archive_; }
   // The statistics panel, the limits and the decay mode.
   AnalysisController& analysis() { return *analysis_; }
+  DailyViewsController& dailyViews() { return *dailyViews_; }
 
   const Settings& settings() const { return settings_; }
   const std::string& settingsPath() const { return settingsPath_; }
@@ -104,7 +106,8 @@ class DataloggerApp : public QObject {
   Settings settings_;
   Dialogs& dialogs_;
   std::unique_ptr<MainWindow> window_;
-  std::unique_ptr<AnalysisController> analysis_;  // goes before the window it adds to
+  std::unique_ptr<AnalysisController> analysis_;      // goes before the window it adds to
+  std::unique_ptr<DailyViewsController> dailyViews_;  // goes before the analysis it adds to
   std::unique_ptr<WindowSessionView> view_;
   OverlayCommands* overlays_ = nullptr;  // owned by the window
   std::unique_ptr<Session> session_;

@@ -1,0 +1,57 @@
+// Analysis > Daily summary and Analysis > Daily pattern: the daily table and
+// chart, and a channel's day-by-hour heat map, each in a dialog of its own that
+// stays open beside the window, over the whole recording the window shows with
+// the limits in force; and their exports, through the window's file dialogs.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include "ui/analysis/daily_pattern_dialog.h"
+#include "ui/analysis/daily_summary_dialog.h"
+
+class QAction;
+
+namespace dl {
+
+class AnalysisController;
+class Dialogs;
+class MainWindow;
+class Recording;
+
+class DailyViewsController : public QObject {
+  Q_OBJECT
+
+ public:
+  // Adds the two items to the analysis controller's menu.
+  DailyViewsController(MainWindow& window, Dialogs& dialogs, AnalysisController& analysis, QObject* parent = nullptr);
+  ~DailyViewsController() override;
+
+  void openDailySummary();
+  void openDailyPattern();
+  DailySummaryDialog* summaryDialog() const { return summary_; }
+  DailyPatternDialog* patternDialog() const { return pattern_; }
+  QAction* summaryAction() const { return summaryAction_; }
+  QAction* patternAction() const { return patternAction_; }
+
+ private:
+  const Recording& recording() const;
+  // The open dialogs show the recording (again).
+  void refresh();
+  void refreshSummary();
+  void refreshPattern();
+  void exportCsv();
+  void exportImage();
+  void exportHeatMap();
+  void fail(const QString& title, const QString& why);
+
+  MainWindow& window_;
+  Dialogs& dialogs_;
+  AnalysisController& analysis_;
+  QAction* summaryAction_ = nullptr;
+  QAction* patternAction_ = nullptr;
+  QPointer<DailySummaryDialog> summary_;
+  QPointer<DailyPatternDialog> pattern_;
+};
+
+}  // namespace dl
