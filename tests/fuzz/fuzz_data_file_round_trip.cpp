@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   dl::RecordingBuilder builder(d);
   while (in.left() && !builder.full()) {
-    const LoggerClock clock = static_cast<int32_t>(in.u32() % kReadableClocks);
+    const dl::LoggerClock clock = in.u32() % kReadableClocks;
     dl::ChannelReadings readings{};
     for (int ch = 0; ch < dl::kChannelCount; ++ch)
       if (dl::modelHasChannel(d.model, ch)) readings[static_cast<std::size_t>(ch)] = in.s16();

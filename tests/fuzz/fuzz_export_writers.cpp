@@ -181,7 +181,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
   dl::RecordingBuilder builder(d);
   while (in.left() && !builder.full()) {
-    const LoggerClock clock = static_cast<int32_t>(in.u32());
+    const dl::LoggerClock clock = in.u32();
     dl::ChannelReadings readings{};
     for (int ch = 0; ch < dl::kChannelCount; ++ch) readings[static_cast<std::size_t>(ch)] = in.s16();
     builder.append(clock, readings);

@@ -17,9 +17,8 @@ namespace {
 constexpr uint8_t kPending[] = {'i', 's', 'v', 'd', 'Q', 'C', 'I', 0};
 constexpr int32_t kStart = static_cast<int32_t>(0xFFFF0000u);  // lets large intervals wrap
 
-int32_t expectedClock(const dl::LoggerDescription& d, int n) {
-  return static_cast<int32_t>(static_cast<uint32_t>(d.startClock) +
-                              static_cast<uint32_t>(d.sampleInterval) * static_cast<uint32_t>(n));
+dl::LoggerClock expectedClock(const dl::LoggerDescription& d, int n) {
+  return d.startClock + static_cast<uint32_t>(d.sampleInterval) * static_cast<uint32_t>(n);
 }
 
 // Checks a recording's size always, and the clock values from record `from` on.
