@@ -66,4 +66,15 @@ void appendJsonList(std::string& out, const char* name, const std::vector<Item>&
   out += items.empty() ? "]" : "\n  ]";
 }
 
+// The members every JSON answer about a stretch of a recording begins with.
+inline void appendRecordingMembers(JsonObject& top, const Recording& recording, RecordRange range) {
+  top.integer("model", recording.model());
+  top.text("id", recording.description().id);
+  top.text("unit", recording.isCelsius() ? "C" : "F");
+  top.integer("records", range.count());
+  top.integer("interval_s", recording.description().sampleInterval);
+  top.time("from", recording, range.first);
+  top.time("to", recording, range.last);
+}
+
 }  // namespace dl::cli

@@ -139,13 +139,7 @@ std::string statsJson(const Recording& recording, const StatsResults& r) {
   std::string out;
   JsonObject top(out, ",\n  ");
   out += "\n  ";
-  top.integer("model", recording.model());
-  top.text("id", recording.description().id);
-  top.text("unit", recording.isCelsius() ? "C" : "F");
-  top.integer("records", range.count());
-  top.integer("interval_s", recording.description().sampleInterval);
-  top.time("from", recording, range.first);
-  top.time("to", recording, range.last);
+  appendRecordingMembers(top, recording, range);
   appendJsonList(out, "channels", r.statistics.channels, [&](JsonObject& o, const ChannelStatistics& s) {
     o.text("name", kChannelName[s.channel]);
     o.text("unit", shownUnitText(recording, s.channel));

@@ -20,13 +20,7 @@ std::string dailyJson(const Recording& recording, RecordRange range, const std::
   std::string out;
   JsonObject top(out, ",\n  ");
   out += "\n  ";
-  top.integer("model", recording.model());
-  top.text("id", recording.description().id);
-  top.text("unit", recording.isCelsius() ? "C" : "F");
-  top.integer("records", range.count());
-  top.integer("interval_s", recording.description().sampleInterval);
-  top.time("from", recording, range.first);
-  top.time("to", recording, range.last);
+  appendRecordingMembers(top, recording, range);
   appendJsonList(out, "days", days, [&](JsonObject& o, const DaySummary& day) {
     o.text("date", isoDateText(day.day));
     o.integer("records", day.records.count());
