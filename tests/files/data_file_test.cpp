@@ -886,7 +886,7 @@ TEST(DataFileRead, ReadsEveryRecordHoweverMany) {
     std::string t = "   #96\r\nDate: x\r\nID= x\r\nSample_Rate= 00:00:01\r\nTotal_Records= " + std::to_string(total) +
                     "\r\nUnit: F\r\n";
     for (int i = 0; i < lines; ++i)
-      t += std::to_string(i + 1) + " 2024-03-14 09:00:00 1.0 2 " + std::to_string(i) + "\r\n";
+      t += std::to_string(i + 1) + " 2024-03-14 09:00:00 1.0 2 " + std::to_string(i % 30000) + "\r\n";
     return t;
   };
   struct Case {
@@ -910,14 +910,15 @@ TEST(DataFileRead, ReadsEveryRecordHoweverMany) {
     EXPECT_EQ(r.outcome, c.outcome);
     EXPECT_EQ(r.reason, c.reason);
     ASSERT_EQ(r.recording.size(), c.lines);
-    EXPECT_EQ(r.recording.reading(CarbonDioxide, c.lines - 1), c.lines - 1);
+    EXPECT_EQ(r.recording.reading(CarbonDioxide, c.lines - 1), (c.lines - 1) % 30000);
   }
 }
 
 TEST(DataFileRead, AMonthOfRecordsRoundTripsByteForByte) {
-  // 43200 records a minute apart, every channel of model 99 moving, a few errors.
+  // 43200 records a minute apart, every channel of model 99 moving, a few errors;
+  // in Fahrenheit, which the file holds as the logger's readings.
   constexpr int kMonth = 43200;
-  LoggerDescription d = test::describe(99, 'C', 60);
+  LoggerDescription d = test::describe(99, 'F', 60);
   d.id = "MONTH-1";
   d.announcedCount = kMonth;
   RecordingBuilder b(d);
