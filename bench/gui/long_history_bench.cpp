@@ -61,7 +61,11 @@ struct Program {
   std::string failure;
 
   Program() {
-    if (!scratch.ok() || !dl::bench::writeText(settingsPath, "[General]\r\nDate Format = Y-M-D\r\n")) {
+    const std::string settings = "[COMPort]\r\nCOMPortNo = 3\r\nCOM3 = " + scratch.path("no-such-device") +
+                                 "\r\n[DataLoggerSET]\r\nSampleRate = 2\r\n[General]\r\nDate Format = Y-M-D\r\n"
+                                 "File Retrieve Path = " +
+                                 scratch.path("") + "\r\nFile Save Path = " + scratch.path("") + "\r\n";
+    if (!scratch.ok() || !dl::bench::writeText(settingsPath, settings)) {
       failure = "no scratch folder";
       return;
     }
