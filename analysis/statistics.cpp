@@ -142,8 +142,10 @@ ChannelStatistics channelStatistics(const Recording& recording, RecordRange rang
   s.maxRecord = t.maxRecord;
   s.mean = static_cast<double>(t.sum) / n / c.divisor;
   if (t.measurements >= 2) {
-    // n * sum(x^2) - (sum x)^2 is exact in integers: no cancellation.
-    const int64_t spread = static_cast<int64_t>(t.measurements) * t.sumOfSquares - t.sum * t.sum;
+    // n * sum(x^2) - (sum x)^2 is exact in integers: no cancellation. Its terms
+    // pass 64 bits over a year of readings (n^2 times a square of up to 2^30).
+    const __int128 spread =
+        static_cast<__int128>(t.measurements) * t.sumOfSquares - static_cast<__int128>(t.sum) * t.sum;
     s.stdev = std::sqrt(static_cast<double>(spread) / (n * (n - 1))) / c.divisor;
   }
   if (t.mktDefined) {

@@ -117,13 +117,11 @@ class Archive {
   // A logger's merged history between two clock values (both included), in time
   // order, described by its latest download (model, ID, unit, sample interval).
   // Clock values compare as the logger's clock counts, unsigned: kHistoryFirstClock
-  // to kHistoryLastClock is the whole history.
-  // A recording holds at most kMaxRecords: a longer stretch gives its first
-  // kMaxRecords records.
+  // to kHistoryLastClock is the whole history, however long.
   virtual std::optional<Recording> history(const std::string& id, int32_t model, LoggerClock fromClock,
                                            LoggerClock toClock, std::string* why) = 0;
-  // The same records without that limit, handed one by one to `sink` in time order
-  // (an export of a long history); `description` is set before the first. The
+  // The same records handed one by one to `sink` in time order (an export of a
+  // long history, without holding it); `description` is set before the first. The
   // description's announcedCount is the number of records that follow.
   struct HistorySink {
     virtual ~HistorySink() = default;

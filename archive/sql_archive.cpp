@@ -139,7 +139,11 @@ class StartWatch final : public Archive::HistorySink {
 // A sink that builds a recording.
 class RecordingSink final : public Archive::HistorySink {
  public:
-  void begin(const LoggerDescription& description) override { builder_ = RecordingBuilder(description); }
+  // The count that comes with the description is exact: room for all at once.
+  void begin(const LoggerDescription& description) override {
+    builder_ = RecordingBuilder(description);
+    builder_.reserve(description.announcedCount);
+  }
   void record(LoggerClock clock, const ChannelReadings& readings) override { builder_.append(clock, readings); }
   Recording finish() { return builder_.finish(); }
 
@@ -523,7 +527,7 @@ std::optional<Recording> SqlArchive::history(const std::string& id, int32_t mode
                                              LoggerClock toClock, std::string* why) {
   return retried([&]() -> std::optional<Recording> {
     RecordingSink sink;
-    if (!streamRange(id, model, fromClock, toClock, kMaxRecords, sink, why)) return std::nullopt;
+    if (!streamRange(id, model, fromClock, toClock, -1, sink, why)) return std::nullopt;
     return sink.finish();
   });
 }

@@ -304,7 +304,7 @@ int fileDateOrder(LineSplitter lines, const char* textEnd, int32_t model, std::s
   RecordWords words;
   std::string_view line;
   std::string lastDate;  // a word may be a view into the copy of its line
-  for (int n = 0; n <= kMaxRecords && !evidence.decided() && lines.next(line, kFileLineMax); ++n) {
+  while (!evidence.decided() && lines.next(line, kFileLineMax)) {
     if (!words.split(line, textEnd, needed)) break;
     const std::string_view date = cut(words[1], kFileClockWordMax);
     if (date == lastDate) continue;
@@ -374,13 +374,18 @@ struct Unreadable {
 };
 
 struct RecordLinesRead {
-  bool withinCapacity = true;  // false when there were more than a recording holds
-  Unreadable clocks;           // records whose date or time does not parse
-  Unreadable values;           // value words that are not numbers
+  Unreadable clocks;  // records whose date or time does not parse
+  Unreadable values;  // value words that are not numbers
 };
 
-// The record lines, up to the first line that is not one (the first kMaxRecords
-// are kept).
+// The most record lines `bytes` can hold: each of its `words` words takes a
+// character and a blank or line end after it (the text's last line needs no end).
+int recordLinesAtMost(std::size_t bytes, int words) {
+  const std::size_t most = (bytes + 1) / (2 * static_cast<std::size_t>(words));
+  return most < static_cast<std::size_t>(kAnyLength) ? static_cast<int>(most) : kAnyLength;
+}
+
+// The record lines, up to the first line that is not one; as many as there are.
 RecordLinesRead readRecordLines(LineSplitter& lines, const char* textEnd, int dateOrder, RecordingBuilder& builder) {
   RecordLinesRead result;
   const LoggerDescription& d = builder.description();
@@ -396,16 +401,15 @@ RecordLinesRead readRecordLines(LineSplitter& lines, const char* textEnd, int da
     celsius[k] = d.isCelsius() && followsTemperatureUnit(channels[k]);
   }
 
+  // Room for what the header announces, as far as the bytes left can hold it: a
+  // long file grows its storage once, a count that lies costs nothing.
+  builder.reserve(std::min(d.announcedCount, recordLinesAtMost(lines.remaining(), needed)));
+
   RecordClockValue clock(dateOrder);
   RecordWords words;
   std::string_view line;
   while (lines.next(line, kFileLineMax)) {
     if (!words.split(line, textEnd, needed)) break;
-    // One more record than a recording holds: the count can no longer match.
-    if (builder.full()) {
-      result.withinCapacity = false;
-      break;
-    }
     const int lineNo = lines.lineNumber();
     ChannelReadings readings{};
     for (int k = 0; k < channelCount; ++k) {
@@ -464,11 +468,7 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder) {
   result.recording = builder.finish();
   const int count = result.recording.size();
   bool countMatches = true;
-  if (!read.withinCapacity) {
-    countMatches = false;
-    result.reason =
-        "more than " + std::to_string(kMaxRecords) + " records; the first " + std::to_string(kMaxRecords) + " are read";
-  } else if (count != d.announcedCount) {
+  if (count != d.announcedCount) {
     countMatches = false;
     result.reason = std::to_string(count) + " of " + std::to_string(d.announcedCount) + " announced records";
   }

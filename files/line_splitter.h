@@ -19,6 +19,8 @@ class LineSplitter {
   bool next(std::string_view& line, std::size_t maxChars);
   // The number of the line `next` gave last, from 1; 0 before the first.
   int lineNumber() const { return lineNumber_; }
+  // How many characters of the text are not split yet.
+  std::size_t remaining() const { return pos_ < text_.size() ? text_.size() - pos_ : 0; }
 
  private:
   std::string_view text_;

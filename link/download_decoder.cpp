@@ -20,6 +20,11 @@ ChannelReadings decodeRecordSlot(const LoggerModel& model, const uint8_t* slot) 
   return readings;
 }
 
+namespace {
+// A download holds what the logger's memory does at most, whatever it announces.
+bool downloadFull(const RecordingBuilder& records) { return records.size() >= kMaxRecords || records.full(); }
+}  // namespace
+
 BlockResult decodeDownloadBlock(RecordingBuilder& records, LinkState& state, const uint8_t* block) {
   const LoggerDescription& logger = records.description();
   const LoggerModel& model = *loggerModel(logger.model);
@@ -27,7 +32,7 @@ BlockResult decodeDownloadBlock(RecordingBuilder& records, LinkState& state, con
   const int32_t target = logger.announcedCount > 0 ? logger.announcedCount : 0;
 
   for (int r = 0; r < model.blockRecords; ++r) {
-    if (records.size() >= target || records.full()) break;
+    if (records.size() >= target || downloadFull(records)) break;
     const int n = records.size();
     // Each record starts at its own slot: the words a model sends beyond the
     // channels it names (model 99's fifth) are passed over, not taken as the next
@@ -46,7 +51,7 @@ BlockResult decodeDownloadBlock(RecordingBuilder& records, LinkState& state, con
     state.resendTicks = 0;
     return BlockResult::CountReached;
   }
-  return records.full() ? BlockResult::RecordingFull : BlockResult::More;
+  return downloadFull(records) ? BlockResult::RecordingFull : BlockResult::More;
 }
 
 }  // namespace dl

@@ -93,7 +93,7 @@ void LinkCore::finishConnect() {
   if (st.downloadAfterConnect) {
     st.phase = LinkPhase::Download;
     st.phaseTicks = 20;
-    records = RecordingBuilder(logger);
+    records = RecordingBuilder(logger, kMaxRecords);
     st.recordsOverflowed = false;
     trace.downloadStop = DownloadStop::None;
     if (recordsAwaited(logger) > 0) {

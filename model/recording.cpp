@@ -5,17 +5,21 @@
 
 namespace dl {
 
-RecordingBuilder::RecordingBuilder(LoggerDescription description) {
+RecordingBuilder::RecordingBuilder(LoggerDescription description, int capacity) : capacity_(std::max(capacity, 0)) {
   r_.description_ = std::move(description);
-  // Reserve what was announced (never more than a recording can hold), so that a
-  // download or a file of 32000 records grows its storage once.
-  const auto expected = static_cast<std::size_t>(std::clamp(r_.description_.announcedCount, 0, kMaxRecords));
+  // What was announced, so that a download or a file of 32000 records grows its
+  // storage once; a source that may hold more reserves the rest itself.
+  reserve(std::min(r_.description_.announcedCount, kMaxRecords));
+}
+
+void RecordingBuilder::reserve(int records) {
+  const auto expected = static_cast<std::size_t>(std::clamp(records, 0, capacity_));
   r_.clocks_.reserve(expected);
   for (auto& v : r_.readings_) v.reserve(expected);
 }
 
 bool RecordingBuilder::append(LoggerClock clock, const ChannelReadings& readings) {
-  if (r_.full()) return false;
+  if (full()) return false;
   r_.clocks_.push_back(clock);
   for (std::size_t ch = 0; ch < kChannelCount; ++ch) {
     const int32_t v = readings[ch];

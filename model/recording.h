@@ -3,10 +3,13 @@
 // with the extremes of each channel. Several recordings can exist at once.
 //
 // Every source builds one the same way: RecordingBuilder begins with the
-// description, takes the records one by one and finishes with the recording.
+// description, takes the records one by one and finishes with the recording. A
+// download holds at most what the logger's memory does; a data file or an
+// archive's history may hold any number.
 #pragma once
 
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -16,8 +19,10 @@
 
 namespace dl {
 
-// Most records one recording holds (the logger's memory).
+// Most records a logger holds, and so most a download gives.
 constexpr int kMaxRecords = 32000;
+// A builder's capacity when nothing but a record's index limits it.
+constexpr int kAnyLength = INT_MAX;
 // Longest ID text held.
 constexpr std::size_t kIdMaxLength = 11;
 // Highest and lowest of a channel without a measurement: every reading is an error
@@ -52,7 +57,6 @@ class Recording {
 
   int size() const { return static_cast<int>(clocks_.size()); }
   bool empty() const { return clocks_.empty(); }
-  bool full() const { return size() >= kMaxRecords; }
 
   // Clock value of record n (0 <= n < size()).
   LoggerClock clock(int n) const { return clocks_[static_cast<std::size_t>(n)]; }
@@ -88,28 +92,35 @@ class Recording {
   }
 };
 
-// The one way a recording is made: begin with the description, append the records
-// in order, finish.
+// The one way a recording is made: begin with the description (and the most
+// records the source may give), append the records in order, finish.
 class RecordingBuilder {
  public:
-  explicit RecordingBuilder(LoggerDescription description = {});
+  // Makes room for the announced records at once, up to the capacity and at most
+  // kMaxRecords: a count from a file header is no promise (see reserve()).
+  explicit RecordingBuilder(LoggerDescription description = {}, int capacity = kAnyLength);
 
   const LoggerDescription& description() const { return r_.description_; }
   // Lets a source correct what it learnt after it began (a file header's later lines).
   LoggerDescription& description() { return r_.description_; }
   int size() const { return r_.size(); }
-  bool full() const { return r_.full(); }
+  int capacity() const { return capacity_; }
+  bool full() const { return size() >= capacity_; }
+  // Makes room for `records` in all (up to the capacity), for a source that knows
+  // how many will come (a history's count, what a file's bytes can hold).
+  void reserve(int records);
   // The recording so far, for a source that shows progress.
   const Recording& partial() const { return r_; }
 
   // Appends one record and takes it into the extremes. False (and nothing added)
-  // when the recording already holds kMaxRecords records.
+  // when the recording already holds as many records as the capacity.
   bool append(LoggerClock clock, const ChannelReadings& readings);
-  // The recording; the builder is left empty, with the same description.
+  // The recording; the builder is left empty, with the same description and capacity.
   Recording finish();
 
  private:
   Recording r_;
+  int capacity_;
 };
 
 }  // namespace dl

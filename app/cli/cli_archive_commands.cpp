@@ -467,20 +467,19 @@ int archivePlace(const Context& ctx, const ArchiveArgs& a) {
              : kExitFailure;
 }
 
-// A logger's or a place's history as one recording, for stats and report.
-class CappedRecordingSink final : public Archive::HistorySink {
+// A logger's or a place's history as one recording, for stats and report; the
+// description's count is the range's exact size.
+class HistoryRecordingSink final : public Archive::HistorySink {
  public:
-  void begin(const LoggerDescription& description) override { builder_ = RecordingBuilder(description); }
-  void record(LoggerClock clock, const ChannelReadings& readings) override {
-    ++records_;
-    builder_.append(clock, readings);
+  void begin(const LoggerDescription& description) override {
+    builder_ = RecordingBuilder(description);
+    builder_.reserve(description.announcedCount);
   }
-  int64_t records() const { return records_; }
+  void record(LoggerClock clock, const ChannelReadings& readings) override { builder_.append(clock, readings); }
   Recording finish() { return builder_.finish(); }
 
  private:
   RecordingBuilder builder_;
-  int64_t records_ = 0;
 };
 
 // archive stats and archive report: the history asked for, then the command's
@@ -502,7 +501,7 @@ int archiveFigures(Context& ctx, const ArchiveArgs& a, bool report) {
     return kExitFailure;
   }
   if (const int status = resolveLogger(*archive, a, what); status != kExitOk) return status;
-  CappedRecordingSink sink;
+  HistoryRecordingSink sink;
   const bool read = what.place.empty()
                         ? archive->streamHistory(what.id, what.model, what.fromClock, what.toClock, sink, &why)
                         : archive->streamPlace(what.place, what.fromClock, what.toClock, sink, &why);
@@ -516,12 +515,6 @@ int archiveFigures(Context& ctx, const ArchiveArgs& a, bool report) {
          (a.from.empty() && a.to.empty() ? std::string() : " in that time range"));
     return kExitFailure;
   }
-  // One recording holds kMaxRecords records.
-  if (sink.records() > recording.size())
-    std::fprintf(stderr, "datalogger-cli: %s\n",
-                 ("the figures take the first " + std::to_string(recording.size()) + " of the " +
-                  std::to_string(sink.records()) + " records: narrow the time range with --from and --to")
-                     .c_str());
 #ifdef DATALOGGER_CLI_REPORT
   if (report) {
     // A place's report is titled with the place unless --title says otherwise.

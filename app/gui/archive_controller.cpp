@@ -538,10 +538,8 @@ void ArchiveController::openRange() {
         if (!session_.mayDiscardRecords()) return;
         const int size = recording.size();
         session_.showRecordingFrom(std::move(recording), RecordingSource::Archive, range.toStdString());
-        QString text = tr("Opened from the archive: %1 records of logger %2.").arg(size).arg(qs(logger.id).trimmed());
-        if (size >= kMaxRecords)
-          text += tr(" A recording holds at most %1 records: the range goes on after them.").arg(kMaxRecords);
-        showStatus(text, false);
+        showStatus(tr("Opened from the archive: %1 records of logger %2.").arg(size).arg(qs(logger.id).trimmed()),
+                   false);
       });
 }
 

@@ -1,5 +1,5 @@
-// Recordings of 32000 records for the benchmarks, built as every source builds
-// them.
+// Recordings for the benchmarks (a full logger's 32000 records unless asked for
+// more: a year at one minute is 525,600), built as every source builds them.
 #pragma once
 
 #include <cmath>
@@ -11,16 +11,20 @@
 
 namespace dl::bench {
 
+// A year of records at one-minute intervals.
+constexpr int kYearAtOneMinute = 525600;
+
 // Slowly varying readings of every channel with an error reading now and then:
 // what the chart and the window draw.
-inline Recording chartRecording() {
+inline Recording chartRecording(int records = kMaxRecords) {
   LoggerDescription d;
   d.model = 99;
   d.unit = 'C';
   d.sampleInterval = 60;
-  d.announcedCount = kMaxRecords;
+  d.announcedCount = records;
   RecordingBuilder b(d);
-  for (int i = 0; i < kMaxRecords; ++i) {
+  b.reserve(records);
+  for (int i = 0; i < records; ++i) {
     const double t = i / 300.0;
     ChannelReadings r{};
     r[AirTemp] = static_cast<int32_t>(700 + 60 * std::sin(t));
@@ -36,20 +40,23 @@ inline Recording chartRecording() {
   return b.finish();
 }
 
-// Readings as a logger of `model` records them every 30 s from 09:00 of
-// `startDate` (year first), dew point and wet bulb computed, with error readings in
-// the CO column: what the files and the exports read and write.
-inline Recording fileRecording(int32_t model = 97, const char* startDate = "2024-03-14") {
+// Readings as a logger of `model` records them every `interval` seconds (30 s
+// unless told) from 09:00 of `startDate` (year first), dew point and wet bulb
+// computed, with error readings in the CO column: what the files and the exports
+// read and write.
+inline Recording fileRecording(int32_t model = 97, const char* startDate = "2024-03-14", int records = kMaxRecords,
+                               int32_t interval = 30) {
   LoggerDescription d;
   d.model = model;
   d.unit = 'C';
   d.id = "BENCH-01";
-  d.sampleInterval = 30;
-  d.announcedCount = kMaxRecords;
+  d.sampleInterval = interval;
+  d.announcedCount = records;
   LoggerClock start = 0;
   parseClockText(startDate, "09:00:00", kYearMonthDay, start);
   RecordingBuilder builder(d);
-  for (int i = 0; i < kMaxRecords; ++i) {
+  builder.reserve(records);
+  for (int i = 0; i < records; ++i) {
     const int32_t tair = 650 + (i * 7) % 200;  // 65.0 .. 84.9 °F
     const int32_t rh = 300 + (i * 13) % 500;   // 30.0 .. 79.9 %
     const ComputedReadings c = computeDewPointAndWetBulb(tair, rh);
@@ -60,7 +67,7 @@ inline Recording fileRecording(int32_t model = 97, const char* startDate = "2024
     r[WetBulb] = c.wbt;
     r[CarbonMonoxide] = i % 97 == 0 ? 32765 : i % 40;
     r[CarbonDioxide] = 400 + i % 1200;
-    builder.append(start + i * 30, r);
+    builder.append(start + i * interval, r);
   }
   return builder.finish();
 }

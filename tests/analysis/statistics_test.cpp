@@ -239,14 +239,18 @@ TEST(Statistics, SameFiguresWhateverTheRecordingsSpread) {
 }
 
 TEST(Statistics, LargeSumsStayExact) {
-  // A full recording of the highest measurement and one lower: no loss in the spread.
-  std::vector<int32_t> values(kMaxRecords, kErrorReadingFrom - 1);
-  values.back() = kErrorReadingFrom - 2;
-  const Recording r = recordingWith(CarbonDioxide, values);
-  const ChannelStatistics c = statsOf(computeStatistics(r, wholeRecording(r)), CarbonDioxide);
-  const double n = kMaxRecords;
-  EXPECT_DOUBLE_EQ(*c.mean, kErrorReadingFrom - 1 - 1 / n);
-  EXPECT_DOUBLE_EQ(*c.stdev, std::sqrt(1 / n));  // squares (n - 1) / n, over n - 1
+  // A full logger's worth and a year at one-minute intervals of the highest
+  // measurement and one lower: no loss (and no overflow) in the spread.
+  for (const int records : {kMaxRecords, 525600}) {
+    std::vector<int32_t> values(static_cast<std::size_t>(records), kErrorReadingFrom - 1);
+    values.back() = kErrorReadingFrom - 2;
+    const Recording r = recordingWith(CarbonDioxide, values);
+    const ChannelStatistics c = statsOf(computeStatistics(r, wholeRecording(r)), CarbonDioxide);
+    const double n = records;
+    EXPECT_EQ(c.measurements, records);
+    EXPECT_DOUBLE_EQ(*c.mean, kErrorReadingFrom - 1 - 1 / n) << records;
+    EXPECT_DOUBLE_EQ(*c.stdev, std::sqrt(1 / n)) << records;  // squares (n - 1) / n, over n - 1
+  }
 }
 
 }  // namespace

@@ -206,7 +206,7 @@ TEST_P(ArchiveStore, LoggersAreToldApartByIdAndModel) {
   EXPECT_EQ(why, "the archive holds no logger SAME of model 96");
 }
 
-TEST_P(ArchiveStore, HistoryTakesATimeWindowAndAtMostOneRecordingsWorth) {
+TEST_P(ArchiveStore, HistoryTakesATimeWindowOfAnyLength) {
   store(downloadOf("LONG", 0, 20000));
   store(downloadOf("LONG", 20000, 20000));
   std::string why;
@@ -216,9 +216,17 @@ TEST_P(ArchiveStore, HistoryTakesATimeWindowAndAtMostOneRecordingsWorth) {
   EXPECT_EQ(window->clock(0), kStart + kStep * 100);
   EXPECT_EQ(window->description().announcedCount, 100);
 
-  const Recording capped = wholeHistory("LONG");
-  EXPECT_EQ(capped.size(), kMaxRecords);
-  EXPECT_EQ(capped.clock(kMaxRecords - 1), kStart + kStep * (kMaxRecords - 1));
+  // More than a logger holds, across both downloads: all of it, in time order.
+  const Recording whole = wholeHistory("LONG");
+  ASSERT_EQ(whole.size(), 40000);
+  EXPECT_EQ(whole.description().announcedCount, 40000);
+  EXPECT_EQ(whole.clock(kMaxRecords), kStart + kStep * kMaxRecords);
+  EXPECT_EQ(whole.clock(39999), kStart + kStep * 39999);
+  EXPECT_EQ(whole.reading(CarbonDioxide, 39999), readingsAt(39999, 0)[CarbonDioxide]);
+  const auto stretch = archive_->history("LONG", 99, kStart + kStep * 1000, kStart + kStep * 38999, &why);
+  ASSERT_TRUE(stretch) << why;
+  ASSERT_EQ(stretch->size(), 38000);
+  EXPECT_EQ(stretch->clock(37999), kStart + kStep * 38999);
 
   struct Counter : Archive::HistorySink {
     LoggerDescription description;

@@ -879,25 +879,79 @@ TEST(DataFileWrite, EmptyRecordingGivesSixHeaderLinesThatOpenCleanly) {
   EXPECT_EQ(r.recording.size(), 0);
 }
 
-TEST(DataFileRead, StopsAtTheRecordingCapacity) {
-  auto fileWith = [](int total, int lines) {
+// A file holds as many records as its lines, more than a logger's memory too (an
+// archive's history written out); the count it announces is held to them.
+TEST(DataFileRead, ReadsEveryRecordHoweverMany) {
+  auto fileWith = [](int64_t total, int lines) {
     std::string t = "   #96\r\nDate: x\r\nID= x\r\nSample_Rate= 00:00:01\r\nTotal_Records= " + std::to_string(total) +
                     "\r\nUnit: F\r\n";
-    for (int i = 0; i < lines; ++i) t += std::to_string(i + 1) + " 2024-03-14 09:00:00 1.0 2 3\r\n";
+    for (int i = 0; i < lines; ++i)
+      t += std::to_string(i + 1) + " 2024-03-14 09:00:00 1.0 2 " + std::to_string(i % 30000) + "\r\n";
     return t;
   };
-  const DataFileRead full = read(fileWith(kMaxRecords, kMaxRecords));
-  EXPECT_EQ(full.outcome, DataFileOutcome::Ok);
-  EXPECT_EQ(full.recording.size(), kMaxRecords);
-  const DataFileRead over = read(fileWith(kMaxRecords + 1, kMaxRecords + 1));
-  EXPECT_EQ(over.outcome, DataFileOutcome::CountMismatch);
-  EXPECT_EQ(over.recording.size(), kMaxRecords);
-  // The count says 32000, but there are more lines than a recording holds.
-  const DataFileRead beyond = read(fileWith(kMaxRecords, kMaxRecords + 5));
-  EXPECT_EQ(beyond.outcome, DataFileOutcome::CountMismatch);
-  EXPECT_EQ(beyond.reason, "more than 32000 records; the first 32000 are read");
-  EXPECT_EQ(beyond.recording.size(), kMaxRecords);
-  EXPECT_EQ(beyond.recording.reading(CarbonDioxide, kMaxRecords - 1), 3);
+  struct Case {
+    int64_t announced;
+    int lines;
+    DataFileOutcome outcome;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {kMaxRecords, kMaxRecords, DataFileOutcome::Ok, ""},
+      {kMaxRecords + 1, kMaxRecords + 1, DataFileOutcome::Ok, ""},
+      {43200, 43200, DataFileOutcome::Ok, ""},
+      {kMaxRecords, kMaxRecords + 5, DataFileOutcome::CountMismatch, "32005 of 32000 announced records"},
+      {43200, 43199, DataFileOutcome::CountMismatch, "43199 of 43200 announced records"},
+      // A count no file of these bytes can hold reserves no memory for it.
+      {2'000'000'000, 3, DataFileOutcome::CountMismatch, "3 of 2000000000 announced records"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.announced) + " announced, " + std::to_string(c.lines) + " lines");
+    const DataFileRead r = read(fileWith(c.announced, c.lines));
+    EXPECT_EQ(r.outcome, c.outcome);
+    EXPECT_EQ(r.reason, c.reason);
+    ASSERT_EQ(r.recording.size(), c.lines);
+    EXPECT_EQ(r.recording.reading(CarbonDioxide, c.lines - 1), (c.lines - 1) % 30000);
+  }
+}
+
+TEST(DataFileRead, AMonthOfRecordsRoundTripsByteForByte) {
+  // 43200 records a minute apart, every channel of model 99 moving, a few errors;
+  // in Fahrenheit, which the file holds as the logger's readings.
+  constexpr int kMonth = 43200;
+  LoggerDescription d = test::describe(99, 'F', 60);
+  d.id = "MONTH-1";
+  d.announcedCount = kMonth;
+  RecordingBuilder b(d);
+  for (int i = 0; i < kMonth; ++i) {
+    ChannelReadings r{};
+    r[AirTemp] = i % 997 == 0 ? kErrorReadingFrom + 100 : 150 + i % 400;
+    r[Humidity] = 300 + i % 600;
+    r[CarbonMonoxide] = i % 50;
+    r[CarbonDioxide] = 400 + i % 1200;
+    b.append(clockOf("2024-01-01", "00:00:00", kYearMonthDay) + 60 * i, r);
+  }
+  const Recording month = b.finish();
+  const std::string text = write(month);
+  const DataFileRead r = read(text);
+  ASSERT_EQ(r.outcome, DataFileOutcome::Ok) << r.reason;
+  ASSERT_EQ(r.recording.size(), kMonth);
+  EXPECT_EQ(r.recording.description(), month.description());
+  for (int i : {0, kMaxRecords - 1, kMaxRecords, kMonth - 1}) {
+    EXPECT_EQ(r.recording.clock(i), month.clock(i)) << i;
+    for (int ch = 0; ch < kChannelCount; ++ch) EXPECT_EQ(r.recording.reading(ch, i), month.reading(ch, i)) << i;
+  }
+  EXPECT_EQ(write(r.recording), text);
+}
+
+TEST(DataFileRead, TheDateOrderIsJudgedFromRecordsBeyondALoggersMemory) {
+  // Day-first dates that only a record past the 32000th tells apart from month-first.
+  std::string t = "   #96\r\nDate: x\r\nID= x\r\nSample_Rate= 00:00:01\r\nTotal_Records= 40001\r\nUnit: F\r\n";
+  for (int i = 0; i < 40000; ++i) t += std::to_string(i + 1) + " 05-03-2024 10:00:00 1 1 1\r\n";
+  t += "40001 25-03-2024 10:00:00 1 1 1\r\n";
+  const DataFileRead r = read(t, kMonthDayYear);
+  ASSERT_EQ(r.outcome, DataFileOutcome::Ok) << r.reason;
+  EXPECT_EQ(r.recording.clock(0), clockOf("2024-03-05", "10:00:00", kYearMonthDay));
+  EXPECT_EQ(r.recording.clock(40000), clockOf("2024-03-25", "10:00:00", kYearMonthDay));
 }
 
 TEST(DataFileWrite, SaveReplacesTheFileAndKeepsItsPermissions) {

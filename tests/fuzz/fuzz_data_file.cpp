@@ -53,7 +53,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   const dl::Recording& rec = r.recording;
   check(dl::isValidModel(rec.model()), "model code out of range");
-  check(rec.size() >= 0 && rec.size() <= dl::kMaxRecords, "record count out of range");
+  // A record line takes a word and a blank or line end at the least.
+  check(rec.size() >= 0 && static_cast<std::size_t>(rec.size()) <= size / 2, "more records than the bytes hold lines");
   check(rec.description().id.size() <= dl::kIdMaxLength, "ID too long");
   check(!(r.outcome == dl::DataFileOutcome::Ok && rec.empty() && rec.description().announcedCount > 0),
         "announced records, none read, and Ok");

@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "analysis/statistics.h"
+#include "app/gui/analysis_controller.h"
 #include "app/gui/archive_controller.h"
 #include "ui/archive/archive_location_dialog.h"
 #include "ui/archive/archive_texts.h"
@@ -40,6 +42,7 @@
 #include "tests/support/workbook_reader.h"
 #include "ui/window/main_window.h"
 #include "ui/window/progress_popup.h"
+#include "ui/window/record_table_model.h"
 
 namespace dl {
 namespace {
@@ -603,6 +606,58 @@ TEST_F(ArchiveWindowTest, OpeningARangeShowsThatStretchOfTheHistory) {
   click("openRangeButton");
   EXPECT_EQ(rec().size(), 30);
   EXPECT_TRUE(w().statusText().startsWith("No records in that range")) << w().statusText().toStdString();
+}
+
+TEST_F(ArchiveWindowTest, ARangeLongerThanALoggersMemoryOpensWhole) {
+  // A month a minute apart in two downloads, more than a logger holds at once.
+  constexpr int kMonth = 43200;
+  auto part = [](int first, int count, int base) {
+    LoggerDescription d = test::describe(97);
+    d.id = "MONTH-1";
+    test::Rows rows;
+    for (int n = 0; n < count; ++n) rows.push_back({base + n % 400, 300 + n % 500, 0, 0, 0, 0, 700 + n % 900});
+    return test::recordingOf(d, rows, march14() + first * 60);
+  };
+  const Recording first = part(0, kMaxRecords, 150), second = part(kMaxRecords, kMonth - kMaxRecords, 90);
+  {
+    std::unique_ptr<Archive> a = openArchive(archivePath);
+    ASSERT_NE(a, nullptr);
+    std::string why;
+    ASSERT_TRUE(a->store(first, DownloadFacts{}, &why)) << why;
+    ASSERT_TRUE(a->store(second, DownloadFacts{}, &why)) << why;
+  }
+  archive().browse();
+  QTableWidget* loggers = archiveWindow().loggerTable();
+  for (int r = 0; r < loggers->rowCount(); ++r)
+    if (cell(loggers, r, 0) == "MONTH-1") loggers->selectRow(r);
+  ASSERT_EQ(archiveWindow().selectedLogger()->id, "MONTH-1");
+  // The range offered is the whole history.
+  click("openRangeButton");
+  ASSERT_EQ(rec().size(), kMonth);
+  EXPECT_EQ(rec().clock(kMonth - 1), march14() + 60 * (kMonth - 1));
+  EXPECT_EQ(rec().reading(AirTemp, kMonth - 1), second.reading(AirTemp, second.size() - 1));
+  EXPECT_EQ(w().statusText(), "Opened from the archive: 43200 records of logger MONTH-1.");
+  const RecordTableModel& table = *w().tableModel();
+  ASSERT_EQ(table.rowCount(), kMonth);
+  EXPECT_EQ(table.data(table.index(kMonth - 1, 0), Qt::DisplayRole).toString().trimmed(), "43200");
+
+  // The statistics run over all of it: what the two parts give, combined.
+  app->analysis().refreshPanel();
+  EXPECT_EQ(app->analysis().panelRange(), (RecordRange{0, kMonth - 1}));
+  const RecordingStatistics whole = computeStatistics(rec(), wholeRecording(rec()));
+  const RecordingStatistics a = computeStatistics(first, wholeRecording(first));
+  const RecordingStatistics b = computeStatistics(second, wholeRecording(second));
+  ASSERT_EQ(whole.channels.size(), a.channels.size());
+  for (std::size_t k = 0; k < whole.channels.size(); ++k) {
+    const ChannelStatistics &w = whole.channels[k], &x = a.channels[k], &y = b.channels[k];
+    SCOPED_TRACE(w.channel);
+    EXPECT_EQ(w.measurements, x.measurements + y.measurements);
+    EXPECT_EQ(w.errors, x.errors + y.errors);
+    if (!x.mean || !y.mean) continue;
+    EXPECT_EQ(w.min, std::min(*x.min, *y.min));
+    EXPECT_EQ(w.max, std::max(*x.max, *y.max));
+    EXPECT_NEAR(*w.mean, (*x.mean * x.measurements + *y.mean * y.measurements) / w.measurements, 1e-9);
+  }
 }
 
 TEST_F(ArchiveWindowTest, DeletingADownloadAsksFirst) {

@@ -24,6 +24,7 @@
 #include "session/session.h"
 #include "tests/support/recordings.h"
 #include "ui/window/main_window.h"
+#include "ui/window/record_table_model.h"
 
 namespace dl {
 namespace {
@@ -315,6 +316,29 @@ TEST_F(FilesInWindowTest, AFailedOpenOrSaveSaysWhatFailedAndTheStatusLineTellsOf
   EXPECT_EQ(dialogs.messages.back().text, inTheWay);
   EXPECT_EQ(dialogs.messages.back().detail, "cannot write " + inTheWay + ": Is a directory");
   EXPECT_TRUE(app->session().unsaved());
+}
+
+TEST_F(FilesInWindowTest, AFileLongerThanALoggersMemoryOpensWithEveryRecordInTheTable) {
+  // A month at one-minute intervals, as an archive's export writes it.
+  constexpr int kMonth = 43200;
+  LoggerDescription d = test::describe(97);
+  d.id = "MONTH-1";
+  test::Rows rows;
+  for (int n = 0; n < kMonth; ++n) rows.push_back({200 + n % 400, 450, 0, 0, 0, 0, 800 + n % 700});
+  const QString path = dir.filePath("month.txt");
+  std::string error;
+  ASSERT_TRUE(saveDataFile(path.toStdString(), test::recordingOf(d, rows, march14()), kYearMonthDay, &error)) << error;
+
+  app->openFile(path);
+  EXPECT_EQ(w().statusText(), "File Open OK.");
+  ASSERT_EQ(rec().size(), kMonth);
+  EXPECT_EQ(rec().clock(kMonth - 1), march14() + 60 * (kMonth - 1));
+  const RecordTableModel& table = *w().tableModel();
+  ASSERT_EQ(table.rowCount(), kMonth);
+  EXPECT_EQ(table.data(table.index(kMonth - 1, 0), Qt::DisplayRole).toString().trimmed(), "43200");
+  EXPECT_EQ(table.data(table.index(kMonth - 1, 1), Qt::DisplayRole).toString(), "2024-04-13");
+  EXPECT_EQ(table.data(table.index(kMonth - 1, 2), Qt::DisplayRole).toString(), "09:59:00");
+  EXPECT_TRUE(w().descriptionText().contains("Records: 43200")) << w().descriptionText().toStdString();
 }
 
 TEST_F(FilesInWindowTest, ClearEmptiesTheNameAndDescriptionAndTheWarning) {

@@ -69,11 +69,11 @@ TEST(Recording, StartClockIsTheFirstRecordsOrTheAnnouncedOne) {
   EXPECT_EQ(b.partial().startClock(), 7000);
 }
 
-TEST(Recording, HoldsAtMostTheLoggersMemoryAndFinishLeavesTheBuilderEmpty) {
+TEST(Recording, ABuilderHoldsAtMostItsCapacityAndFinishLeavesItEmpty) {
   LoggerDescription d;
   d.model = 97;
   d.announcedCount = 40000;
-  RecordingBuilder b(d);
+  RecordingBuilder b(d, kMaxRecords);
   for (int n = 0; n < kMaxRecords; ++n) ASSERT_TRUE(b.append(n, readings(n % 1000)));
   EXPECT_TRUE(b.full());
   EXPECT_FALSE(b.append(1, readings(1)));
@@ -82,10 +82,30 @@ TEST(Recording, HoldsAtMostTheLoggersMemoryAndFinishLeavesTheBuilderEmpty) {
   EXPECT_EQ(r.description().announcedCount, 40000);
   EXPECT_EQ(b.size(), 0);
   EXPECT_EQ(b.description().model, 97);
+  EXPECT_EQ(b.capacity(), kMaxRecords);
   // A copy is a value of its own.
   Recording copy = r;
   EXPECT_EQ(copy.size(), kMaxRecords);
   EXPECT_EQ(copy.highest(AirTemp), 999);
+}
+
+TEST(Recording, WithoutACapacityABuilderTakesAnyNumberOfRecords) {
+  // A month at one-minute intervals, more than a logger holds. The count
+  // announced is no promise: even two thousand million reserve no more than a
+  // logger's memory at first.
+  constexpr int kMonth = 43200;
+  for (const int32_t announced : {0, kMonth, 2'000'000'000}) {
+    LoggerDescription d;
+    d.announcedCount = announced;
+    RecordingBuilder b(d);
+    EXPECT_FALSE(b.full());
+    for (int n = 0; n < kMonth; ++n) ASSERT_TRUE(b.append(60 * n, readings(n % 3000))) << n;
+    const Recording r = b.finish();
+    ASSERT_EQ(r.size(), kMonth) << announced;
+    EXPECT_EQ(r.clock(kMonth - 1), 60 * (kMonth - 1));
+    EXPECT_EQ(r.reading(AirTemp, kMonth - 1), (kMonth - 1) % 3000);
+    EXPECT_EQ(r.highest(AirTemp), 2999);
+  }
 }
 
 }  // namespace
