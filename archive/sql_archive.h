@@ -46,6 +46,7 @@ class SqlArchive final : public Archive {
   const ArchiveLocation& location() const override { return location_; }
 
  private:
+  // In archive/sql_archive.cpp.
   // Whether there are tables to read; false with *why set on a failure, false with
   // *why empty while no archive has been made yet.
   bool readable(std::string* why);
@@ -54,11 +55,15 @@ class SqlArchive final : public Archive {
   // Hands the records in the clock range to the sink, at most `limit` (-1: all).
   bool streamRange(const std::string& id, int32_t model, LoggerClock from, LoggerClock to, int64_t limit,
                    HistorySink& sink, std::string* why);
+  // In archive/sql_archive_store.cpp.
   bool storeIn(const Recording& recording, const DownloadFacts& facts, StoreOutcome& outcome, std::string* why);
+  // In archive/sql_archive_delete.cpp.
   bool deleteIn(int64_t number, std::string* why);
+  // In archive/sql_archive_read.cpp, with streamRange.
   std::optional<std::vector<LoggerSummary>> loggersIn(std::string* why);
   std::optional<std::vector<DownloadSummary>> downloadsIn(const std::string* loggerId, std::string* why);
   std::optional<Recording> downloadIn(int64_t number, std::string* why);
+  // In archive/sql_archive_check.cpp.
   std::optional<ArchiveCheck> checkIn(std::string* why);
   bool checkRecords(ArchiveCheck& found, std::string* why);
   bool checkHistory(ArchiveCheck& found, std::string* why);
