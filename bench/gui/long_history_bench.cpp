@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "app/gui/archive_controller.h"
-#include "app/gui/archive_window.h"
 #include "app/gui/datalogger_app.h"
 #include "archive/archive.h"
 #include "archive/archive_location.h"
@@ -27,6 +26,7 @@
 #include "bench/support/process_timing.h"
 #include "model/recording.h"
 #include "session/session.h"
+#include "ui/archive/archive_window.h"
 #include "ui/chart/chart_view.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/main_window.h"
