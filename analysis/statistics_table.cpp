@@ -29,7 +29,7 @@ std::string valueOrNone(const std::optional<double>& v, int decimals) {
   return v ? fixedNumberText(*v, decimals) : std::string(kNone);
 }
 
-std::string recordTime(const Recording& recording, int record, int dateOrder) {
+std::string recordTime(const Recording& recording, int record, DateOrder dateOrder) {
   if (record < 0 || record >= recording.size()) return kNone;
   const ClockText t = formatClockValue(recording.clock(record), dateOrder);
   return std::string(t.date) + " " + t.time;
@@ -65,7 +65,7 @@ std::string limitTextForPeople(const Recording& recording, const Limit& limit) {
          (named ? unitForPeople(recording, limit.channel) : std::string());
 }
 
-TextTable statisticsTable(const Recording& recording, const RecordingStatistics& statistics, int dateOrder) {
+TextTable statisticsTable(const Recording& recording, const RecordingStatistics& statistics, DateOrder dateOrder) {
   TextTable table;
   table.header = {"Channel", "Unit", "Measurements", "Errors", "Min", "At", "Max", "At", "Mean", "Stdev", "MKT"};
   for (const ChannelStatistics& s : statistics.channels) {
@@ -102,7 +102,8 @@ TextTable limitsTable(const Recording& recording, const std::vector<LimitResult>
   return table;
 }
 
-TextTable guidelinesTable(const Recording& recording, const std::vector<TrailingMeanResult>& results, int dateOrder) {
+TextTable guidelinesTable(const Recording& recording, const std::vector<TrailingMeanResult>& results,
+                          DateOrder dateOrder) {
   TextTable table;
   table.header = {"Guideline", "Highest mean", "At", "Exceeded"};
   for (const TrailingMeanResult& r : results) {
@@ -120,7 +121,7 @@ TextTable guidelinesTable(const Recording& recording, const std::vector<Trailing
   return table;
 }
 
-TextTable dailyTable(const Recording& recording, const std::vector<DaySummary>& days, int dateOrder) {
+TextTable dailyTable(const Recording& recording, const std::vector<DaySummary>& days, DateOrder dateOrder) {
   TextTable t;
   t.header = {"Date", "Channel", "Min", "Mean", "Max", "Measurements", "Errors"};
   std::vector<Limit> limits;

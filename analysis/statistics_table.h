@@ -11,6 +11,7 @@
 #include "analysis/limits.h"
 #include "analysis/statistics.h"
 #include "analysis/trailing_means.h"
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -22,11 +23,12 @@ struct TextTable {
 
 // Channel, unit, measurements, errors, min, at, max, at, mean, stdev, MKT ("-"
 // where there is none); times in the date order given.
-TextTable statisticsTable(const Recording& recording, const RecordingStatistics& statistics, int dateOrder);
+TextTable statisticsTable(const Recording& recording, const RecordingStatistics& statistics, DateOrder dateOrder);
 // Limit, records, time beyond, share, excursions, longest.
 TextTable limitsTable(const Recording& recording, const std::vector<LimitResult>& results);
 // Guideline (channel, window, value), highest trailing mean, when, exceeded or not.
-TextTable guidelinesTable(const Recording& recording, const std::vector<TrailingMeanResult>& results, int dateOrder);
+TextTable guidelinesTable(const Recording& recording, const std::vector<TrailingMeanResult>& results,
+                          DateOrder dateOrder);
 
 // A span of time as the tables show it: "0:00:30", "1:05:00", "2 d 03:00:00".
 std::string durationText(int64_t seconds);
@@ -39,6 +41,6 @@ std::string limitTextForPeople(const Recording& recording, const Limit& limit);
 // min, mean, max, measurements, errors, then the time beyond each limit on the
 // rows of its channel; "-" where a day has no measurement, "no records" for a
 // day without any.
-TextTable dailyTable(const Recording& recording, const std::vector<DaySummary>& days, int dateOrder);
+TextTable dailyTable(const Recording& recording, const std::vector<DaySummary>& days, DateOrder dateOrder);
 
 }  // namespace dl

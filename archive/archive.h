@@ -71,7 +71,7 @@ struct ArchiveCheck {
 struct PlaceEntry {
   std::string id;
   int32_t model = 0;
-  int32_t fromClock = 0;
+  LoggerClock fromClock = 0;
   std::string name;
 };
 
@@ -135,7 +135,7 @@ class Archive {
   // Sets where a logger stood from a clock value on (until its next place; one set
   // at the same clock value is renamed). A name that placeNameProblem refuses, or a
   // logger the archive does not hold, is refused and nothing changes.
-  virtual bool setPlace(const std::string& id, int32_t model, int32_t fromClock, const std::string& name,
+  virtual bool setPlace(const std::string& id, int32_t model, LoggerClock fromClock, const std::string& name,
                         std::string* why) = 0;
   // Every logger's places, by logger (ID, model) and time.
   virtual std::optional<std::vector<PlaceEntry>> places(std::string* why) = 0;
@@ -144,7 +144,7 @@ class Archive {
   // by the latest of those loggers' latest download. Fails for a place the archive
   // does not know, a range without records there, and loggers of different models
   // (one recording has one model's channels).
-  virtual bool streamPlace(const std::string& name, int32_t fromClock, int32_t toClock, HistorySink& sink,
+  virtual bool streamPlace(const std::string& name, LoggerClock fromClock, LoggerClock toClock, HistorySink& sink,
                            std::string* why) = 0;
   // Looks the archive over: on SQLite the file's own integrity check; on both
   // engines that the loggers' record counts match their histories and that every

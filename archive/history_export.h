@@ -9,6 +9,7 @@
 
 #include "archive/archive.h"
 #include "files/record_formats.h"
+#include "model/logger_clock.h"
 
 namespace dl {
 
@@ -19,8 +20,8 @@ struct HistoryExport {
   int32_t model = 99;
   LoggerClock fromClock = kHistoryFirstClock, toClock = kHistoryLastClock;
   RecordFormat format = RecordFormat::DataFile;
-  int dateOrder = 0;  // of the data file's dates and the workbook's date cells
-  std::string today;  // the data file's date of writing (line 2); empty: today's
+  DateOrder dateOrder = DateOrder::MonthDayYear;  // of the data file's dates and the workbook's date cells
+  std::string today;                              // the data file's date of writing (line 2); empty: today's
   CsvOptions csv;
 
   RecordWriterOptions writerOptions() const { return {dateOrder, today, csv}; }

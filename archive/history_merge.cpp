@@ -39,7 +39,8 @@ HistoryChange changeOf(const ChannelReadings& held, const ChannelReadings& broug
   return HistoryChange::Replaced;
 }
 
-HistorySpan spanAfterStore(const HistorySpan& before, bool hasRecords, int64_t first, int64_t last, int newRecords) {
+HistorySpan spanAfterStore(const HistorySpan& before, bool hasRecords, LoggerClock first, LoggerClock last,
+                           int newRecords) {
   if (!hasRecords) return before;
   HistorySpan after = before;
   after.firstClock = before.records > 0 ? std::min(before.firstClock, first) : first;

@@ -37,12 +37,13 @@ HistoryChange changeOf(const ChannelReadings& held, const ChannelReadings& broug
 // A logger's history summary, as its row keeps it.
 struct HistorySpan {
   int64_t records = 0;
-  int64_t firstClock = 0, lastClock = 0;
+  LoggerClock firstClock = 0, lastClock = 0;
 };
 // The summary after a download with `newRecords` records the history lacked, its
 // distinct clock values running from `first` to `last` (nothing changes for a
 // download without records).
-HistorySpan spanAfterStore(const HistorySpan& before, bool hasRecords, int64_t first, int64_t last, int newRecords);
+HistorySpan spanAfterStore(const HistorySpan& before, bool hasRecords, LoggerClock first, LoggerClock last,
+                           int newRecords);
 
 // What the history records a deleted download had supplied fall back to: each takes
 // the readings of the latest other download holding its clock value; within one

@@ -38,10 +38,10 @@ class SqlArchive final : public Archive {
                      HistorySink& sink, std::string* why) override;
   bool deleteDownload(int64_t number, std::string* why) override;
   std::optional<ArchiveCheck> check(std::string* why) override;
-  bool setPlace(const std::string& id, int32_t model, int32_t fromClock, const std::string& name,
+  bool setPlace(const std::string& id, int32_t model, LoggerClock fromClock, const std::string& name,
                 std::string* why) override;
   std::optional<std::vector<PlaceEntry>> places(std::string* why) override;
-  bool streamPlace(const std::string& name, int32_t fromClock, int32_t toClock, HistorySink& sink,
+  bool streamPlace(const std::string& name, LoggerClock fromClock, LoggerClock toClock, HistorySink& sink,
                    std::string* why) override;
   const ArchiveLocation& location() const override { return location_; }
 
@@ -68,10 +68,11 @@ class SqlArchive final : public Archive {
   bool checkRecords(ArchiveCheck& found, std::string* why);
   bool checkHistory(ArchiveCheck& found, std::string* why);
   // In archive/sql_archive_places.cpp.
-  bool setPlaceIn(const std::string& id, int32_t model, int32_t fromClock, const std::string& name, std::string* why);
+  bool setPlaceIn(const std::string& id, int32_t model, LoggerClock fromClock, const std::string& name,
+                  std::string* why);
   std::optional<std::vector<PlaceEntry>> placesIn(std::string* why);
   struct PlaceRecords;
-  bool readPlace(const std::string& name, uint32_t from, uint32_t to, PlaceRecords& out, std::string* why);
+  bool readPlace(const std::string& name, LoggerClock from, LoggerClock to, PlaceRecords& out, std::string* why);
 
   // Runs `work` (which returns a bool or an optional); when it fails because the
   // server dropped the connection (restarted), opens a new one and runs it once

@@ -23,8 +23,8 @@ std::string idText(const QVariant& v) {
 }
 
 // "2024-05-01 10:00:00".
-std::string clockText(uint32_t clock) {
-  const ClockText t = formatClockValue(clock, kYearMonthDay);
+std::string clockText(LoggerClock clock) {
+  const ClockText t = formatClockValue(clock, DateOrder::YearMonthDay);
   return std::string(t.date) + " " + t.time;
 }
 
@@ -32,20 +32,18 @@ std::string clockText(uint32_t clock) {
 struct Stay {
   std::string id;
   int32_t model = 0;
-  uint32_t from = 0, to = 0;
+  LoggerClock from = 0, to = 0;
 };
 
 // Gathers the records of one stay after another.
 class StaySink final : public Archive::HistorySink {
  public:
   struct Record {
-    uint32_t clock;
+    LoggerClock clock;
     ChannelReadings readings;
   };
   void begin(const LoggerDescription& description) override { description_ = description; }
-  void record(LoggerClock clock, const ChannelReadings& readings) override {
-    records_.push_back({static_cast<uint32_t>(clock), readings});
-  }
+  void record(LoggerClock clock, const ChannelReadings& readings) override { records_.push_back({clock, readings}); }
   const LoggerDescription& description() const { return description_; }
   std::vector<Record>& records() { return records_; }
 
@@ -61,7 +59,7 @@ struct SqlArchive::PlaceRecords {
   std::vector<StaySink::Record> records;
 };
 
-bool SqlArchive::setPlace(const std::string& id, int32_t model, int32_t fromClock, const std::string& name,
+bool SqlArchive::setPlace(const std::string& id, int32_t model, LoggerClock fromClock, const std::string& name,
                           std::string* why) {
   if (const auto problem = placeNameProblem(name)) {
     if (why) *why = *problem;
@@ -82,7 +80,7 @@ bool SqlArchive::setPlace(const std::string& id, int32_t model, int32_t fromCloc
   });
 }
 
-bool SqlArchive::setPlaceIn(const std::string& id, int32_t model, int32_t fromClock, const std::string& name,
+bool SqlArchive::setPlaceIn(const std::string& id, int32_t model, LoggerClock fromClock, const std::string& name,
                             std::string* why) {
   SqlConnection& c = connection_;
   QSqlQuery q = c.query();
@@ -104,7 +102,7 @@ bool SqlArchive::setPlaceIn(const std::string& id, int32_t model, int32_t fromCl
                  why))
     return false;
   set.addBindValue(logger);
-  set.addBindValue(static_cast<qlonglong>(static_cast<uint32_t>(fromClock)));
+  set.addBindValue(static_cast<qlonglong>(fromClock));
   set.addBindValue(QString::fromStdString(name));
   return c.execPrepared(set, why);
 }
@@ -129,7 +127,7 @@ std::optional<std::vector<PlaceEntry>> SqlArchive::placesIn(std::string* why) {
     PlaceEntry e;
     e.id = idText(q.value(0));
     e.model = q.value(1).toInt();
-    e.fromClock = static_cast<int32_t>(static_cast<uint32_t>(q.value(2).toLongLong()));
+    e.fromClock = static_cast<LoggerClock>(q.value(2).toLongLong());
     e.name = q.value(3).toString().toStdString();
     list.push_back(std::move(e));
   }
@@ -137,13 +135,12 @@ std::optional<std::vector<PlaceEntry>> SqlArchive::placesIn(std::string* why) {
   return list;
 }
 
-bool SqlArchive::streamPlace(const std::string& name, int32_t fromClock, int32_t toClock, HistorySink& sink,
+bool SqlArchive::streamPlace(const std::string& name, LoggerClock fromClock, LoggerClock toClock, HistorySink& sink,
                              std::string* why) {
   // Gathered whole before the sink sees any, so that a read tried again on a new
   // connection hands nothing twice.
   PlaceRecords found;
-  const auto from = static_cast<uint32_t>(fromClock), to = static_cast<uint32_t>(toClock);
-  if (!retried([&] { return readPlace(name, from, to, found, why); })) return false;
+  if (!retried([&] { return readPlace(name, fromClock, toClock, found, why); })) return false;
   found.description.announcedCount =
       static_cast<int32_t>(std::min<std::size_t>(found.records.size(), static_cast<std::size_t>(INT32_MAX)));
   found.description.startClock = found.records.front().clock;
@@ -152,7 +149,8 @@ bool SqlArchive::streamPlace(const std::string& name, int32_t fromClock, int32_t
   return true;
 }
 
-bool SqlArchive::readPlace(const std::string& name, uint32_t from, uint32_t to, PlaceRecords& out, std::string* why) {
+bool SqlArchive::readPlace(const std::string& name, LoggerClock from, LoggerClock to, PlaceRecords& out,
+                           std::string* why) {
   out = {};
   const std::string unknown = "the archive holds no place " + readableText(name);
   if (!readable(why)) {
@@ -177,7 +175,7 @@ bool SqlArchive::readPlace(const std::string& name, uint32_t from, uint32_t to, 
     while (q.next()) {
       const std::string id = idText(q.value(0));
       const int32_t model = q.value(1).toInt();
-      const auto at = static_cast<uint32_t>(q.value(2).toLongLong());
+      const auto at = static_cast<LoggerClock>(q.value(2).toLongLong());
       const bool sameLogger = !stays.empty() && stays.back().id == id && stays.back().model == model;
       if (inside && sameLogger && at > 0) stays.back().to = at - 1;
       if (inside && !sameLogger) stays.back().to = UINT32_MAX;
@@ -192,9 +190,9 @@ bool SqlArchive::readPlace(const std::string& name, uint32_t from, uint32_t to, 
   }
   StaySink gathered;
   std::map<int32_t, bool> models;
-  uint32_t latestStart = 0;
+  LoggerClock latestStart = 0;
   for (const Stay& s : stays) {
-    const uint32_t a = std::max(s.from, from), b = std::min(s.to, to);
+    const LoggerClock a = std::max(s.from, from), b = std::min(s.to, to);
     if (a > b) continue;
     const std::size_t before = gathered.records().size();
     if (!streamRange(s.id, s.model, a, b, -1, gathered, why)) return false;

@@ -286,8 +286,7 @@ bool SqlArchive::streamRange(const std::string& id, int32_t model, LoggerClock f
   // A damaged table counts what it still reaches, so a stretch that takes in the
   // whole history is held to the count the logger's row keeps.
   const HistorySpan& span = logger->span;
-  const bool whole =
-      span.records > 0 && from <= static_cast<uint64_t>(span.firstClock) && to >= static_cast<uint64_t>(span.lastClock);
+  const bool whole = span.records > 0 && from <= span.firstClock && to >= span.lastClock;
   const int64_t counted = whole ? (limit >= 0 ? std::min(span.records, limit) : span.records) : d.announcedCount;
   if (handed != d.announcedCount || handed != counted) {
     if (why)

@@ -53,8 +53,7 @@ std::optional<LoggerRow> findLogger(SqlConnection& c, const std::string& id, int
     return std::nullopt;
   }
   failed = false;
-  return LoggerRow{q.value(0).toLongLong(),
-                   {q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong()}};
+  return LoggerRow{q.value(0).toLongLong(), {q.value(1).toLongLong(), clockOf(q.value(2)), clockOf(q.value(3))}};
 }
 
 }  // namespace dl::sql_rows

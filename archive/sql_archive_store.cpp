@@ -78,8 +78,8 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
 
   // What the history holds where this download's records lie.
   const std::vector<int> distinct = distinctByClock(recording);
-  const int64_t first = distinct.empty() ? 0 : clockColumn(recording.clock(distinct.front()));
-  const int64_t last = distinct.empty() ? 0 : clockColumn(recording.clock(distinct.back()));
+  const LoggerClock first = distinct.empty() ? 0 : recording.clock(distinct.front());
+  const LoggerClock last = distinct.empty() ? 0 : recording.clock(distinct.back());
   std::vector<HistoryChange> change(distinct.size(), HistoryChange::New);
   std::vector<QByteArray> packed(distinct.size());
   for (std::size_t k = 0; k < distinct.size(); ++k) packed[k] = packReadingsOf(recording, distinct[k]);
@@ -196,7 +196,8 @@ bool SqlArchive::storeIn(const Recording& recording, const DownloadFacts& facts,
 
   const HistorySpan updated = spanAfterStore(logger->span, !distinct.empty(), first, last, outcome.newRecords);
   return c.run(QStringLiteral("UPDATE loggers SET records = ?, first_clock = ?, last_clock = ? WHERE logger = ?"),
-               {number(updated.records), number(updated.firstClock), number(updated.lastClock), number(logger->key)},
+               {number(updated.records), number(clockColumn(updated.firstClock)),
+                number(clockColumn(updated.lastClock)), number(logger->key)},
                why);
 }
 

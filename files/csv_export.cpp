@@ -123,7 +123,7 @@ CsvWriter::CsvWriter(std::string& out, const CsvOptions& options)
     : out_(out),
       delimiter_(options.delimiter),
       decimalSeparator_(options.decimalComma ? ',' : '.'),
-      clock_(kYearMonthDay) {}  // timestamps are year first whatever the date order
+      clock_(DateOrder::YearMonthDay) {}  // timestamps are year first whatever the date order
 
 void CsvWriter::begin(const LoggerDescription& description) {
   const char delim = delimiter_;
@@ -177,7 +177,7 @@ void CsvWriter::record(LoggerClock clock, const ChannelReadings& readings) {
   out_.append(row, static_cast<std::size_t>(p - row));
 }
 
-bool writeCsv(std::string& out, const Recording& recording, int /*dateOrder*/, const CsvOptions& options,
+bool writeCsv(std::string& out, const Recording& recording, DateOrder /*dateOrder*/, const CsvOptions& options,
               std::string* error) {
   const std::string problem = csvOptionsProblem(options);
   if (!problem.empty()) {
@@ -189,7 +189,7 @@ bool writeCsv(std::string& out, const Recording& recording, int /*dateOrder*/, c
   return writeRecording(writer, recording, error);
 }
 
-bool saveCsv(const std::string& path, const Recording& recording, int dateOrder, const CsvOptions& options,
+bool saveCsv(const std::string& path, const Recording& recording, DateOrder dateOrder, const CsvOptions& options,
              std::string* error) {
   std::string text;
   if (!writeCsv(text, recording, dateOrder, options, error)) return false;

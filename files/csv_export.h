@@ -38,7 +38,7 @@ std::string csvOptionsProblem(const CsvOptions& options);
 // (timestamps are always year first); it is taken for symmetry with the data file.
 // False with the reason in *error (if given), and `out` untouched, for options that
 // csvOptionsProblem refuses.
-bool writeCsv(std::string& out, const Recording& recording, int dateOrder, const CsvOptions& options = {},
+bool writeCsv(std::string& out, const Recording& recording, DateOrder dateOrder, const CsvOptions& options = {},
               std::string* error = nullptr);
 // Writes the CSV text row by row into `out`, for a source that hands out its
 // records one at a time and may hold more than one recording can (an archive's
@@ -64,9 +64,9 @@ class CsvWriter final : public RecordWriter {
 };
 
 // Written atomically, like the data file; false with a one-line reason in *error.
-bool saveCsv(const std::string& path, const Recording& recording, int dateOrder, const CsvOptions& options,
+bool saveCsv(const std::string& path, const Recording& recording, DateOrder dateOrder, const CsvOptions& options,
              std::string* error);
-inline bool saveCsv(const std::string& path, const Recording& recording, int dateOrder, std::string* error) {
+inline bool saveCsv(const std::string& path, const Recording& recording, DateOrder dateOrder, std::string* error) {
   return saveCsv(path, recording, dateOrder, CsvOptions{}, error);
 }
 

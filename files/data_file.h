@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "files/record_writer.h"
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -19,7 +20,7 @@ constexpr std::size_t kFileValueWordMax = 19;  // a value word
 
 // Appends the data file text (six header lines and one line per record, CR LF line
 // ends) to `out`. `today` is the date text of line 2 (todayDateText(dateOrder) when saving).
-void writeDataFile(std::string& out, const Recording& recording, int dateOrder, const std::string& today);
+void writeDataFile(std::string& out, const Recording& recording, DateOrder dateOrder, const std::string& today);
 // Writes the data file text record by record into `out`, for a source that hands
 // out its records one at a time and may hold more than one recording can (an
 // archive's history). The header lines come first, from the description given to
@@ -27,7 +28,7 @@ void writeDataFile(std::string& out, const Recording& recording, int dateOrder, 
 // both give the same bytes for the same records.
 class DataFileWriter final : public RecordWriter {
  public:
-  DataFileWriter(std::string& out, int dateOrder, std::string today);
+  DataFileWriter(std::string& out, DateOrder dateOrder, std::string today);
   void begin(const LoggerDescription& description) override;
   void record(LoggerClock clock, const ChannelReadings& readings) override;
   bool finish(std::string*) override { return true; }
@@ -37,7 +38,7 @@ class DataFileWriter final : public RecordWriter {
   void appendClock(uint32_t value);
 
   std::string& out_;
-  int dateOrder_;
+  DateOrder dateOrder_;
   std::string today_;
   bool celsius_ = true;
   int columnCount_ = 0;
@@ -50,7 +51,7 @@ class DataFileWriter final : public RecordWriter {
 // Saves the recording as a data file, atomically (temporary file beside the target,
 // then renamed over it). False with a one-line reason in *error on failure; an
 // existing file is then left untouched.
-bool saveDataFile(const std::string& path, const Recording& recording, int dateOrder, std::string* error);
+bool saveDataFile(const std::string& path, const Recording& recording, DateOrder dateOrder, std::string* error);
 
 // What reading a data file gave.
 enum class DataFileOutcome {
@@ -91,10 +92,10 @@ struct DataFileRead {
 // show (the record dates, then the date of line 2): a four-digit first field is
 // year-first, a first field above 12 day-month-year, a second field above 12
 // month-day-year. `dateOrder` decides only what the file leaves open.
-DataFileRead readDataFile(std::string_view bytes, int dateOrder);
+DataFileRead readDataFile(std::string_view bytes, DateOrder dateOrder);
 // Reads the file at `path` (CannotRead with the system's reason when it cannot,
 // at once and without waiting for a path that is no regular file).
-DataFileRead readDataFileAt(const std::string& path, int dateOrder);
+DataFileRead readDataFileAt(const std::string& path, DateOrder dateOrder);
 
 // One value field of a record line: " E<code> " for an error reading above 32667,
 // else the value in the divisor's number format between blanks; nothing for a

@@ -24,7 +24,7 @@ std::string countOf(int n, const char* one, const char* many) {
 
 }  // namespace
 
-DataFileRead readDataFile(std::string_view bytes, int dateOrder) {
+DataFileRead readDataFile(std::string_view bytes, DateOrder dateOrder) {
   DataFileRead result;
   LineSplitter lines(bytes);
   std::string_view first;
@@ -76,7 +76,7 @@ DataFileRead readDataFile(std::string_view bytes, int dateOrder) {
   return result;
 }
 
-DataFileRead readDataFileAt(const std::string& path, int dateOrder) {
+DataFileRead readDataFileAt(const std::string& path, DateOrder dateOrder) {
   std::string bytes;
   FileReadError error;
   if (!readWholeFile(path, bytes, &error)) {

@@ -80,26 +80,26 @@ class DateOrderEvidence {
     int digits[3];
     if (!dateFields(date, f, digits)) return;
     if (digits[0] == 4) {
-      fits = bit(kYearMonthDay);
+      fits = bit(DateOrder::YearMonthDay);
     } else if (digits[2] == 4) {
-      fits = bit(kMonthDayYear) | bit(kDayMonthYear);
-      if (f[0] > 12) fits &= ~bit(kMonthDayYear);
-      if (f[1] > 12) fits &= ~bit(kDayMonthYear);
+      fits = bit(DateOrder::MonthDayYear) | bit(DateOrder::DayMonthYear);
+      if (f[0] > 12) fits &= ~bit(DateOrder::MonthDayYear);
+      if (f[1] > 12) fits &= ~bit(DateOrder::DayMonthYear);
     }
     if ((possible_ & fits) != 0) possible_ &= fits;
   }
   bool decided() const { return (possible_ & (possible_ - 1)) == 0; }
   // The order to read in: the given one when the dates leave it possible, else the
   // first one they do.
-  int order(int given) const {
-    if (given >= 0 && given <= 2 && (possible_ & bit(given)) != 0) return given;
-    for (int o : {kMonthDayYear, kDayMonthYear, kYearMonthDay})
+  DateOrder order(DateOrder given) const {
+    if ((possible_ & bit(given)) != 0) return given;
+    for (DateOrder o : {DateOrder::MonthDayYear, DateOrder::DayMonthYear, DateOrder::YearMonthDay})
       if ((possible_ & bit(o)) != 0) return o;
     return given;
   }
 
  private:
-  static constexpr unsigned bit(int order) { return 1u << order; }
+  static constexpr unsigned bit(DateOrder order) { return 1u << static_cast<unsigned>(order); }
 
   // Three '-'-separated runs of digits (at most four each), as the clock parser
   // reads them.
@@ -118,7 +118,7 @@ class DateOrderEvidence {
     return true;
   }
 
-  unsigned possible_ = bit(kMonthDayYear) | bit(kDayMonthYear) | bit(kYearMonthDay);
+  unsigned possible_ = bit(DateOrder::MonthDayYear) | bit(DateOrder::DayMonthYear) | bit(DateOrder::YearMonthDay);
 };
 
 int valueColumns(int32_t model, int* channels) {
@@ -149,7 +149,8 @@ class RecordClockValue {
     return true;
   }
 
-  explicit RecordClockValue(int dateOrder) : dateOrder_(dateOrder), firstDay_(formatClockValue(0u, dateOrder).date) {}
+  explicit RecordClockValue(DateOrder dateOrder)
+      : dateOrder_(dateOrder), firstDay_(formatClockValue(0u, dateOrder).date) {}
   // False when the date or the time does not parse.
   bool value(std::string_view date, std::string_view time, uint32_t& out) {
     if (date != date_) {
@@ -170,7 +171,7 @@ class RecordClockValue {
   }
 
  private:
-  int dateOrder_;
+  DateOrder dateOrder_;
   std::string firstDay_;  // 2000-01-01 in the date order
   std::string date_;
   bool dateOk_ = false;
@@ -190,7 +191,8 @@ int recordLinesAtMost(std::size_t bytes, int words) {
 // again), with the date of line 2 for what they leave open. Dates mostly repeat
 // from one record to the next, so each new one is looked at once, and the scan
 // ends as soon as the order is plain.
-int fileDateOrder(LineSplitter lines, const char* textEnd, int32_t model, std::string_view savedDate, int given) {
+DateOrder fileDateOrder(LineSplitter lines, const char* textEnd, int32_t model, std::string_view savedDate,
+                        DateOrder given) {
   int channels[kChannelCount];
   const int needed = 3 + valueColumns(model, channels);
   DateOrderEvidence evidence;
@@ -208,7 +210,8 @@ int fileDateOrder(LineSplitter lines, const char* textEnd, int32_t model, std::s
   return evidence.order(given);
 }
 
-RecordLinesRead readRecordLines(LineSplitter& lines, const char* textEnd, int dateOrder, RecordingBuilder& builder) {
+RecordLinesRead readRecordLines(LineSplitter& lines, const char* textEnd, DateOrder dateOrder,
+                                RecordingBuilder& builder) {
   RecordLinesRead result;
   const LoggerDescription& d = builder.description();
   int channels[kChannelCount];

@@ -25,9 +25,11 @@ struct RecordLinesRead {
 
 // The date order of the records from `lines` on (a copy: the records are read
 // again), with the date of line 2 for what they leave open.
-int fileDateOrder(LineSplitter lines, const char* textEnd, int32_t model, std::string_view savedDate, int given);
+DateOrder fileDateOrder(LineSplitter lines, const char* textEnd, int32_t model, std::string_view savedDate,
+                        DateOrder given);
 
 // The record lines, up to the first line that is not one; as many as there are.
-RecordLinesRead readRecordLines(LineSplitter& lines, const char* textEnd, int dateOrder, RecordingBuilder& builder);
+RecordLinesRead readRecordLines(LineSplitter& lines, const char* textEnd, DateOrder dateOrder,
+                                RecordingBuilder& builder);
 
 }  // namespace dl::data_file_parts

@@ -47,7 +47,7 @@ void appendHeader(std::string& out, const LoggerDescription& d, const std::strin
 
 }  // namespace
 
-DataFileWriter::DataFileWriter(std::string& out, int dateOrder, std::string today)
+DataFileWriter::DataFileWriter(std::string& out, DateOrder dateOrder, std::string today)
     : out_(out), dateOrder_(dateOrder), today_(std::move(today)) {}
 
 void DataFileWriter::begin(const LoggerDescription& description) {
@@ -106,13 +106,13 @@ void DataFileWriter::appendClock(uint32_t value) {
   appendTwoDigits(out_, static_cast<int>(sec % 60u));
 }
 
-void writeDataFile(std::string& out, const Recording& recording, int dateOrder, const std::string& today) {
+void writeDataFile(std::string& out, const Recording& recording, DateOrder dateOrder, const std::string& today) {
   out.reserve(out.size() + 128 + static_cast<std::size_t>(recording.size()) * 72);
   DataFileWriter writer(out, dateOrder, today);
   writeRecording(writer, recording, nullptr);
 }
 
-bool saveDataFile(const std::string& path, const Recording& recording, int dateOrder, std::string* error) {
+bool saveDataFile(const std::string& path, const Recording& recording, DateOrder dateOrder, std::string* error) {
   std::string text;
   writeDataFile(text, recording, dateOrder, todayDateText(dateOrder));
   return writeFileAtomically(path, text, error);

@@ -12,6 +12,7 @@
 
 #include "files/csv_export.h"
 #include "files/record_writer.h"
+#include "model/logger_clock.h"
 
 namespace dl {
 
@@ -35,8 +36,8 @@ const RecordFormatRow& recordFormatRow(RecordFormat format);
 
 // What the writers are told beside the records.
 struct RecordWriterOptions {
-  int dateOrder = 0;  // of the data file's dates and the workbook's date cells
-  std::string today;  // the data file's date of writing (line 2); empty: today's
+  DateOrder dateOrder = DateOrder::MonthDayYear;  // of the data file's dates and the workbook's date cells
+  std::string today;                              // the data file's date of writing (line 2); empty: today's
   CsvOptions csv;
 };
 

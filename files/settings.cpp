@@ -65,11 +65,11 @@ void readSettingsIni(const IniFile& ini, Settings& settings, std::vector<std::st
     if (const std::string* v = ini.value(kGeneral, "File Save Path")) settings.saveFolder = cutPath(*v);
     if (const std::string* v = ini.value(kGeneral, "Date Format")) {
       if (equalNoCase(*v, "Y-M-D"))
-        settings.dateOrder = 2;
+        settings.dateOrder = DateOrder::YearMonthDay;
       else if (equalNoCase(*v, "D-M-Y"))
-        settings.dateOrder = 1;
+        settings.dateOrder = DateOrder::DayMonthYear;
       else
-        settings.dateOrder = 0;
+        settings.dateOrder = DateOrder::MonthDayYear;
     }
     // "Default Unit" may be there too; it sets nothing.
   }

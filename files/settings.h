@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "model/logger_clock.h"
 #include "model/ports.h"
 
 namespace dl {
@@ -13,11 +14,11 @@ namespace dl {
 constexpr std::size_t kPathMax = 259;  // longest path text held
 
 struct Settings {
-  std::string openFolder;  // "File Retrieve Path" (kept, not used)
-  std::string saveFolder;  // "File Save Path": starting directory of the Save dialog
-  uint8_t dateOrder = 0;   // "Date Format": 0 month-day-year, 1 day-month-year, 2 year-month-day
-  int32_t portNumber = 0;  // "COMPortNo"; outside 1..16 start-up makes it 3
-  int32_t sampleRate = 2;  // "SampleRate" of [DataLoggerSET]
+  std::string openFolder;                         // "File Retrieve Path" (kept, not used)
+  std::string saveFolder;                         // "File Save Path": starting directory of the Save dialog
+  DateOrder dateOrder = DateOrder::MonthDayYear;  // "Date Format"
+  int32_t portNumber = 0;                         // "COMPortNo"; outside 1..16 start-up makes it 3
+  int32_t sampleRate = 2;                         // "SampleRate" of [DataLoggerSET]
   // Optional device of each port, from "COM<n> = <device path>" in [COMPort];
   // empty means the platform default (COM<n>, or /dev/ttyS<n-1> on Linux).
   std::array<std::string, kPortCount + 1> portDevices;

@@ -35,9 +35,9 @@ double serialOf(LoggerClock clock) {
 
 // Date orders other than day-month-year and year-first are month-day-year, as
 // elsewhere in the program.
-const char* dateTimeFormatOf(int dateOrder) {
-  if (dateOrder == kDayMonthYear) return "dd-mm-yyyy hh:mm:ss";
-  if (dateOrder == kYearMonthDay) return "yyyy-mm-dd hh:mm:ss";
+const char* dateTimeFormatOf(DateOrder dateOrder) {
+  if (dateOrder == DateOrder::DayMonthYear) return "dd-mm-yyyy hh:mm:ss";
+  if (dateOrder == DateOrder::YearMonthDay) return "yyyy-mm-dd hh:mm:ss";
   return "mm-dd-yyyy hh:mm:ss";
 }
 
@@ -94,7 +94,7 @@ struct CellFormats {
   lxw_format* error;
 };
 
-CellFormats addFormats(lxw_workbook* wb, int dateOrder) {
+CellFormats addFormats(lxw_workbook* wb, DateOrder dateOrder) {
   CellFormats f{};
   f.head = workbook_add_format(wb);
   format_set_bold(f.head);
@@ -225,7 +225,7 @@ struct XlsxWriter::Book {
   }
 };
 
-XlsxWriter::XlsxWriter(std::string path, int dateOrder) : path_(std::move(path)), dateOrder_(dateOrder) {}
+XlsxWriter::XlsxWriter(std::string path, DateOrder dateOrder) : path_(std::move(path)), dateOrder_(dateOrder) {}
 
 XlsxWriter::~XlsxWriter() = default;
 
@@ -296,7 +296,7 @@ bool XlsxWriter::finish(std::string* error) {
   return writeFileAtomically(path_, bytes, error);
 }
 
-bool saveXlsx(const std::string& path, const Recording& recording, int dateOrder, std::string* error) {
+bool saveXlsx(const std::string& path, const Recording& recording, DateOrder dateOrder, std::string* error) {
   XlsxWriter writer(path, dateOrder);
   return writeRecording(writer, recording, error);
 }

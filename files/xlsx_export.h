@@ -15,6 +15,7 @@
 #include <string>
 
 #include "files/record_writer.h"
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -27,7 +28,7 @@ inline constexpr int64_t kXlsxRecordsMax = 1048575;
 // dropped before it leaves nothing behind.
 class XlsxWriter final : public RecordWriter {
  public:
-  XlsxWriter(std::string path, int dateOrder);
+  XlsxWriter(std::string path, DateOrder dateOrder);
   ~XlsxWriter() override;
   void begin(const LoggerDescription& description) override;
   void record(LoggerClock clock, const ChannelReadings& readings) override;
@@ -36,12 +37,12 @@ class XlsxWriter final : public RecordWriter {
  private:
   struct Book;
   std::string path_;
-  int dateOrder_;
+  DateOrder dateOrder_;
   std::unique_ptr<Book> book_;
 };
 
 // Written atomically, like the data file: an existing file survives a failure.
 // False with a one-line reason in *error (if given).
-bool saveXlsx(const std::string& path, const Recording& recording, int dateOrder, std::string* error);
+bool saveXlsx(const std::string& path, const Recording& recording, DateOrder dateOrder, std::string* error);
 
 }  // namespace dl

@@ -19,7 +19,7 @@ void LinkCore::sendRequest(uint8_t letter) {
     // dates in. A date the clock value cannot express keeps the last value.
     const PcClockText now = pcClock();
     LoggerClock value = 0;
-    if (parseClockText(now.date, now.time, kMonthDayYear, value) == 0) st.lastClockValue = value;
+    if (parseClockText(now.date, now.time, DateOrder::MonthDayYear, value) == 0) st.lastClockValue = value;
     length = buildClockFrame(st.lastClockValue, commandFrame) - 1;
   } else if (letter == kCmdSetId) {
     length = buildIdFrame(st.idToWrite, commandFrame) - 1;

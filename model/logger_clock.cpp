@@ -52,15 +52,23 @@ uint32_t dayNumber(int year, int month, int day) {
   return days + static_cast<uint32_t>(day);
 }
 
-int parseClockText(std::string_view date, std::string_view time, int dateOrder, LoggerClock& out) {
+const char* dateOrderText(DateOrder order) {
+  switch (order) {
+    case DateOrder::DayMonthYear: return "D-M-Y";
+    case DateOrder::YearMonthDay: return "Y-M-D";
+    default: return "M-D-Y";  // any other value formats month first
+  }
+}
+
+int parseClockText(std::string_view date, std::string_view time, DateOrder dateOrder, LoggerClock& out) {
   uint64_t d[3];
   if (!splitThree(date, '-', d)) return -1;
   uint64_t year, month, day;
-  if (dateOrder == kYearMonthDay) {
+  if (dateOrder == DateOrder::YearMonthDay) {
     year = d[0];
     month = d[1];
     day = d[2];
-  } else if (dateOrder == kDayMonthYear) {
+  } else if (dateOrder == DateOrder::DayMonthYear) {
     day = d[0];
     month = d[1];
     year = d[2];
@@ -123,17 +131,17 @@ char* putYear(char* out, int y) {
   return putTwoDigits(out, y % 100);
 }
 
-char* putDate(char* out, int dateOrder, int y, int mo, int d) {
-  if (dateOrder == kYearMonthDay) {
+char* putDate(char* out, DateOrder dateOrder, int y, int mo, int d) {
+  if (dateOrder == DateOrder::YearMonthDay) {
     out = putYear(out, y);
     *out++ = '-';
     out = putTwoDigits(out, mo);
     *out++ = '-';
     return putTwoDigits(out, d);
   }
-  out = putTwoDigits(out, dateOrder == kDayMonthYear ? d : mo);
+  out = putTwoDigits(out, dateOrder == DateOrder::DayMonthYear ? d : mo);
   *out++ = '-';
-  out = putTwoDigits(out, dateOrder == kDayMonthYear ? mo : d);
+  out = putTwoDigits(out, dateOrder == DateOrder::DayMonthYear ? mo : d);
   *out++ = '-';
   return putYear(out, y);
 }
@@ -142,7 +150,7 @@ uint32_t decodable(uint32_t value) { return value > kClockDecodeLimit ? kClockDe
 
 }  // namespace
 
-void formatClockValue(uint32_t value, int dateOrder, char* date, char* time) {
+void formatClockValue(uint32_t value, DateOrder dateOrder, char* date, char* time) {
   int y, mo, d, h, mi, s;
   splitClockValue(value, y, mo, d, h, mi, s);
   *putDate(date, dateOrder, y, mo, d) = '\0';
@@ -174,19 +182,19 @@ char* ClockTextWriter::writeTime(uint32_t value, char* out) {
   return putTwoDigits(out, static_cast<int>(sec % 60u));
 }
 
-ClockText formatClockValue(uint32_t value, int dateOrder) {
+ClockText formatClockValue(uint32_t value, DateOrder dateOrder) {
   ClockText t;
   formatClockValue(value, dateOrder, t.date, t.time);
   return t;
 }
 
-std::string reorderDate(int dateOrder, std::string_view mdy) {
+std::string reorderDate(DateOrder dateOrder, std::string_view mdy) {
   if (mdy.size() < 10) return std::string(mdy);
   const std::string_view mm = mdy.substr(0, 2), dd = mdy.substr(3, 2), yyyy = mdy.substr(6, 4);
   std::string out;
-  if (dateOrder == kYearMonthDay) {
+  if (dateOrder == DateOrder::YearMonthDay) {
     out.append(yyyy).append("-").append(mm).append("-").append(dd);
-  } else if (dateOrder == kDayMonthYear) {
+  } else if (dateOrder == DateOrder::DayMonthYear) {
     out.append(dd).append("-").append(mm).append("-").append(yyyy);
   } else {
     out.assign(mdy.substr(0, 10));
@@ -221,6 +229,6 @@ std::string pcTimeText() {
   return buf;
 }
 
-std::string todayDateText(int dateOrder) { return reorderDate(dateOrder, pcDateText()); }
+std::string todayDateText(DateOrder dateOrder) { return reorderDate(dateOrder, pcDateText()); }
 
 }  // namespace dl

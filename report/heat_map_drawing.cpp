@@ -48,7 +48,7 @@ void hatch(QPainter& painter, const QRectF& cell) {
   painter.restore();
 }
 
-QString dateText(uint32_t day, int dateOrder) {
+QString dateText(uint32_t day, DateOrder dateOrder) {
   return QString::fromLatin1(formatClockValue(dayStartClock(day), dateOrder).date);
 }
 

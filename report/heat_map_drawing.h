@@ -12,13 +12,14 @@
 
 #include "analysis/colour_scale.h"
 #include "analysis/day_hour_grid.h"
+#include "model/logger_clock.h"
 
 namespace dl {
 
 struct HeatMapTexts {
   QString title;  // above the grid
   QString unit;   // above the legend: "ppm", "°C"
-  int dateOrder = 0;
+  DateOrder dateOrder = DateOrder::MonthDayYear;
 };
 
 // Where the parts of a heat map go within an area.

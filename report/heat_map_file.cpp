@@ -34,7 +34,7 @@ QString spanText(int32_t cellSeconds) {
 
 }  // namespace
 
-HeatMapTexts heatMapTexts(const Recording& recording, const DayHourGrid& grid, int dateOrder) {
+HeatMapTexts heatMapTexts(const Recording& recording, const DayHourGrid& grid, DateOrder dateOrder) {
   HeatMapTexts texts;
   texts.dateOrder = dateOrder;
   texts.unit = QString::fromStdString(unitTextForPeople(recording, grid.channel));

@@ -9,6 +9,7 @@
 #include "analysis/day_hour_grid.h"
 #include "analysis/limits.h"
 #include "analysis/record_range.h"
+#include "model/logger_clock.h"
 #include "model/recording.h"
 #include "report/heat_map_drawing.h"
 
@@ -23,11 +24,11 @@ struct HeatMapRequest {
   int channel = 0;
   RecordRange range;
   std::vector<Limit> limits;  // those of the channel shape the colour scale
-  int dateOrder = 0;
+  DateOrder dateOrder = DateOrder::MonthDayYear;
 };
 
 // The title, unit and date order a recording's heat map is drawn with.
-HeatMapTexts heatMapTexts(const Recording& recording, const DayHourGrid& grid, int dateOrder);
+HeatMapTexts heatMapTexts(const Recording& recording, const DayHourGrid& grid, DateOrder dateOrder);
 
 // Draws the heat map and writes it, replacing a file that is there only once the
 // new one is whole; a folder or a device in the way is refused. False, with the

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/logger_clock.h"
+
 namespace dl {
 
 struct PaperAxis {
@@ -48,7 +50,7 @@ struct PaperLegendEntry {
 
 struct PaperChart {
   double xLower = 0, xUpper = 1;  // clock values
-  int dateOrder = 0;
+  DateOrder dateOrder = DateOrder::MonthDayYear;
   std::vector<PaperAxis> axes;
   std::vector<PaperSeries> series;
   std::vector<PaperLimit> limits;

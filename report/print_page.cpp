@@ -27,14 +27,14 @@ namespace {
 // Space between the title and the chart of an image.
 constexpr double kGap = 8;
 
-QString clockText(uint32_t clock, int dateOrder) {
+QString clockText(uint32_t clock, DateOrder dateOrder) {
   const ClockText t = formatClockValue(clock, dateOrder);
   return QStringLiteral("%1 %2").arg(QLatin1String(t.date), QLatin1String(t.time));
 }
 
 }  // namespace
 
-QString chartTitleLine(const Recording& recording, bool timeMode, AxisRange visible, int dateOrder) {
+QString chartTitleLine(const Recording& recording, bool timeMode, AxisRange visible, DateOrder dateOrder) {
   const LoggerDescription& d = recording.description();
   QString line =
       QStringLiteral("ID: %1   Model: %2")
@@ -44,12 +44,12 @@ QString chartTitleLine(const Recording& recording, bool timeMode, AxisRange visi
   return line;
 }
 
-QString chartTitleLine(const Recording& recording, const ChartView& chart, int dateOrder) {
+QString chartTitleLine(const Recording& recording, const ChartView& chart, DateOrder dateOrder) {
   const QCPRange x = chart.xAxis->range();
   return chartTitleLine(recording, chart.timeMode(), {x.lower, x.upper}, dateOrder);
 }
 
-PrintPageText printPageText(const Recording& recording, const ChartView& chart, int dateOrder) {
+PrintPageText printPageText(const Recording& recording, const ChartView& chart, DateOrder dateOrder) {
   PrintPageText text;
   text.title = chartTitleLine(recording, chart, dateOrder);
   text.description = QString::fromStdString(fileDescriptionText(recording, dateOrder)).split(QLatin1Char('\n'));

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <string>
 
+#include "model/logger_clock.h"
 #include "model/recording.h"
 #include "report/chart_page.h"
 #include "views/axis_scaling.h"
@@ -26,11 +27,11 @@ using PrintPageText = ChartPageText;
 // "ID: <id>   Model: <model>   <start date time> to <end date time>": the visible x
 // range (clock values in time mode, record numbers otherwise) clipped to the
 // recording's records; without the span when no record is in view.
-QString chartTitleLine(const Recording& recording, bool timeMode, AxisRange visible, int dateOrder);
+QString chartTitleLine(const Recording& recording, bool timeMode, AxisRange visible, DateOrder dateOrder);
 // The same for what the chart shows now.
-QString chartTitleLine(const Recording& recording, const ChartView& chart, int dateOrder);
+QString chartTitleLine(const Recording& recording, const ChartView& chart, DateOrder dateOrder);
 // The title line, the description, and the statistics of the records in view.
-PrintPageText printPageText(const Recording& recording, const ChartView& chart, int dateOrder);
+PrintPageText printPageText(const Recording& recording, const ChartView& chart, DateOrder dateOrder);
 
 // Paints the page into `page` (painter coordinates): the title, the description,
 // the chart across the whole width, the statistics under it.

@@ -29,7 +29,7 @@ int trimmedLength(const char* start, const char* end) {
 
 }  // namespace
 
-RecordTableText::RecordTableText(const Recording& recording, int dateOrder, RecordRange range)
+RecordTableText::RecordTableText(const Recording& recording, DateOrder dateOrder, RecordRange range)
     : cells_(recording, dateOrder) {
   range.first = std::max(range.first, 0);
   range.last = std::min(range.last, recording.size() - 1);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analysis/record_range.h"
+#include "model/logger_clock.h"
 #include "model/recording.h"
 #include "views/table_text.h"
 
@@ -24,7 +25,7 @@ class RecordTableText {
  public:
   // The records of `range` (clipped to the recording), in the columns the model
   // fills. The recording must outlive the table.
-  RecordTableText(const Recording& recording, int dateOrder, RecordRange range);
+  RecordTableText(const Recording& recording, DateOrder dateOrder, RecordRange range);
 
   // The column headers in the same columns.
   const QString& header() const { return header_; }

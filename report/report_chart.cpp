@@ -120,7 +120,7 @@ std::string paperChannelName(int channel) {
 }
 
 PaperChart recordsChart(const Recording& recording, RecordRange range, const std::vector<LimitResult>& results,
-                        int dateOrder, const std::vector<ComparedRecording>& compared) {
+                        DateOrder dateOrder, const std::vector<ComparedRecording>& compared) {
   PaperChart chart;
   chart.dateOrder = dateOrder;
   range = clipped(recording, range);
@@ -179,7 +179,7 @@ PaperChart recordsChart(const Recording& recording, RecordRange range, const std
   return chart;
 }
 
-PaperChart dailyChart(const Recording& recording, const std::vector<DaySummary>& days, int dateOrder) {
+PaperChart dailyChart(const Recording& recording, const std::vector<DaySummary>& days, DateOrder dateOrder) {
   PaperChart chart;
   chart.dateOrder = dateOrder;
   const std::vector<int> channels = drawnChannels(recording);

@@ -12,6 +12,7 @@
 #include "analysis/daily_summary.h"
 #include "analysis/limits.h"
 #include "analysis/record_range.h"
+#include "model/logger_clock.h"
 #include "model/recording.h"
 #include "report/paper_chart.h"
 
@@ -27,11 +28,11 @@ struct ComparedRecording {
 
 // `results` are the limits evaluated over `range` of `recording`.
 PaperChart recordsChart(const Recording& recording, RecordRange range, const std::vector<LimitResult>& results,
-                        int dateOrder, const std::vector<ComparedRecording>& compared = {});
+                        DateOrder dateOrder, const std::vector<ComparedRecording>& compared = {});
 
 // The days of `days` (from dailySummaries of `recording`), each channel's band and
 // mean line against the axes of recordsChart.
-PaperChart dailyChart(const Recording& recording, const std::vector<DaySummary>& days, int dateOrder);
+PaperChart dailyChart(const Recording& recording, const std::vector<DaySummary>& days, DateOrder dateOrder);
 
 // The legend's name of a channel on paper: "Air temperature", "CO2".
 std::string paperChannelName(int channel);

@@ -18,7 +18,7 @@ namespace {
 // A report of more than this span gets the daily table, chart and heat maps.
 constexpr int32_t kDailyFromSeconds = 2 * kSecondsPerDay;
 
-QString clockText(LoggerClock clock, int dateOrder) {
+QString clockText(LoggerClock clock, DateOrder dateOrder) {
   const ClockText t = formatClockValue(clock, dateOrder);
   return QStringLiteral("%1 %2").arg(QLatin1String(t.date), QLatin1String(t.time));
 }
@@ -36,7 +36,7 @@ std::string intervalText(int32_t seconds) {
 }
 
 // Today in the date order, as the logger's dates are written.
-std::string todayText(int dateOrder) {
+std::string todayText(DateOrder dateOrder) {
   const QDate d = QDate::currentDate();
   const uint32_t day = dayNumber(d.year(), d.month(), d.day());
   if (d.year() < 2000 || day == 0) return d.toString(Qt::ISODate).toStdString();
@@ -66,7 +66,7 @@ TextTable factsTable(const Recording& recording, RecordRange range, const Report
   return t;
 }
 
-TextTable decayTable(const Recording& recording, const DecayRequest& decay, int dateOrder) {
+TextTable decayTable(const Recording& recording, const DecayRequest& decay, DateOrder dateOrder) {
   TextTable t;
   t.header = {"From", "To", "Outdoor CO2", "Points fitted", "Air changes per hour", "R²"};
   const RecordRange range = clipped(recording, decay.range);
@@ -141,7 +141,7 @@ std::string defaultReportTitle(const Recording& recording) {
   return "Logger " + d.id + ", model " + modelDisplayName(d.model);
 }
 
-QString coverageLine(const Recording& recording, RecordRange range, int dateOrder) {
+QString coverageLine(const Recording& recording, RecordRange range, DateOrder dateOrder) {
   range = clipped(recording, range);
   if (range.empty()) return QStringLiteral("No records");
   return QStringLiteral("Records %1 to %2 of %3, %4 to %5")

@@ -35,7 +35,7 @@ struct ReportRequest {
   std::string site;           // where the logger stood; empty: not said
   std::string note;           // a few words under the title; empty: none
   bool recordTable = false;   // the records themselves on the following pages
-  int dateOrder = kYearMonthDay;
+  DateOrder dateOrder = DateOrder::YearMonthDay;
   std::optional<DecayRequest> decay;
   // Drawn over the chart, a legend entry each (the window's compared recordings).
   std::vector<ComparedRecording> compared;
@@ -65,7 +65,7 @@ std::string defaultReportTitle(const Recording& recording);
 
 // "Records 1 to 97 of 97, 2024-03-14 09:00:00 to 2024-03-14 09:48:00"; "No records"
 // for an empty range.
-QString coverageLine(const Recording& recording, RecordRange range, int dateOrder);
+QString coverageLine(const Recording& recording, RecordRange range, DateOrder dateOrder);
 
 // The range clipped to the recording, then everything the report shows of it.
 ReportContent reportContent(const Recording& recording, const ReportRequest& request);

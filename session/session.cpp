@@ -6,7 +6,7 @@
 
 namespace dl {
 
-Session::Session(SessionView& view, int dateOrder) : view_(view), dateOrder_(dateOrder) {
+Session::Session(SessionView& view, DateOrder dateOrder) : view_(view), dateOrder_(dateOrder) {
   view_.showRecording(recording_);
 }
 

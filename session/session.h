@@ -10,6 +10,7 @@
 #include "files/data_file.h"
 #include "link/link.h"
 #include "link/link_observer.h"
+#include "model/logger_clock.h"
 #include "model/recording.h"
 #include "session/download_keeper.h"
 #include "session/session_view.h"
@@ -28,14 +29,14 @@ inline std::string replaceQuestion(const std::string& path) { return "File  " + 
 
 class Session : public LinkObserver {
  public:
-  Session(SessionView& view, int dateOrder);
+  Session(SessionView& view, DateOrder dateOrder);
 
   // The link the logger commands go to; set once, before the first such command.
   void setLink(Link& link) { link_ = &link; }
-  void setDateOrder(int dateOrder) { dateOrder_ = dateOrder; }
+  void setDateOrder(DateOrder dateOrder) { dateOrder_ = dateOrder; }
   // Who keeps each download as it ends (none: downloads live only in the window).
   void setDownloadKeeper(DownloadKeeper* keeper) { keeper_ = keeper; }
-  int dateOrder() const { return dateOrder_; }
+  DateOrder dateOrder() const { return dateOrder_; }
 
   const Recording& recording() const { return recording_; }
   RecordingSource source() const { return source_; }
@@ -105,7 +106,7 @@ class Session : public LinkObserver {
   SessionView& view_;
   Link* link_ = nullptr;
   DownloadKeeper* keeper_ = nullptr;
-  int dateOrder_;
+  DateOrder dateOrder_;
   Recording recording_;
   RecordingSource source_ = RecordingSource::None;
   std::string sourceName_;

@@ -214,7 +214,7 @@ bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, LoggerCloc
   return true;
 }
 
-std::string axisDateLabel(bool timeMode, double xLower, int dateOrder) {
+std::string axisDateLabel(bool timeMode, double xLower, DateOrder dateOrder) {
   if (!timeMode) return {};
   uint32_t clock = 0;
   if (xLower > 0) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -83,6 +84,6 @@ bool convertXRange(AxisRange in, bool toTime, int32_t sampleInterval, LoggerCloc
 
 // The label naming the day the visible time axis begins on: "[date]" in time mode,
 // empty in record mode.
-std::string axisDateLabel(bool timeMode, double xLower, int dateOrder);
+std::string axisDateLabel(bool timeMode, double xLower, DateOrder dateOrder);
 
 }  // namespace dl

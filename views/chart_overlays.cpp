@@ -52,7 +52,7 @@ std::string loggerIdText(const Recording& recording) {
   return id.substr(first, id.find_last_not_of(' ') - first + 1);
 }
 
-std::string overlayLabel(const Recording& recording, int dateOrder) {
+std::string overlayLabel(const Recording& recording, DateOrder dateOrder) {
   const std::string id = loggerIdText(recording);
   if (recording.empty()) return id;
   const ClockText start = formatClockValue(recording.clock(0), dateOrder);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -58,7 +59,7 @@ std::string loggerIdText(const Recording& recording);
 
 // "ROOM-7 from 2024-03-10 08:00:00": the logger ID (trimmed) and the date (in the
 // date order) and time of the first record; without records the ID alone.
-std::string overlayLabel(const Recording& recording, int dateOrder);
+std::string overlayLabel(const Recording& recording, DateOrder dateOrder);
 
 // The record (counted from 0) of an overlay drawn with `shift` that lies at chart
 // position x, the nearest one; -1 where it has no record: more than half a sample

@@ -93,7 +93,7 @@ ClockTicks chooseClockTicks(double lower, double upper, int maxTicks) {
   return t;
 }
 
-std::string clockTickLabel(double tick, const ClockTicks& ticks, int dateOrder) {
+std::string clockTickLabel(double tick, const ClockTicks& ticks, DateOrder dateOrder) {
   if (tick < 0 || tick > kLastClock) return {};
   const ClockText text = formatClockValue(static_cast<uint32_t>(std::llround(tick)), dateOrder);
   std::string time = text.time;
@@ -106,8 +106,8 @@ std::string clockTickLabel(double tick, const ClockTicks& ticks, int dateOrder) 
     case ClockTickLabel::Date: return date;
     case ClockTickLabel::Month:
       // The day taken out of the date, whichever place it has: "2024-03", "03-2024".
-      if (dateOrder == kYearMonthDay) return date.substr(0, 7);
-      if (dateOrder == kDayMonthYear) return date.substr(3);
+      if (dateOrder == DateOrder::YearMonthDay) return date.substr(0, 7);
+      if (dateOrder == DateOrder::DayMonthYear) return date.substr(3);
       return date.substr(0, 2) + date.substr(5);
   }
   return time;

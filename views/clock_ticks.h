@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/logger_clock.h"
+
 namespace dl {
 
 // What the labels of a tick choice hold.
@@ -29,6 +31,6 @@ ClockTicks chooseClockTicks(double lower, double upper, int maxTicks);
 // A tick's label, lines split by '\n': "14:30", "14:30:05", "14:30\n2024-03-14",
 // "2024-03-14" or "2024-03" (dates in the date order, without the day for months).
 // Empty for a value outside the clock's range.
-std::string clockTickLabel(double tick, const ClockTicks& ticks, int dateOrder);
+std::string clockTickLabel(double tick, const ClockTicks& ticks, DateOrder dateOrder);
 
 }  // namespace dl

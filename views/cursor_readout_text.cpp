@@ -8,7 +8,7 @@
 
 namespace dl {
 
-std::string cursorReadoutText(const Recording& recording, int channel, int index, int dateOrder) {
+std::string cursorReadoutText(const Recording& recording, int channel, int index, DateOrder dateOrder) {
   if (channel < 0 || channel >= kChannelCount || index < 0 || index >= recording.size()) return {};
   const ClockText t = formatClockValue(recording.clock(index), dateOrder);
   int32_t v = recording.reading(channel, index);

@@ -6,7 +6,7 @@
 
 namespace dl {
 
-std::string fileDescriptionText(const Recording& recording, int dateOrder) {
+std::string fileDescriptionText(const Recording& recording, DateOrder dateOrder) {
   const LoggerDescription& d = recording.description();
   const bool announced = d.announcedCount != 0;
   const uint32_t start = announced ? recording.startClock() : 0u;

@@ -4,11 +4,12 @@
 
 #include <string>
 
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl {
 
 // The four lines, joined by "\n" (the last without a line end).
-std::string fileDescriptionText(const Recording& recording, int dateOrder);
+std::string fileDescriptionText(const Recording& recording, DateOrder dateOrder);
 
 }  // namespace dl

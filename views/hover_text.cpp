@@ -20,7 +20,8 @@ int columnOfChannel(int channel) {
 }
 
 // The table's cell text without the blanks that pad it on the right.
-std::string trimmedCell(const Recording& recording, int dateOrder, int record, int column, bool* isError = nullptr) {
+std::string trimmedCell(const Recording& recording, DateOrder dateOrder, int record, int column,
+                        bool* isError = nullptr) {
   std::string text = tableCellText(recording, dateOrder, record, column, isError);
   const std::size_t end = text.find_last_not_of(' ');
   text.erase(end == std::string::npos ? 0 : end + 1);
@@ -43,7 +44,7 @@ std::string channelUnitText(int channel, bool celsius) {
   }
 }
 
-std::string hoverText(const Recording& recording, int record, const std::vector<int>& channels, int dateOrder) {
+std::string hoverText(const Recording& recording, int record, const std::vector<int>& channels, DateOrder dateOrder) {
   if (record < 0 || record >= recording.size()) return {};
   std::string text = trimmedCell(recording, dateOrder, record, 2);
   text += ' ';
@@ -65,7 +66,8 @@ std::string hoverText(const Recording& recording, int record, const std::vector<
   return text;
 }
 
-std::string numberedHoverText(const Recording& recording, int record, const std::vector<int>& channels, int dateOrder) {
+std::string numberedHoverText(const Recording& recording, int record, const std::vector<int>& channels,
+                              DateOrder dateOrder) {
   std::string lines = hoverText(recording, record, channels, dateOrder);
   if (lines.empty()) return lines;
   return "No. " + trimmedCell(recording, dateOrder, record, 1) + "  " + lines;

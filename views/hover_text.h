@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -18,10 +19,11 @@ std::string channelUnitText(int channel, bool celsius);
 // "Tair: 23.4 °C" or "RH: E36" for an error reading (no unit). The value is the
 // table's own text. Channels the table leaves empty for the model are left out.
 // Empty for a record the recording does not hold.
-std::string hoverText(const Recording& recording, int record, const std::vector<int>& channels, int dateOrder);
+std::string hoverText(const Recording& recording, int record, const std::vector<int>& channels, DateOrder dateOrder);
 // The same lines for the recording the table shows, the first headed by the
 // record's number in the table: "No. 437  2024-03-14 17:42:00". Empty as hoverText.
-std::string numberedHoverText(const Recording& recording, int record, const std::vector<int>& channels, int dateOrder);
+std::string numberedHoverText(const Recording& recording, int record, const std::vector<int>& channels,
+                              DateOrder dateOrder);
 
 // The record (counted from 0) nearest to x: a clock value in time mode, where the
 // records' clocks rise, else a record number 1..n. Positions beyond the records give

@@ -67,7 +67,8 @@ bool channelHoldsReadings(int32_t model, int channel) {
   return false;
 }
 
-TableCellWriter::TableCellWriter(const Recording& recording, int dateOrder) : recording_(recording), clock_(dateOrder) {
+TableCellWriter::TableCellWriter(const Recording& recording, DateOrder dateOrder)
+    : recording_(recording), clock_(dateOrder) {
   for (int column = 1; column <= kTableColumns; ++column) {
     Column& c = columns_[column];
     c.filled = tableColumnFilled(recording.model(), column);
@@ -100,7 +101,7 @@ char* TableCellWriter::write(int record, int column, char* out, bool* isError) {
   return ClockTextWriter::writeTime(clock, out);
 }
 
-std::string tableCellText(const Recording& recording, int dateOrder, int record, int column, bool* isError) {
+std::string tableCellText(const Recording& recording, DateOrder dateOrder, int record, int column, bool* isError) {
   char buf[TableCellWriter::kCellMax];
   TableCellWriter writer(recording, dateOrder);
   return std::string(buf, writer.write(record, column, buf, isError));

@@ -21,7 +21,8 @@ bool channelHoldsReadings(int32_t model, int channel);
 // The cell's text exactly as the table shows it (with its two trailing blanks where the format has them);
 // *isError (if given) is set for an error reading. Empty for a column the model does not fill,
 // and for a record the recording does not hold. Record n is numbered n + 1.
-std::string tableCellText(const Recording& recording, int dateOrder, int record, int column, bool* isError = nullptr);
+std::string tableCellText(const Recording& recording, DateOrder dateOrder, int record, int column,
+                          bool* isError = nullptr);
 
 // The same texts as tableCellText, written into a caller's buffer without a string
 // per cell, for going through many records in order (each day's date text is made
@@ -31,7 +32,7 @@ class TableCellWriter {
   // Room a cell's text needs at most.
   static constexpr std::size_t kCellMax = 24;
 
-  TableCellWriter(const Recording& recording, int dateOrder);
+  TableCellWriter(const Recording& recording, DateOrder dateOrder);
   // Writes the cell's text at `out` (kCellMax chars of room) and returns its end;
   // writes nothing for a cell tableCellText leaves empty.
   char* write(int record, int column, char* out, bool* isError = nullptr);

@@ -80,17 +80,16 @@ std::optional<std::string> readSource(const std::string& command, const ArchiveA
     what.model = *model;
   }
   if (!a.from.empty()) {
-    const std::optional<int32_t> from = clockFromIso(a.from, false);
+    const std::optional<LoggerClock> from = clockFromIso(a.from, false);
     if (!from) return command + ": --from needs a date and time, YYYY-MM-DD[THH:MM[:SS]]";
     what.fromClock = *from;
   }
   if (!a.to.empty()) {
-    const std::optional<int32_t> to = clockFromIso(a.to, true);
+    const std::optional<LoggerClock> to = clockFromIso(a.to, true);
     if (!to) return command + ": --to needs a date and time, YYYY-MM-DD[THH:MM[:SS]]";
     what.toClock = *to;
   }
-  if (static_cast<uint32_t>(what.fromClock) > static_cast<uint32_t>(what.toClock))
-    return command + ": --from is after --to";
+  if (what.fromClock > what.toClock) return command + ": --from is after --to";
   return std::nullopt;
 }
 

@@ -43,7 +43,7 @@ std::string isoPcTimeText(int64_t utcSeconds, int32_t offsetSeconds) {
   return buf;
 }
 
-std::optional<int32_t> clockFromIso(std::string_view text, bool endOfDay) {
+std::optional<LoggerClock> clockFromIso(std::string_view text, bool endOfDay) {
   // The shorter forms are the full one with its seconds, or its time, filled in.
   std::string full(text);
   if (full.size() == 10)

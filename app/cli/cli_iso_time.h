@@ -19,7 +19,7 @@ std::string isoPcTimeText(int64_t utcSeconds, int32_t offsetSeconds);
 // A clock value from "YYYY-MM-DD", "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS" (a
 // blank in place of the T too). A date alone is its first second, or with
 // `endOfDay` its last, so that "--to 2024-05-01" takes in that whole day.
-std::optional<int32_t> clockFromIso(std::string_view text, bool endOfDay);
+std::optional<LoggerClock> clockFromIso(std::string_view text, bool endOfDay);
 // The PC's offset from UTC now, in seconds.
 int32_t localUtcOffsetNow(int64_t utcSeconds);
 

@@ -192,7 +192,7 @@ int cmdDownload(Context& ctx) {
 
   // The records held are written after a failed download too: the header's total
   // still gives the count the logger announced, so the file shows itself as short.
-  const int dateOrder = ctx.settings.dateOrder;
+  const DateOrder dateOrder = ctx.settings.dateOrder;
   const Recording& rec = run.session.recording();
   if (ctx.options.output == "-") {
     std::string text;

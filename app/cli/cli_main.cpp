@@ -166,13 +166,13 @@ const char* kUsage =
     "Exit status: 0 success, 1 a failed file, logger or archive operation (a download\n"
     "that was written but could not be stored included), 2 a usage error.\n";
 
-bool parseDateOrder(const std::string& text, int& out) {
+bool parseDateOrder(const std::string& text, std::optional<DateOrder>& out) {
   if (text == "Y-M-D")
-    out = kYearMonthDay;
+    out = DateOrder::YearMonthDay;
   else if (text == "D-M-Y")
-    out = kDayMonthYear;
+    out = DateOrder::DayMonthYear;
   else if (text == "M-D-Y")
-    out = kMonthDayYear;
+    out = DateOrder::MonthDayYear;
   else
     return false;
   return true;
@@ -324,7 +324,7 @@ int run(int argc, char** argv) {
   if (!read.unusable.empty())
     std::fprintf(stderr, "datalogger-cli: settings file %s not used: %s\n", ctx.settingsPath.c_str(),
                  read.unusable.c_str());
-  if (o.dateOrderOverride >= 0) ctx.settings.dateOrder = static_cast<uint8_t>(o.dateOrderOverride);
+  if (o.dateOrderOverride) ctx.settings.dateOrder = *o.dateOrderOverride;
   return it->second(ctx);
 }
 

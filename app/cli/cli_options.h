@@ -1,11 +1,13 @@
 // Command line of datalogger-cli.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "files/csv_export.h"
 #include "files/settings.h"
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl::cli {
@@ -16,15 +18,15 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 struct Options {
-  std::string settingsFile;    // --settings FILE; empty: local.ini beside the program
-  int dateOrderOverride = -1;  // --date-order; -1: the settings' order
-  int port = 0;                // --port N (1..16); 0: the settings' COMPortNo
-  std::string device;          // --device PATH
-  bool autoPort = false;       // --auto
-  std::string output;          // -o OUT ("-" is stdout)
-  CsvOptions csv;              // --delimiter CHAR, --decimal-comma
-  std::string archive;         // --archive PATH|URL; empty: the user's preference, else the default
-  bool noArchive = false;      // --no-archive: a download is not stored
+  std::string settingsFile;                    // --settings FILE; empty: local.ini beside the program
+  std::optional<DateOrder> dateOrderOverride;  // --date-order; none: the settings' order
+  int port = 0;                                // --port N (1..16); 0: the settings' COMPortNo
+  std::string device;                          // --device PATH
+  bool autoPort = false;                       // --auto
+  std::string output;                          // -o OUT ("-" is stdout)
+  CsvOptions csv;                              // --delimiter CHAR, --decimal-comma
+  std::string archive;                         // --archive PATH|URL; empty: the user's preference, else the default
+  bool noArchive = false;                      // --no-archive: a download is not stored
   std::string command;
   std::vector<std::string> args;  // the command's own arguments
 };

@@ -114,7 +114,7 @@ int writeReport(const Recording& recording, const ReportRequest& request, const 
   return kExitOk;
 }
 
-int reportOver(const ReportArguments& args, const Recording& recording, int dateOrder, const std::string& output);
+int reportOver(const ReportArguments& args, const Recording& recording, DateOrder dateOrder, const std::string& output);
 
 }  // namespace
 
@@ -148,7 +148,7 @@ int reportOfRecording(Context& ctx, const std::vector<std::string>& args, const 
 
 namespace {
 
-int reportOver(const ReportArguments& a, const Recording& recording, int dateOrder, const std::string& output) {
+int reportOver(const ReportArguments& a, const Recording& recording, DateOrder dateOrder, const std::string& output) {
   const ReportArguments* args = &a;
   ReportRequest request;
   request.dateOrder = dateOrder;

@@ -187,7 +187,7 @@ std::string statsJson(const Recording& recording, const StatsResults& r) {
   return out;
 }
 
-std::string statsTable(const Recording& recording, const StatsResults& r, int dateOrder) {
+std::string statsTable(const Recording& recording, const StatsResults& r, DateOrder dateOrder) {
   const RecordRange range = r.statistics.range;
   const ClockText first = formatClockValue(recording.clock(range.first), dateOrder);
   const ClockText last = formatClockValue(recording.clock(range.last), dateOrder);

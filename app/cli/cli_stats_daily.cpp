@@ -73,7 +73,7 @@ std::vector<std::string> splitLines(const std::string& text) {
 bool concerns(const LimitResult& l, int channel) { return l.limit.channel == channel; }
 
 std::string dailyTable(const Recording& recording, RecordRange range, const std::vector<DaySummary>& days,
-                       const std::vector<Limit>& limits, int dateOrder) {
+                       const std::vector<Limit>& limits, DateOrder dateOrder) {
   const ClockText first = formatClockValue(recording.clock(range.first), dateOrder);
   const ClockText last = formatClockValue(recording.clock(range.last), dateOrder);
   const LoggerDescription& desc = recording.description();
@@ -118,7 +118,7 @@ std::string dailyTable(const Recording& recording, RecordRange range, const std:
 }  // namespace
 
 std::string dailyText(const Recording& recording, RecordRange range, const std::vector<Limit>& limits, DailyForm form,
-                      int dateOrder, const CsvOptions& csv) {
+                      DateOrder dateOrder, const CsvOptions& csv) {
   const std::vector<DaySummary> days = dailySummaries(recording, range, limits);
   switch (form) {
     case DailyForm::Json: return dailyJson(recording, range, days);

@@ -73,7 +73,7 @@ std::optional<SurveyRequest> parseSurveyArguments(const std::vector<std::string>
     if (a == "--json" || a == "--csv") {
       if (!form(a == "--json" ? SurveyForm::Json : SurveyForm::Csv)) return fail("choose one of --json and --csv");
     } else if (a == "--from" || a == "--to") {
-      const std::optional<int32_t> clock = value ? clockFromIso(*value, false) : std::nullopt;
+      const std::optional<LoggerClock> clock = value ? clockFromIso(*value, false) : std::nullopt;
       if (!clock)
         return fail(a + " needs a date YYYY-MM-DD or a time YYYY-MM-DDTHH:MM[:SS]" +
                     (value ? ", not " + *value : std::string()));

@@ -37,7 +37,8 @@ const std::array<QColor, kIndoorCategoryCount> kCategoryColour = {QColor(0x2e, 0
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 double hours(int64_t seconds) { return static_cast<double>(seconds) / 3600.0; }
 std::string percentText(std::optional<double> share) { return share ? fixedNumberText(100 * *share, 1) : "-"; }
-std::string clockText(int64_t clock) { return isoTimeText(static_cast<int32_t>(static_cast<uint32_t>(clock))); }
+// The survey's period ends may lie a day past the last clock value, so they come as int64_t.
+std::string clockText(int64_t clock) { return isoTimeText(static_cast<LoggerClock>(clock)); }
 
 std::string achText(const PlaceSurvey& p) {
   if (p.decays.empty()) return "-";
@@ -80,7 +81,7 @@ std::vector<std::string> placeRow(const PlaceSurvey& p) {
 
 class SurveyPages {
  public:
-  SurveyPages(QPdfWriter& pdf, const SurveyReport& report, int dateOrder)
+  SurveyPages(QPdfWriter& pdf, const SurveyReport& report, DateOrder dateOrder)
       : pdf_(pdf), report_(report), dateOrder_(dateOrder) {}
 
   bool begin() {
@@ -306,12 +307,12 @@ class SurveyPages {
     for (const Recording* r : place.recordings) {
       if (!channelAnalysable(r->model(), CarbonDioxide)) continue;
       for (int n = 0; n < r->size(); ++n) {
-        const int64_t clock = static_cast<uint32_t>(r->clock(n));
+        const int64_t clock = r->clock(n);
         if (clock < o.from || clock >= o.to) continue;
         const int32_t raw = r->reading(CarbonDioxide, n);
         if (isErrorReading(raw)) continue;
         const uint32_t day = clockDay(r->clock(n));
-        if (o.schedule.stretches(OccupancySchedule::weekdayOf(static_cast<uint32_t>(clock))).empty()) continue;
+        if (o.schedule.stretches(OccupancySchedule::weekdayOf(r->clock(n))).empty()) continue;
         bool skipped = false;
         for (const DayRange& d : o.skippedDays) skipped = skipped || d.contains(day);
         if (skipped) continue;
@@ -363,14 +364,14 @@ class SurveyPages {
 
   QPdfWriter& pdf_;
   const SurveyReport& report_;
-  int dateOrder_;
+  DateOrder dateOrder_;
   QPainter painter_;
   QRectF page_;
 };
 
 }  // namespace
 
-int writeSurveyPdf(const SurveyReport& report, const std::vector<SurveyPlace>& places, int dateOrder,
+int writeSurveyPdf(const SurveyReport& report, const std::vector<SurveyPlace>& places, DateOrder dateOrder,
                    const std::string& output) {
   // Text needs fonts, which need a GUI application; without a platform asked for,
   // it takes the one that needs no display.

@@ -9,12 +9,13 @@
 
 #include "analysis/survey.h"
 #include "app/cli/cli_survey_output.h"
+#include "model/logger_clock.h"
 
 namespace dl::cli {
 
 // Writes the PDF, replacing a file only once the new one is whole and refusing
 // what is no regular file; the exit status, with the reason on stderr.
-int writeSurveyPdf(const SurveyReport& report, const std::vector<SurveyPlace>& places, int dateOrder,
+int writeSurveyPdf(const SurveyReport& report, const std::vector<SurveyPlace>& places, DateOrder dateOrder,
                    const std::string& output);
 
 }  // namespace dl::cli

@@ -34,16 +34,16 @@ namespace {
 const QColor kAboveTint(0xFF, 0xE2, 0x9A);
 const QColor kBelowTint(0xC9, 0xDE, 0xFF);
 
-QString clockText(const Recording& recording, int record, int dateOrder) {
+QString clockText(const Recording& recording, int record, DateOrder dateOrder) {
   const ClockText t = formatClockValue(recording.clock(record), dateOrder);
   return QStringLiteral("%1 %2").arg(QLatin1String(t.date), QLatin1String(t.time));
 }
 
 QString timeOnly(const Recording& recording, int record) {
-  return QLatin1String(formatClockValue(recording.clock(record), 0).time);
+  return QLatin1String(formatClockValue(recording.clock(record), DateOrder::MonthDayYear).time);
 }
 
-QString rangeText(const Recording& recording, RecordRange range, int dateOrder) {
+QString rangeText(const Recording& recording, RecordRange range, DateOrder dateOrder) {
   if (recording.empty()) return QObject::tr("No records.");
   if (range.empty()) return QObject::tr("No records in view.");
   return QObject::tr("Records %1\u2013%2 of %3: %4 to %5")
@@ -218,7 +218,7 @@ void AnalysisController::refreshPanel() {
   panelRange_ = panel_->span() == StatisticsPanel::Span::Whole
                     ? wholeRecording(r)
                     : recordsInView(r, chart.timeMode(), {chart.xAxis->range().lower, chart.xAxis->range().upper});
-  const int dateOrder = window_.dateOrder();
+  const DateOrder dateOrder = window_.dateOrder();
   panel_->showRangeText(rangeText(r, panelRange_, dateOrder));
   if (r.empty() || panelRange_.empty()) {
     panel_->showTables({}, {}, {});

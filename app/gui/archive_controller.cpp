@@ -208,7 +208,7 @@ bool ArchiveController::downloadEnded(const Recording& recording, bool complete,
   // A download without records adds nothing to any history.
   if (!storing_ || recording.empty()) return false;
   const LoggerDescription logger = recording.description();
-  const int32_t firstClock = recording.clock(0);
+  const LoggerClock firstClock = recording.clock(0);
   store(recording, last_->facts, tr("The download could not be stored in the archive"),
         [this, complete, logger, firstClock](const StoreOutcome& outcome) {
           showStatus(storedText(outcome, complete), false);
@@ -227,7 +227,7 @@ QString placeKey(const std::string& id, int32_t model) {
 
 }  // namespace
 
-void ArchiveController::askWhereLoggerWas(const LoggerDescription& logger, int32_t firstClock) {
+void ArchiveController::askWhereLoggerWas(const LoggerDescription& logger, LoggerClock firstClock) {
   QString name = QSettings().value(placeKey(logger.id, logger.model)).toString();
   const QString label =
       tr("Where was this logger (%1)? The place is kept from its first record on.").arg(qs(readableText(logger.id)));
@@ -248,7 +248,7 @@ void ArchiveController::setPlaceOfSelected() {
   setPlace(logger->id, logger->model, from, name.trimmed());
 }
 
-void ArchiveController::setPlace(const std::string& id, int32_t model, int32_t fromClock, const QString& name) {
+void ArchiveController::setPlace(const std::string& id, int32_t model, LoggerClock fromClock, const QString& name) {
   struct PlaceJob {
     QString location;
     bool set = false;
@@ -325,7 +325,7 @@ struct ImportJob {
 void ArchiveController::importFiles(const QStringList& paths) {
   auto job = std::make_shared<ImportJob>();
   const QString location = locationText();
-  const int dateOrder = settings_.dateOrder;
+  const DateOrder dateOrder = settings_.dateOrder;
   showStatus(tr("Importing into the archive\u2026"), false);
   inArchiveThread(
       [job, paths, location, dateOrder](LocatedArchive& worker) {
@@ -594,7 +594,7 @@ void ArchiveController::exportRange() {
   const QString location = locationText();
   const LoggerSummary which = *logger;
   const int32_t from = archiveWindow_->rangeFrom(), to = archiveWindow_->rangeTo();
-  const int dateOrder = settings_.dateOrder;
+  const DateOrder dateOrder = settings_.dateOrder;
   showStatus(tr("Exporting from the archive\u2026"), false);
   inArchiveThread(
       [job, location, which, from, to, path, dateOrder](LocatedArchive& worker) {

@@ -132,10 +132,10 @@ class ArchiveController : public QObject, public DownloadKeeper {
   void importEnded(const ImportJob& job);
   // After a download is stored: where the logger was, offering what was answered
   // for it last time.
-  void askWhereLoggerWas(const LoggerDescription& logger, int32_t firstClock);
+  void askWhereLoggerWas(const LoggerDescription& logger, LoggerClock firstClock);
   // Sets a place in the archive's thread and says so; the name is remembered for
   // the logger.
-  void setPlace(const std::string& id, int32_t model, int32_t fromClock, const QString& name);
+  void setPlace(const std::string& id, int32_t model, LoggerClock fromClock, const QString& name);
   void showStatus(const QString& text, bool problem);
   QWidget* dialogParent() const;
   void fillDownloads();

@@ -99,7 +99,7 @@ void DailyViewsController::openDailySummary() {
 
 void DailyViewsController::refreshSummary() {
   const Recording& r = recording();
-  const int dateOrder = window_.dateOrder();
+  const DateOrder dateOrder = window_.dateOrder();
   const std::vector<DaySummary> days =
       r.empty() ? std::vector<DaySummary>() : dailySummaries(r, wholeRecording(r), limitsInForce(analysis_, r));
   auto chart = std::make_shared<PaperChart>(dailyChart(r, days, dateOrder));

@@ -100,7 +100,7 @@ QString proposedSaveName(const Recording& recording) { return proposedFileName(r
 
 QString proposedFileName(const Recording& recording, const QString& extension) {
   if (recording.empty()) return {};
-  const ClockText first = formatClockValue(recording.clock(0), kYearMonthDay);
+  const ClockText first = formatClockValue(recording.clock(0), DateOrder::YearMonthDay);
   const QString id = qs(recording.description().id).trimmed();
   QString name = id.isEmpty() ? QString::fromLatin1(first.date) : id + QLatin1Char('_') + QLatin1String(first.date);
   // What Windows refuses in a name is refused everywhere, so that the file travels.

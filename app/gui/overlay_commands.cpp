@@ -12,7 +12,7 @@
 
 namespace dl {
 
-OverlayCommands::OverlayCommands(MainWindow& window, Dialogs& dialogs, std::function<int()> dateOrder)
+OverlayCommands::OverlayCommands(MainWindow& window, Dialogs& dialogs, std::function<DateOrder()> dateOrder)
     : QObject(&window), window_(window), dialogs_(dialogs), dateOrder_(std::move(dateOrder)) {
   window_.setOverlays(overlays_);
   if (QAction* add = window_.action("actionAddToChart"))

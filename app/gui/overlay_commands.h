@@ -9,6 +9,7 @@
 #include <QString>
 #include <functional>
 
+#include "model/logger_clock.h"
 #include "views/chart_overlays.h"
 
 namespace dl {
@@ -22,7 +23,7 @@ class OverlayCommands : public QObject {
  public:
   // Takes the window's commands on overlays from now on; `dateOrder` reads the
   // settings' date order, which the files are read in.
-  OverlayCommands(MainWindow& window, Dialogs& dialogs, std::function<int()> dateOrder);
+  OverlayCommands(MainWindow& window, Dialogs& dialogs, std::function<DateOrder()> dateOrder);
 
   // The file dialog, then addFile.
   void addFromDialog();
@@ -40,7 +41,7 @@ class OverlayCommands : public QObject {
  private:
   MainWindow& window_;
   Dialogs& dialogs_;
-  std::function<int()> dateOrder_;
+  std::function<DateOrder()> dateOrder_;
   ChartOverlays overlays_;
 };
 

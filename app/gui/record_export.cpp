@@ -20,7 +20,7 @@ CsvOptions loadCsvPreference(const QSettings& settings) {
   return options;
 }
 
-RecordWriterOptions windowWriterOptions(int dateOrder) {
+RecordWriterOptions windowWriterOptions(DateOrder dateOrder) {
   return {dateOrder, std::string(), loadCsvPreference(QSettings())};
 }
 
@@ -31,13 +31,13 @@ QString exportFilter(RecordFormat first) {
   return filters.join(QLatin1String(";;"));
 }
 
-bool exportRecording(const Recording& recording, const std::string& path, int dateOrder, std::string* why) {
+bool exportRecording(const Recording& recording, const std::string& path, DateOrder dateOrder, std::string* why) {
   const std::optional<RecordFormat> format = recordFormatOf(path, RecordFormat::DataFile, why);
   return format && saveRecording(*format, path, recording, windowWriterOptions(dateOrder), why);
 }
 
-HistoryExportOutcome exportHistory(Archive& archive, const std::string& id, int32_t model, int32_t fromClock,
-                                   int32_t toClock, const std::string& path, int dateOrder) {
+HistoryExportOutcome exportHistory(Archive& archive, const std::string& id, int32_t model, LoggerClock fromClock,
+                                   LoggerClock toClock, const std::string& path, DateOrder dateOrder) {
   HistoryExportOutcome refused;
   const std::optional<RecordFormat> format = recordFormatOf(path, RecordFormat::DataFile, &refused.why);
   if (!format) return refused;

@@ -11,6 +11,7 @@
 #include "archive/archive.h"
 #include "archive/history_export.h"
 #include "files/record_formats.h"
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -24,18 +25,18 @@ inline constexpr const char* kCsvDecimalCommaKey = "export/csvDecimalComma";
 CsvOptions loadCsvPreference(const QSettings& settings);
 
 // What the window's writers are told: the date order and the CSV preference.
-RecordWriterOptions windowWriterOptions(int dateOrder);
+RecordWriterOptions windowWriterOptions(DateOrder dateOrder);
 
 // The save dialogs' filter of every format, `first` first.
 QString exportFilter(RecordFormat first);
 
 // The recording as the file `path` names, a data file when the name has no
 // extension; false with the reason for an extension no format has.
-bool exportRecording(const Recording& recording, const std::string& path, int dateOrder, std::string* why);
+bool exportRecording(const Recording& recording, const std::string& path, DateOrder dateOrder, std::string* why);
 
 // A stretch of a logger's history, record by record however long it is; no file
 // when it holds no records.
-HistoryExportOutcome exportHistory(Archive& archive, const std::string& id, int32_t model, int32_t fromClock,
-                                   int32_t toClock, const std::string& path, int dateOrder);
+HistoryExportOutcome exportHistory(Archive& archive, const std::string& id, int32_t model, LoggerClock fromClock,
+                                   LoggerClock toClock, const std::string& path, DateOrder dateOrder);
 
 }  // namespace dl

@@ -88,8 +88,8 @@ void BM_ExportMillionRecordHistory(benchmark::State& state) {
   dl::HistoryExport what;
   what.id = "BENCH-EX";
   what.model = 99;
-  what.dateOrder = dl::kYearMonthDay;
-  what.today = dl::todayDateText(dl::kYearMonthDay);
+  what.dateOrder = dl::DateOrder::YearMonthDay;
+  what.today = dl::todayDateText(dl::DateOrder::YearMonthDay);
   const std::string out = folder.path("history.txt");
   int64_t records = 0;
   for (auto _ : state) {

@@ -30,7 +30,7 @@ dl::Recording fullRecording() {
   d.sampleInterval = 30;
   d.announcedCount = dl::kMaxRecords;
   dl::LoggerClock start = 0;
-  dl::parseClockText("2024-12-28", "21:00:00", dl::kYearMonthDay, start);
+  dl::parseClockText("2024-12-28", "21:00:00", dl::DateOrder::YearMonthDay, start);
   dl::RecordingBuilder builder(d);
   for (int i = 0; i < dl::kMaxRecords; ++i) {
     const int32_t tair = 650 + (i * 7) % 200;
@@ -54,7 +54,7 @@ void BM_FileCommandsAgainstAwk(benchmark::State& state) {
   const std::string settings = scratch.path("local.ini");
   const std::string csv = scratch.path("out.csv");
   std::string text;
-  dl::writeDataFile(text, fullRecording(), dl::kYearMonthDay, "2025-01-08");
+  dl::writeDataFile(text, fullRecording(), dl::DateOrder::YearMonthDay, "2025-01-08");
   if (!scratch.ok() || !writeText(data, text) || !writeText(settings, "[General]\r\nDate Format = Y-M-D\r\n")) {
     state.SkipWithError("cannot write the data file");
     return;

@@ -37,7 +37,7 @@ dl::Recording roomRecording(int place, int part) {
   d.sampleInterval = 60;
   d.announcedCount = kRecordsPerFile;
   dl::LoggerClock start = 0;
-  dl::parseClockText("2024-03-04", "00:00:00", dl::kYearMonthDay, start);
+  dl::parseClockText("2024-03-04", "00:00:00", dl::DateOrder::YearMonthDay, start);
   start += part * kDaysPerFile * 86400;
   dl::RecordingBuilder builder(d);
   for (int i = 0; i < kRecordsPerFile; ++i) {
@@ -71,7 +71,7 @@ void BM_SurveyOfDataFilesAgainstAwk(benchmark::State& state) {
     for (int part = 0; part < 2; ++part) {
       const std::string name = "room-" + std::to_string(place) + "-" + std::to_string(part) + ".txt";
       std::string text;
-      dl::writeDataFile(text, roomRecording(place, part), dl::kYearMonthDay, "2024-04-03");
+      dl::writeDataFile(text, roomRecording(place, part), dl::DateOrder::YearMonthDay, "2024-04-03");
       files.push_back(scratch.path(name.c_str()));
       if (!writeText(files.back(), text)) {
         state.SkipWithError("cannot write the data files");

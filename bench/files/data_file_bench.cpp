@@ -29,7 +29,7 @@ void BM_SaveDataFile(benchmark::State& state) {
   const std::string path = scratchPath("dl-bench-save");
   std::string error;
   for (auto _ : state) {
-    if (!dl::saveDataFile(path, recording, dl::kYearMonthDay, &error)) state.SkipWithError(error.c_str());
+    if (!dl::saveDataFile(path, recording, dl::DateOrder::YearMonthDay, &error)) state.SkipWithError(error.c_str());
   }
   std::remove(path.c_str());
 }
@@ -39,13 +39,13 @@ void BM_WriteDataFileText(benchmark::State& state) {
   const dl::Recording recording = dl::bench::fileRecording();
   for (auto _ : state) {
     std::string out;
-    dl::writeDataFile(out, recording, dl::kYearMonthDay, "2024-03-15");
+    dl::writeDataFile(out, recording, dl::DateOrder::YearMonthDay, "2024-03-15");
     benchmark::DoNotOptimize(out.data());
   }
 }
 BENCHMARK(BM_WriteDataFileText)->Unit(benchmark::kMillisecond);
 
-void loadDataFile(benchmark::State& state, const dl::Recording& recording, int dateOrder) {
+void loadDataFile(benchmark::State& state, const dl::Recording& recording, dl::DateOrder dateOrder) {
   const std::string path = scratchPath("dl-bench-load");
   std::string error;
   if (!dl::saveDataFile(path, recording, dateOrder, &error)) {
@@ -60,13 +60,15 @@ void loadDataFile(benchmark::State& state, const dl::Recording& recording, int d
   std::remove(path.c_str());
 }
 
-void BM_LoadDataFile(benchmark::State& state) { loadDataFile(state, dl::bench::fileRecording(), dl::kYearMonthDay); }
+void BM_LoadDataFile(benchmark::State& state) {
+  loadDataFile(state, dl::bench::fileRecording(), dl::DateOrder::YearMonthDay);
+}
 BENCHMARK(BM_LoadDataFile)->Unit(benchmark::kMillisecond);
 
 // Day first, and every day of the recording 12 or less: no record date shows the
 // order, so the reader looks at all of them before it reads the records.
 void BM_LoadDataFileDateOrderOpen(benchmark::State& state) {
-  loadDataFile(state, dl::bench::fileRecording(97, "2024-03-01"), dl::kDayMonthYear);
+  loadDataFile(state, dl::bench::fileRecording(97, "2024-03-01"), dl::DateOrder::DayMonthYear);
 }
 BENCHMARK(BM_LoadDataFileDateOrderOpen)->Unit(benchmark::kMillisecond);
 
@@ -79,14 +81,14 @@ void BM_LoadYearFileBesideAwk(benchmark::State& state) {
   const std::string path = scratch.path("year.txt");
   std::string error;
   const dl::Recording year = dl::bench::fileRecording(97, "2024-01-01", dl::bench::kYearAtOneMinute, 60);
-  if (!scratch.ok() || !dl::saveDataFile(path, year, dl::kYearMonthDay, &error)) {
+  if (!scratch.ok() || !dl::saveDataFile(path, year, dl::DateOrder::YearMonthDay, &error)) {
     state.SkipWithError(("cannot write the year's file: " + error).c_str());
     return;
   }
   std::vector<double> load, awk;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
-    const dl::DataFileRead r = dl::readDataFileAt(path, dl::kYearMonthDay);
+    const dl::DataFileRead r = dl::readDataFileAt(path, dl::DateOrder::YearMonthDay);
     load.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     if (r.outcome != dl::DataFileOutcome::Ok || r.recording.size() != dl::bench::kYearAtOneMinute) {
       state.SkipWithError(("the year's file did not read whole: " + r.reason).c_str());

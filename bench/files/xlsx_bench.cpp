@@ -26,7 +26,7 @@ void BM_SaveXlsx(benchmark::State& state) {
   const std::string path = scratchPath("dl-bench-xlsx", ".xlsx");
   std::string error;
   for (auto _ : state) {
-    if (!dl::saveXlsx(path, recording, dl::kYearMonthDay, &error)) state.SkipWithError(error.c_str());
+    if (!dl::saveXlsx(path, recording, dl::DateOrder::YearMonthDay, &error)) state.SkipWithError(error.c_str());
   }
   std::error_code ec;
   state.counters["bytes"] = static_cast<double>(std::filesystem::file_size(path, ec));
@@ -40,7 +40,7 @@ void BM_SaveCsv(benchmark::State& state) {
   const dl::CsvOptions options{';', true};
   std::string error;
   for (auto _ : state) {
-    if (!dl::saveCsv(path, recording, dl::kYearMonthDay, options, &error)) state.SkipWithError(error.c_str());
+    if (!dl::saveCsv(path, recording, dl::DateOrder::YearMonthDay, options, &error)) state.SkipWithError(error.c_str());
   }
   std::remove(path.c_str());
 }

@@ -44,7 +44,7 @@ struct Window {
     for (int k = 0; k < overlayCount; ++k) overlays.add(secondRun(), "second.txt");
     w.setOverlays(overlays);
     w.setRecording(recording);
-    w.setDateOrder(2);
+    w.setDateOrder(dl::DateOrder::YearMonthDay);
     w.startUpViews();
     w.showPanelFor(recording.model());
     w.showUnit(recording.description().unit);

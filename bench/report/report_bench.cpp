@@ -32,7 +32,7 @@ void BM_ReportOfAFullFile(benchmark::State& state) {
   const std::string data = scratch.path("full.txt");
   const std::string settings = scratch.path("local.ini");
   std::string text;
-  dl::writeDataFile(text, dl::bench::fileRecording(), dl::kYearMonthDay, "2024-03-26");
+  dl::writeDataFile(text, dl::bench::fileRecording(), dl::DateOrder::YearMonthDay, "2024-03-26");
   if (!scratch.ok() || !writeText(data, text) || !writeText(settings, "[General]\r\nDate Format = Y-M-D\r\n")) {
     state.SkipWithError("cannot write the data file");
     return;
@@ -59,7 +59,7 @@ dl::Recording monthRecording() {
   d.sampleInterval = 60;
   d.announcedCount = dl::kMaxRecords;
   dl::LoggerClock start = 0;
-  dl::parseClockText("2024-03-01", "00:00:00", dl::kYearMonthDay, start);
+  dl::parseClockText("2024-03-01", "00:00:00", dl::DateOrder::YearMonthDay, start);
   dl::RecordingBuilder builder(d);
   for (int i = 0; i < dl::kMaxRecords; ++i) {
     const double hour = std::fmod(i / 60.0, 24.0);
@@ -85,7 +85,7 @@ void BM_ReportOfAMonthBesideAwk(benchmark::State& state) {
   const std::string data = scratch.path("month.txt");
   const std::string settings = scratch.path("local.ini");
   std::string text;
-  dl::writeDataFile(text, monthRecording(), dl::kYearMonthDay, "2024-03-23");
+  dl::writeDataFile(text, monthRecording(), dl::DateOrder::YearMonthDay, "2024-03-23");
   if (!scratch.ok() || !writeText(data, text) || !writeText(settings, "[General]\r\nDate Format = Y-M-D\r\n")) {
     state.SkipWithError("cannot write the data file");
     return;

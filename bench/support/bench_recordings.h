@@ -53,7 +53,7 @@ inline Recording fileRecording(int32_t model = 97, const char* startDate = "2024
   d.sampleInterval = interval;
   d.announcedCount = records;
   LoggerClock start = 0;
-  parseClockText(startDate, "09:00:00", kYearMonthDay, start);
+  parseClockText(startDate, "09:00:00", DateOrder::YearMonthDay, start);
   RecordingBuilder builder(d);
   builder.reserve(records);
   for (int i = 0; i < records; ++i) {

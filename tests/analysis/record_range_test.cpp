@@ -11,7 +11,7 @@ namespace {
 
 int32_t clockOf(const char* date, const char* time) {
   LoggerClock v = 0;
-  EXPECT_EQ(parseClockText(date, time, kYearMonthDay, v), 0) << date << " " << time;
+  EXPECT_EQ(parseClockText(date, time, DateOrder::YearMonthDay, v), 0) << date << " " << time;
   return v;
 }
 

@@ -15,7 +15,7 @@ const std::string kDegreesC =
 
 Recording roomRecording() {
   LoggerClock start = 0;
-  parseClockText("2024-03-14", "09:00:00", kYearMonthDay, start);
+  parseClockText("2024-03-14", "09:00:00", DateOrder::YearMonthDay, start);
   // Tair 70.1, 72.0, E04 °F (21.2, 22.2 °C); CO 0, 4, 2; CO2 612, E02, 615.
   return test::recordingOf(test::describe(96, 'C', 30),
                            {{701, 0, 0, 0, 0, 0, 612}, {720, 0, 0, 0, 0, 4, 32765}, {32763, 0, 0, 0, 0, 2, 615}}, start,
@@ -24,7 +24,7 @@ Recording roomRecording() {
 
 TEST(StatisticsTable, RowsAreTheShownFigures) {
   const Recording r = roomRecording();
-  const TextTable t = statisticsTable(r, computeStatistics(r, wholeRecording(r)), kDayMonthYear);
+  const TextTable t = statisticsTable(r, computeStatistics(r, wholeRecording(r)), DateOrder::DayMonthYear);
   EXPECT_EQ(t.header, (std::vector<std::string>{"Channel", "Unit", "Measurements", "Errors", "Min", "At", "Max", "At",
                                                 "Mean", "Stdev", "MKT"}));
   ASSERT_EQ(t.rows.size(), 3u);
@@ -35,7 +35,7 @@ TEST(StatisticsTable, RowsAreTheShownFigures) {
   EXPECT_EQ(t.rows[2], (std::vector<std::string>{"CO2", "ppm", "2", "1", "612", "14-03-2024 09:00:00", "615",
                                                  "14-03-2024 09:01:00", "613.5", "2.1", "-"}));
   // Nothing measured: dashes.
-  const TextTable none = statisticsTable(r, computeStatistics(r, {2, 2}), kYearMonthDay);
+  const TextTable none = statisticsTable(r, computeStatistics(r, {2, 2}), DateOrder::YearMonthDay);
   EXPECT_EQ(none.rows[0], (std::vector<std::string>{"Tair", kDegreesC, "0", "1", "-", "-", "-", "-", "-", "-", "-"}));
 }
 
@@ -54,7 +54,7 @@ TEST(StatisticsTable, LimitsAndGuidelines) {
   const AveragingGuideline oneMinute{CarbonMonoxide, 60, 3};
   const std::vector<TrailingMeanResult> g = {highestTrailingMean(r, wholeRecording(r), oneMinute),
                                              highestTrailingMean(r, wholeRecording(r), carbonMonoxideGuidelines()[0])};
-  const TextTable gt = guidelinesTable(r, g, kYearMonthDay);
+  const TextTable gt = guidelinesTable(r, g, DateOrder::YearMonthDay);
   EXPECT_EQ(gt.header, (std::vector<std::string>{"Guideline", "Highest mean", "At", "Exceeded"}));
   // Windows of two readings at 30 s: (0+4)/2, (4+2)/2.
   EXPECT_EQ(gt.rows[0], (std::vector<std::string>{"CO 1 min mean, 3 ppm", "3.0 ppm", "2024-03-14 09:01:00", "no"}));

@@ -60,7 +60,7 @@ class ArchiveCli : public ::testing::Test {
   std::string dataFile(const std::string& name, const Recording& r) {
     const std::string path = dir.file(name);
     std::string error;
-    EXPECT_TRUE(saveDataFile(path, r, kYearMonthDay, &error)) << error;
+    EXPECT_TRUE(saveDataFile(path, r, DateOrder::YearMonthDay, &error)) << error;
     return path;
   }
 };
@@ -147,7 +147,7 @@ TEST_F(ArchiveCli, ImportListExportAndDelete) {
   r = onArchive({"archive", "export", "--logger", "LAB-3", "-o", QString::fromStdString(out)});
   ASSERT_EQ(r.status, 0) << r.err;
   std::string expected;
-  writeDataFile(expected, recordsOf("LAB-3", 0, 180), kYearMonthDay, "2000-01-01");
+  writeDataFile(expected, recordsOf("LAB-3", 0, 180), DateOrder::YearMonthDay, "2000-01-01");
   EXPECT_EQ(withoutLine2(readText(out)), withoutLine2(expected));
 
   // A window of it, as CSV; --to with a date alone takes in the day.
@@ -164,7 +164,7 @@ TEST_F(ArchiveCli, ImportListExportAndDelete) {
   r = onArchive({"archive", "export", "--download", "2", "-o", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
   std::string second;
-  writeDataFile(second, recordsOf("LAB-3", 80, 100), kYearMonthDay, "2000-01-01");
+  writeDataFile(second, recordsOf("LAB-3", 80, 100), DateOrder::YearMonthDay, "2000-01-01");
   EXPECT_EQ(withoutLine2(r.out), withoutLine2(second));
   r = onArchive({"archive", "delete", "--download", "2"});
   ASSERT_EQ(r.status, 0) << r.err;

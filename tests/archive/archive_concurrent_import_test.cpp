@@ -57,8 +57,8 @@ TEST(ArchiveConcurrentImport, EightProcessesAllStoreAndTheHistoryIsTheirMerge) {
   for (int k = 0; k < kProcesses; ++k) {
     const std::string path = dir.file("part" + std::to_string(k) + ".txt");
     std::string error;
-    ASSERT_TRUE(saveDataFile(path, fileRecords(k), kYearMonthDay, &error)) << error;
-    const DataFileRead back = readDataFileAt(path, kYearMonthDay);
+    ASSERT_TRUE(saveDataFile(path, fileRecords(k), DateOrder::YearMonthDay, &error)) << error;
+    const DataFileRead back = readDataFileAt(path, DateOrder::YearMonthDay);
     ASSERT_EQ(back.outcome, DataFileOutcome::Ok) << back.reason;
     files.push_back(path);
     stored.emplace(path, back.recording);

@@ -58,14 +58,14 @@ TEST_P(ArchiveExport, AHistoryIsTheDataFileOfItsRecords) {
   HistoryExport what;
   what.id = "EXP-7";
   what.model = 97;
-  what.dateOrder = kDayMonthYear;
+  what.dateOrder = DateOrder::DayMonthYear;
   what.today = "01-06-2024";
   std::string exported;
   int64_t records = 0;
   ASSERT_TRUE(writeHistory(*archive_, what, exported, &records, &why)) << why;
   EXPECT_EQ(records, 3000);
   std::string expected;
-  writeDataFile(expected, d.merged, kDayMonthYear, "15-06-2024");
+  writeDataFile(expected, d.merged, DateOrder::DayMonthYear, "15-06-2024");
   EXPECT_NE(exported, expected);
   EXPECT_EQ(withoutLine2(exported), withoutLine2(expected));
 
@@ -73,7 +73,7 @@ TEST_P(ArchiveExport, AHistoryIsTheDataFileOfItsRecords) {
   what.csv = CsvOptions{';', true};
   std::string csv, expectedCsv;
   ASSERT_TRUE(writeHistory(*archive_, what, csv, nullptr, &why)) << why;
-  ASSERT_TRUE(writeCsv(expectedCsv, d.merged, kDayMonthYear, what.csv));
+  ASSERT_TRUE(writeCsv(expectedCsv, d.merged, DateOrder::DayMonthYear, what.csv));
   EXPECT_EQ(csv, expectedCsv);
 }
 
@@ -87,12 +87,12 @@ TEST_P(ArchiveExport, AWindowOfTheHistoryDescribesWhatItHolds) {
   what.fromClock = kStart + 30 * 10;
   what.toClock = kStart + 30 * 19;
   what.today = "2024-06-01";
-  what.dateOrder = kYearMonthDay;
+  what.dateOrder = DateOrder::YearMonthDay;
   const std::string path = dir_.file("window.txt");
   int64_t records = 0;
   ASSERT_TRUE(saveHistory(*archive_, what, path, &records, &why)) << why;
   EXPECT_EQ(records, 10);
-  const DataFileRead back = readDataFileAt(path, kYearMonthDay);
+  const DataFileRead back = readDataFileAt(path, DateOrder::YearMonthDay);
   ASSERT_EQ(back.outcome, DataFileOutcome::Ok) << back.reason;
   EXPECT_EQ(back.recording.size(), 10);
   EXPECT_EQ(back.recording.clock(0), kStart + 300);
@@ -126,7 +126,7 @@ TEST_P(ArchiveExport, AStreamedExportIsTheTextBuiltWhole) {
   ASSERT_TRUE(archive_->store(b.finish(), DownloadFacts{}, &why)) << why;
   HistoryExport what;
   what.id = "EXP-LONG";
-  what.dateOrder = kYearMonthDay;
+  what.dateOrder = DateOrder::YearMonthDay;
   what.today = "2024-06-01";
   for (const RecordFormat format : {RecordFormat::DataFile, RecordFormat::Csv}) {
     SCOPED_TRACE(format == RecordFormat::Csv ? "CSV" : "data file");

@@ -341,8 +341,8 @@ TEST_P(ArchiveStore, ADataFileOfAStoredDownloadReplacesNothing) {
   const Recording stored = downloadOf("FILED", 0, 300);
   store(stored);
   std::string text;
-  writeDataFile(text, stored, kYearMonthDay, "2024-06-01");
-  const DataFileRead file = readDataFile(text, kYearMonthDay);
+  writeDataFile(text, stored, DateOrder::YearMonthDay, "2024-06-01");
+  const DataFileRead file = readDataFile(text, DateOrder::YearMonthDay);
   ASSERT_EQ(file.outcome, DataFileOutcome::Ok) << file.reason;
   ASSERT_NE(readingsOf(file.recording), readingsOf(stored));  // the case is there to see
 

@@ -73,7 +73,7 @@ Table exported(Archive& archive, const std::string& id, int32_t model, const std
   what.fromClock = from;
   what.toClock = to;
   what.format = RecordFormat::Csv;
-  what.dateOrder = kYearMonthDay;
+  what.dateOrder = DateOrder::YearMonthDay;
   std::string text, why;
   EXPECT_TRUE(writeHistory(archive, what, text, nullptr, &why)) << why;
   Table rows;
@@ -157,8 +157,8 @@ TEST_P(ArchiveView, HoldsWhatAnExportWrites) {
     EXPECT_EQ(v[0], viewTime(e[1]));
     // Logged on a PC two hours ahead of UTC.
     LoggerClock clock = 0;
-    ASSERT_EQ(parseClockText(e[1].substr(0, 10), e[1].substr(11), kYearMonthDay, clock), 0);
-    const ClockText utc = formatClockValue(clock - 7200, kYearMonthDay);
+    ASSERT_EQ(parseClockText(e[1].substr(0, 10), e[1].substr(11), DateOrder::YearMonthDay, clock), 0);
+    const ClockText utc = formatClockValue(clock - 7200, DateOrder::YearMonthDay);
     EXPECT_EQ(v[1], std::string(utc.date) + " " + utc.time);
     for (int k = 0; k < 6; ++k) {
       const std::string code = std::string(names[k]) + " E";

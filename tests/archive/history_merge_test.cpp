@@ -76,7 +76,7 @@ TEST(HistoryMerge, TheLoggersSpanGrowsByTheNewRecords) {
     const char* what;
     HistorySpan before;
     bool hasRecords;
-    int64_t first, last;
+    LoggerClock first, last;
     int newRecords;
     HistorySpan expected;
   };

@@ -55,7 +55,7 @@ class CliSurveyTest : public ::testing::Test {
     }
     const std::string path = dir.file(name);
     std::string error;
-    EXPECT_TRUE(saveDataFile(path, b.finish(), kYearMonthDay, &error)) << error;
+    EXPECT_TRUE(saveDataFile(path, b.finish(), DateOrder::YearMonthDay, &error)) << error;
     return path;
   }
   static int hourOf(int32_t clock) { return static_cast<int>(static_cast<uint32_t>(clock) % 86400 / 3600); }

@@ -47,7 +47,7 @@ class CliTargets : public ::testing::Test {
   void SetUp() override {
     test::writeText(settings, "[General]\nDate Format = Y-M-D\n");
     std::string error;
-    ASSERT_TRUE(saveDataFile(data, loggerRecords("LAB-3", 0, 60), kYearMonthDay, &error)) << error;
+    ASSERT_TRUE(saveDataFile(data, loggerRecords("LAB-3", 0, 60), DateOrder::YearMonthDay, &error)) << error;
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     fs::create_directory(folder);
   }
@@ -173,7 +173,7 @@ TEST_F(CliTargets, EveryCommandSaysWhenItsOutputCannotBeWritten) {
 TEST_F(CliTargets, TheArchiveExportsAWorkbookOfADownloadOrAHistory) {
   const std::string second = dir.file("second.txt");
   std::string error;
-  ASSERT_TRUE(saveDataFile(second, loggerRecords("LAB-3", 40, 60), kYearMonthDay, &error)) << error;
+  ASSERT_TRUE(saveDataFile(second, loggerRecords("LAB-3", 40, 60), DateOrder::YearMonthDay, &error)) << error;
   ASSERT_EQ(onArchive({"archive", "import", data, second}).status, 0);
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--download", "2"}, std::vector<std::string>{"--logger", "LAB-3"}}) {
@@ -188,7 +188,7 @@ TEST_F(CliTargets, TheArchiveExportsAWorkbookOfADownloadOrAHistory) {
   }
   // A history longer than one recording holds is written whole, record by record.
   const std::string third = dir.file("third.txt");
-  ASSERT_TRUE(saveDataFile(third, loggerRecords("LAB-3", 100, kMaxRecords), kYearMonthDay, &error)) << error;
+  ASSERT_TRUE(saveDataFile(third, loggerRecords("LAB-3", 100, kMaxRecords), DateOrder::YearMonthDay, &error)) << error;
   ASSERT_EQ(onArchive({"archive", "import", third}).status, 0);
   const std::string out = dir.file("long.xlsx");
   const CliRun r = onArchive({"archive", "export", "--logger", "LAB-3", "-o", out});

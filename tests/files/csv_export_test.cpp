@@ -21,12 +21,12 @@ TEST(CsvExport, ExampleFileInEveryDateOrder) {
                                "1,2024-03-14T09:00:00,21.4,48.2,10.1,14.8,0,612,\r\n"
                                "2,2024-03-14T09:00:30,21.5,48.0,10.1,14.9,0,615,\r\n"
                                "3,2024-03-14T09:01:00,21.5,47.9,10.0,14.8,1,,CO2 E02\r\n";
-  const DataFileRead r = readDataFileAt(std::string(DL_FIXTURES) + "/example_97_celsius.txt", kYearMonthDay);
+  const DataFileRead r = readDataFileAt(std::string(DL_FIXTURES) + "/example_97_celsius.txt", DateOrder::YearMonthDay);
   ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
-  for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
+  for (DateOrder order : {DateOrder::MonthDayYear, DateOrder::DayMonthYear, DateOrder::YearMonthDay}) {
     std::string out;
     EXPECT_TRUE(writeCsv(out, r.recording, order));
-    EXPECT_EQ(out, expected) << order;
+    EXPECT_EQ(out, expected) << dateOrderText(order);
   }
 }
 
@@ -85,7 +85,7 @@ TEST(CsvExport, DelimitersDecimalCommaAndFlags) {
   for (const Case& c : cases) {
     std::string out;
     std::string error;
-    EXPECT_TRUE(writeCsv(out, recording, kYearMonthDay, c.options, &error)) << error;
+    EXPECT_TRUE(writeCsv(out, recording, DateOrder::YearMonthDay, c.options, &error)) << error;
     EXPECT_EQ(out, c.text) << "delimiter '" << c.options.delimiter << "' decimal comma " << c.options.decimalComma;
   }
 }
@@ -109,7 +109,7 @@ TEST(CsvExport, EveryModelsColumns) {
     d.model = c.model;
     d.unit = c.unit;
     std::string out;
-    EXPECT_TRUE(writeCsv(out, test::recordingFromRecords(d, {}), kYearMonthDay));
+    EXPECT_TRUE(writeCsv(out, test::recordingFromRecords(d, {}), DateOrder::YearMonthDay));
     EXPECT_EQ(out, c.header) << c.model;
   }
 }
@@ -125,12 +125,12 @@ TEST(CsvExport, ValuesAtTheEdgesOfTheReadings) {
   record.readings[CarbonDioxide] = 32767;
   const Recording recording = test::recordingFromRecords(d, {record});
   std::string out;
-  EXPECT_TRUE(writeCsv(out, recording, kDayMonthYear));
+  EXPECT_TRUE(writeCsv(out, recording, DateOrder::DayMonthYear));
   EXPECT_EQ(out, "Record,Date time,Tair (" DEG
                  "F),CO (ppm),CO2 (ppm),Flags\r\n"
                  "1,2000-01-01T00:00:00,-3276.8,,,CO E100; CO2 E00\r\n");
   out.clear();
-  EXPECT_TRUE(writeCsv(out, recording, kDayMonthYear, {';', true}));
+  EXPECT_TRUE(writeCsv(out, recording, DateOrder::DayMonthYear, {';', true}));
   EXPECT_EQ(out, "Record;Date time;Tair (" DEG
                  "F);CO (ppm);CO2 (ppm);Flags\r\n"
                  "1;2000-01-01T00:00:00;-3276,8;;;CO E100, CO2 E00\r\n");
@@ -154,11 +154,11 @@ TEST(CsvExport, RefusesOptionsThatWouldMixUpFields) {
     EXPECT_FALSE(csvOptionsProblem(o).empty()) << tag;
     std::string out = "kept";
     std::string error;
-    EXPECT_FALSE(writeCsv(out, recording, kYearMonthDay, o, &error)) << tag;
+    EXPECT_FALSE(writeCsv(out, recording, DateOrder::YearMonthDay, o, &error)) << tag;
     EXPECT_EQ(out, "kept") << tag;
     EXPECT_EQ(error, csvOptionsProblem(o)) << tag;
     error.clear();
-    EXPECT_FALSE(saveCsv(path, recording, kYearMonthDay, o, &error)) << tag;
+    EXPECT_FALSE(saveCsv(path, recording, DateOrder::YearMonthDay, o, &error)) << tag;
     EXPECT_FALSE(error.empty()) << tag;
     EXPECT_EQ(test::readText(path), "old content") << tag;
   }
@@ -196,14 +196,14 @@ TEST(CsvExport, SaveReplacesOrFailsCleanly) {
   test::ScratchDir dir;
   const Recording empty;
   std::string error;
-  EXPECT_FALSE(saveCsv(dir.path().string(), empty, 0, &error));
+  EXPECT_FALSE(saveCsv(dir.path().string(), empty, DateOrder::MonthDayYear, &error));
   EXPECT_NE(error.find(dir.path().string()), std::string::npos) << error;
   const std::string path = dir.file("out.csv");
   test::writeText(path, "old content");
-  ASSERT_TRUE(saveCsv(path, empty, 0, &error)) << error;
+  ASSERT_TRUE(saveCsv(path, empty, DateOrder::MonthDayYear, &error)) << error;
   EXPECT_EQ(test::readText(path),
             "Record,Date time,Tair (" DEG "C),RH (%),DP (" DEG "C),WBT (" DEG "C),CO (ppm),CO2 (ppm),Flags\r\n");
-  ASSERT_TRUE(saveCsv(path, empty, 0, {';', true}, &error)) << error;
+  ASSERT_TRUE(saveCsv(path, empty, DateOrder::MonthDayYear, {';', true}, &error)) << error;
   EXPECT_EQ(test::readText(path),
             "Record;Date time;Tair (" DEG "C);RH (%);DP (" DEG "C);WBT (" DEG "C);CO (ppm);CO2 (ppm);Flags\r\n");
 }

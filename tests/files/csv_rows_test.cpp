@@ -65,7 +65,7 @@ Recording sweep(char unit) {
   d.model = 99;
   d.unit = unit;
   LoggerClock start = 0;
-  EXPECT_EQ(parseClockText("2023-12-31", "21:59:30", kYearMonthDay, start), 0);
+  EXPECT_EQ(parseClockText("2023-12-31", "21:59:30", DateOrder::YearMonthDay, start), 0);
   std::vector<test::TestRecord> records;
   for (std::size_t i = 0; i < raws.size(); ++i) {
     test::TestRecord rec;
@@ -84,7 +84,7 @@ TEST(CsvRows, EveryRowIsWhatPrintfMakesOfItsFields) {
     const Recording r = sweep(unit);
     for (const CsvOptions& o : options) {
       std::string out = "kept";
-      ASSERT_TRUE(writeCsv(out, r, kDayMonthYear, o));
+      ASSERT_TRUE(writeCsv(out, r, DateOrder::DayMonthYear, o));
       ASSERT_EQ(out.substr(0, 4), "kept");  // appended to what was there
       const std::vector<std::string> rows = rowsOf(out);
       ASSERT_EQ(rows.size(), static_cast<std::size_t>(r.size()));
@@ -103,7 +103,7 @@ TEST(CsvRows, EveryRowIsWhatPrintfMakesOfItsFields) {
 TEST(CsvRows, TimestampsAcrossMidnightAndTheYear) {
   const Recording r = sweep('F');
   std::string out;
-  ASSERT_TRUE(writeCsv(out, r, kMonthDayYear));
+  ASSERT_TRUE(writeCsv(out, r, DateOrder::MonthDayYear));
   const std::vector<std::string> rows = rowsOf(out);
   EXPECT_EQ(rows[0].substr(0, 22), "1,2023-12-31T21:59:30,");
   EXPECT_EQ(rows[2].substr(0, 22), "3,2023-12-31T23:59:32,");

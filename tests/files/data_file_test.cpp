@@ -30,19 +30,22 @@ const std::string kExamplePath = std::string(DL_FIXTURES) + "/example_97_celsius
 const char* kExampleHeader =
     "   #97\r\nDate: 2024-03-15\r\nID= ROOM-12\r\nSample_Rate= 00:00:30\r\nTotal_Records= 3\r\nUnit: C\r\n";
 
-LoggerClock clockOf(const char* date, const char* time, int order) {
+LoggerClock clockOf(const char* date, const char* time, DateOrder order) {
   LoggerClock v = UINT32_MAX;
   EXPECT_EQ(parseClockText(date, time, order, v), 0) << date << " " << time;
   return v;
 }
 
-std::string write(const Recording& recording, int dateOrder = kYearMonthDay, const std::string& today = "2024-03-15") {
+std::string write(const Recording& recording, DateOrder dateOrder = DateOrder::YearMonthDay,
+                  const std::string& today = "2024-03-15") {
   std::string out;
   writeDataFile(out, recording, dateOrder, today);
   return out;
 }
 
-DataFileRead read(const std::string& text, int dateOrder = kYearMonthDay) { return readDataFile(text, dateOrder); }
+DataFileRead read(const std::string& text, DateOrder dateOrder = DateOrder::YearMonthDay) {
+  return readDataFile(text, dateOrder);
+}
 
 // The record lines of a data file text, after its six header lines.
 std::vector<std::string> recordLines(const std::string& text) {
@@ -60,7 +63,7 @@ std::vector<std::string> recordLines(const std::string& text) {
 TEST(DataFileRead, ExampleFileReadsAndWritesBackByteForByte) {
   const std::string original = readText(kExamplePath);
   ASSERT_FALSE(original.empty());
-  const DataFileRead r = readDataFileAt(kExamplePath, kYearMonthDay);
+  const DataFileRead r = readDataFileAt(kExamplePath, DateOrder::YearMonthDay);
   ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
   EXPECT_TRUE(r.hasRecording());
   EXPECT_EQ(r.reason, "");
@@ -73,8 +76,8 @@ TEST(DataFileRead, ExampleFileReadsAndWritesBackByteForByte) {
   EXPECT_EQ(rec.description().unit, 'C');
   EXPECT_EQ(rec.description().version, "");
   ASSERT_EQ(rec.size(), 3);
-  EXPECT_EQ(rec.clock(0), clockOf("2024-03-14", "09:00:00", kYearMonthDay));
-  EXPECT_EQ(rec.clock(2), clockOf("2024-03-14", "09:01:00", kYearMonthDay));
+  EXPECT_EQ(rec.clock(0), clockOf("2024-03-14", "09:00:00", DateOrder::YearMonthDay));
+  EXPECT_EQ(rec.clock(2), clockOf("2024-03-14", "09:01:00", DateOrder::YearMonthDay));
   // The header carries no start; the records start at the first record's clock.
   EXPECT_EQ(rec.description().startClock, 0);
   EXPECT_EQ(rec.startClock(), rec.clock(0));
@@ -86,9 +89,9 @@ TEST(DataFileRead, ExampleFileReadsAndWritesBackByteForByte) {
   EXPECT_EQ(rec.highest(CarbonDioxide), 615);       // the error reading is left out
   EXPECT_EQ(rec.lowest(CarbonDioxide), 612);
 
-  EXPECT_EQ(write(rec, kYearMonthDay, "2024-03-15"), original);
+  EXPECT_EQ(write(rec, DateOrder::YearMonthDay, "2024-03-15"), original);
   // The bytes alone give the same.
-  const DataFileRead fromBytes = readDataFile(original, kYearMonthDay);
+  const DataFileRead fromBytes = readDataFile(original, DateOrder::YearMonthDay);
   EXPECT_EQ(fromBytes.outcome, DataFileOutcome::Ok);
   EXPECT_EQ(write(fromBytes.recording), original);
 }
@@ -132,8 +135,8 @@ Recording sampleRecording(int32_t model, char unit) {
 TEST(DataFileRead, RoundTripsInEveryModelUnitAndDateOrder) {
   for (int32_t model = 96; model <= 99; ++model) {
     for (char unit : {'C', 'F', 'c'}) {
-      for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
-        SCOPED_TRACE(testing::Message() << "model " << model << " unit " << unit << " order " << order);
+      for (DateOrder order : {DateOrder::MonthDayYear, DateOrder::DayMonthYear, DateOrder::YearMonthDay}) {
+        SCOPED_TRACE(testing::Message() << "model " << model << " unit " << unit << " order " << dateOrderText(order));
         const Recording original = sampleRecording(model, unit);
         const std::string first = write(original, order, "01-02-2024");
 
@@ -401,12 +404,13 @@ TEST(DataFileWrite, RecordDatesAndTimesAreThoseOfTheClock) {
   std::vector<test::TestRecord> records;
   for (uint32_t v : values) records.push_back({v, {}});
   const Recording rec = test::recordingFromRecords(d, records);
-  for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
+  for (DateOrder order : {DateOrder::MonthDayYear, DateOrder::DayMonthYear, DateOrder::YearMonthDay}) {
     const std::vector<std::string> lines = recordLines(write(rec, order));
     ASSERT_EQ(lines.size(), std::size(values));
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const ClockText t = formatClockValue(values[i], order);
-      EXPECT_EQ(lines[i].substr(7, 19), std::string(t.date) + " " + t.time) << values[i] << " order " << order;
+      EXPECT_EQ(lines[i].substr(7, 19), std::string(t.date) + " " + t.time)
+          << values[i] << " order " << dateOrderText(order);
     }
   }
 }
@@ -573,7 +577,7 @@ TEST(DataFileWrite, ErrorReadingsKeepTheirCodeInEveryUnit) {
     EXPECT_EQ(write(back.recording), text);
     // The CSV shows the same codes, in every unit.
     std::string csv;
-    ASSERT_TRUE(writeCsv(csv, original, kYearMonthDay));
+    ASSERT_TRUE(writeCsv(csv, original, DateOrder::YearMonthDay));
     EXPECT_NE(csv.find(",Tair E100; RH E100; DP E100; WBT E100; CO E100; CO2 E100\r\n"), std::string::npos) << csv;
   }
 }
@@ -691,33 +695,42 @@ TEST(DataFileRead, DatesAreReadInTheOrderTheFileShows) {
     for (std::size_t i = 0; i < dates.size(); ++i) t += std::to_string(i + 1) + " " + dates[i] + " 10:00:00 1 1 1\r\n";
     return t;
   };
-  const int32_t mar5 = clockOf("2024-03-05", "10:00:00", kYearMonthDay);
-  const int32_t may3 = clockOf("2024-05-03", "10:00:00", kYearMonthDay);
-  const int32_t mar25 = clockOf("2024-03-25", "10:00:00", kYearMonthDay);
+  const int32_t mar5 = clockOf("2024-03-05", "10:00:00", DateOrder::YearMonthDay);
+  const int32_t may3 = clockOf("2024-05-03", "10:00:00", DateOrder::YearMonthDay);
+  const int32_t mar25 = clockOf("2024-03-25", "10:00:00", DateOrder::YearMonthDay);
   struct Case {
     const char* name;
     std::string text;
-    int given;
+    DateOrder given;
     std::vector<int32_t> clocks;
   };
   const Case cases[] = {
-      {"year first, read as day first", fileWith("x", {"2024-03-05", "2024-03-25"}), kDayMonthYear, {mar5, mar25}},
-      {"year first, read as month first", fileWith("x", {"2024-03-05"}), kMonthDayYear, {mar5}},
-      {"day first shown by a later record", fileWith("x", {"05-03-2024", "25-03-2024"}), kMonthDayYear, {mar5, mar25}},
+      {"year first, read as day first",
+       fileWith("x", {"2024-03-05", "2024-03-25"}),
+       DateOrder::DayMonthYear,
+       {mar5, mar25}},
+      {"year first, read as month first", fileWith("x", {"2024-03-05"}), DateOrder::MonthDayYear, {mar5}},
+      {"day first shown by a later record",
+       fileWith("x", {"05-03-2024", "25-03-2024"}),
+       DateOrder::MonthDayYear,
+       {mar5, mar25}},
       {"month first shown by a later record",
        fileWith("x", {"03-05-2024", "03-25-2024"}),
-       kDayMonthYear,
+       DateOrder::DayMonthYear,
        {mar5, mar25}},
-      {"day first shown by line 2", fileWith("15-03-2024", {"05-03-2024"}), kMonthDayYear, {mar5}},
-      {"month first shown by line 2", fileWith("03-15-2024", {"05-03-2024"}), kDayMonthYear, {may3}},
+      {"day first shown by line 2", fileWith("15-03-2024", {"05-03-2024"}), DateOrder::MonthDayYear, {mar5}},
+      {"month first shown by line 2", fileWith("03-15-2024", {"05-03-2024"}), DateOrder::DayMonthYear, {may3}},
       {"the records go before line 2",
        fileWith("2024-03-15", {"05-03-2024", "25-03-2024"}),
-       kYearMonthDay,
+       DateOrder::YearMonthDay,
        {mar5, mar25}},
-      {"left open: the given order", fileWith("x", {"05-03-2024"}), kDayMonthYear, {mar5}},
-      {"left open: the given order, month first", fileWith("01-02-2024", {"05-03-2024"}), kMonthDayYear, {may3}},
+      {"left open: the given order", fileWith("x", {"05-03-2024"}), DateOrder::DayMonthYear, {mar5}},
+      {"left open: the given order, month first",
+       fileWith("01-02-2024", {"05-03-2024"}),
+       DateOrder::MonthDayYear,
+       {may3}},
       // The year is last, but the setting has it first: month first, the default.
-      {"year last, the setting year first", fileWith("x", {"05-03-2024"}), kYearMonthDay, {may3}},
+      {"year last, the setting year first", fileWith("x", {"05-03-2024"}), DateOrder::YearMonthDay, {may3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -730,7 +743,7 @@ TEST(DataFileRead, DatesAreReadInTheOrderTheFileShows) {
 
   // Dates of mixed orders: the first that decides wins, the others are reported.
   const DataFileRead mixed =
-      read(fileWith("x", {"05-03-2024", "25-03-2024", "2024-03-05", "03-25-2024"}), kYearMonthDay);
+      read(fileWith("x", {"05-03-2024", "25-03-2024", "2024-03-05", "03-25-2024"}), DateOrder::YearMonthDay);
   EXPECT_EQ(mixed.outcome, DataFileOutcome::PartlyUnreadable);
   EXPECT_TRUE(mixed.hasRecording());
   EXPECT_EQ(mixed.reason, "2 dates or times could not be read, the first on line 9");
@@ -861,7 +874,7 @@ TEST(DataFileRead, FilesThatCannotBeReadSayWhy) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    const DataFileRead r = readDataFileAt(c.path, kYearMonthDay);
+    const DataFileRead r = readDataFileAt(c.path, DateOrder::YearMonthDay);
     EXPECT_EQ(r.outcome, DataFileOutcome::CannotRead);
     EXPECT_FALSE(r.hasRecording());
     EXPECT_EQ(r.reason, c.reason);
@@ -871,7 +884,7 @@ TEST(DataFileRead, FilesThatCannotBeReadSayWhy) {
 }
 
 TEST(DataFileWrite, EmptyRecordingGivesSixHeaderLinesThatOpenCleanly) {
-  const std::string text = write(Recording{}, kDayMonthYear, "15-03-2024");
+  const std::string text = write(Recording{}, DateOrder::DayMonthYear, "15-03-2024");
   EXPECT_EQ(text,
             "   #99\r\nDate: 15-03-2024\r\nID= ---------\r\nSample_Rate= 00:00:01\r\nTotal_Records= 0\r\nUnit: C\r\n");
   const DataFileRead r = read(text);
@@ -928,7 +941,7 @@ TEST(DataFileRead, AMonthOfRecordsRoundTripsByteForByte) {
     r[Humidity] = 300 + i % 600;
     r[CarbonMonoxide] = i % 50;
     r[CarbonDioxide] = 400 + i % 1200;
-    b.append(clockOf("2024-01-01", "00:00:00", kYearMonthDay) + 60 * i, r);
+    b.append(clockOf("2024-01-01", "00:00:00", DateOrder::YearMonthDay) + 60 * i, r);
   }
   const Recording month = b.finish();
   const std::string text = write(month);
@@ -948,22 +961,22 @@ TEST(DataFileRead, TheDateOrderIsJudgedFromRecordsBeyondALoggersMemory) {
   std::string t = "   #96\r\nDate: x\r\nID= x\r\nSample_Rate= 00:00:01\r\nTotal_Records= 40001\r\nUnit: F\r\n";
   for (int i = 0; i < 40000; ++i) t += std::to_string(i + 1) + " 05-03-2024 10:00:00 1 1 1\r\n";
   t += "40001 25-03-2024 10:00:00 1 1 1\r\n";
-  const DataFileRead r = read(t, kMonthDayYear);
+  const DataFileRead r = read(t, DateOrder::MonthDayYear);
   ASSERT_EQ(r.outcome, DataFileOutcome::Ok) << r.reason;
-  EXPECT_EQ(r.recording.clock(0), clockOf("2024-03-05", "10:00:00", kYearMonthDay));
-  EXPECT_EQ(r.recording.clock(40000), clockOf("2024-03-25", "10:00:00", kYearMonthDay));
+  EXPECT_EQ(r.recording.clock(0), clockOf("2024-03-05", "10:00:00", DateOrder::YearMonthDay));
+  EXPECT_EQ(r.recording.clock(40000), clockOf("2024-03-25", "10:00:00", DateOrder::YearMonthDay));
 }
 
 TEST(DataFileWrite, SaveReplacesTheFileAndKeepsItsPermissions) {
   ScratchDir dir;
-  const DataFileRead r = readDataFileAt(kExamplePath, kYearMonthDay);
+  const DataFileRead r = readDataFileAt(kExamplePath, DateOrder::YearMonthDay);
   ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
   const std::string path = dir.file("out.txt");
   writeText(path, "old content");
   ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
   std::string error;
-  ASSERT_TRUE(saveDataFile(path, r.recording, kYearMonthDay, &error)) << error;
-  EXPECT_EQ(readText(path), write(r.recording, kYearMonthDay, todayDateText(kYearMonthDay)));
+  ASSERT_TRUE(saveDataFile(path, r.recording, DateOrder::YearMonthDay, &error)) << error;
+  EXPECT_EQ(readText(path), write(r.recording, DateOrder::YearMonthDay, todayDateText(DateOrder::YearMonthDay)));
   struct stat st {};
   ASSERT_EQ(::stat(path.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0640u);
@@ -978,17 +991,17 @@ TEST(DataFileWrite, FailedSaveIsReportedAndLeavesTheOldFile) {
   // A folder in the way, and a folder that does not exist: root cannot get past either.
   const std::string folder = dir.file("folder");
   std::filesystem::create_directory(folder);
-  EXPECT_FALSE(saveDataFile(folder, empty, kYearMonthDay, &error));
+  EXPECT_FALSE(saveDataFile(folder, empty, DateOrder::YearMonthDay, &error));
   EXPECT_NE(error.find(folder), std::string::npos) << error;
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   error.clear();
-  EXPECT_FALSE(saveDataFile(dir.file("no/such/dir/out.txt"), empty, kYearMonthDay, &error));
+  EXPECT_FALSE(saveDataFile(dir.file("no/such/dir/out.txt"), empty, DateOrder::YearMonthDay, &error));
   EXPECT_FALSE(error.empty());
 
   // A write that runs out of room part way (as on a full disk).
   const std::string path = dir.file("kept.txt");
   writeText(path, "the old file");
-  const DataFileRead r = readDataFileAt(kExamplePath, kYearMonthDay);
+  const DataFileRead r = readDataFileAt(kExamplePath, DateOrder::YearMonthDay);
   ASSERT_EQ(r.outcome, DataFileOutcome::Ok);
   rlimit old{};
   ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
@@ -997,7 +1010,7 @@ TEST(DataFileWrite, FailedSaveIsReportedAndLeavesTheOldFile) {
   small.rlim_cur = 100;
   ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   error.clear();
-  const bool saved = saveDataFile(path, r.recording, kYearMonthDay, &error);
+  const bool saved = saveDataFile(path, r.recording, DateOrder::YearMonthDay, &error);
   ::setrlimit(RLIMIT_FSIZE, &old);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(saved);

@@ -69,12 +69,12 @@ TEST(RecordFormats, TheFileWritersWriteWhatTheRecordingsWritersDo) {
   test::ScratchDir dir;
   test::Rows rows = {{215, 456, 0, 0, 0, 0, 812}, {32765, 457, 0, 0, 0, 0, 32767}, {-12, 0, 0, 0, 0, 0, 400}};
   const Recording recording = test::recordingOf(test::describe(97), rows, 1000);
-  const RecordWriterOptions options{kDayMonthYear, "01-06-2024", CsvOptions{';', true}};
+  const RecordWriterOptions options{DateOrder::DayMonthYear, "01-06-2024", CsvOptions{';', true}};
 
   std::string data;
-  writeDataFile(data, recording, kDayMonthYear, "01-06-2024");
+  writeDataFile(data, recording, DateOrder::DayMonthYear, "01-06-2024");
   std::string csv;
-  ASSERT_TRUE(writeCsv(csv, recording, kDayMonthYear, options.csv));
+  ASSERT_TRUE(writeCsv(csv, recording, DateOrder::DayMonthYear, options.csv));
   for (const auto& [format, expected] : {std::pair{RecordFormat::DataFile, data}, std::pair{RecordFormat::Csv, csv}}) {
     SCOPED_TRACE(recordFormatRow(format).name);
     const std::string path = dir.file(std::string("out.") + recordFormatRow(format).extension);
@@ -92,7 +92,7 @@ TEST(RecordFormats, TheFileWritersWriteWhatTheRecordingsWritersDo) {
 
   // Options the format cannot take write nothing.
   EXPECT_FALSE(saveRecording(RecordFormat::Csv, dir.file("comma.csv"), recording,
-                             RecordWriterOptions{kYearMonthDay, {}, CsvOptions{',', true}}, &why));
+                             RecordWriterOptions{DateOrder::YearMonthDay, {}, CsvOptions{',', true}}, &why));
   EXPECT_EQ(why, csvOptionsProblem(CsvOptions{',', true}));
   EXPECT_FALSE(std::filesystem::exists(dir.file("comma.csv")));
 

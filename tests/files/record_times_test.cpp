@@ -25,10 +25,10 @@ TEST(RecordTimes, TimeWordsReadAsTheClockParserReadsThem) {
       "   #96\r\nDate: 2024-03-15\r\nID= A\r\nSample_Rate= 00:00:30\r\nTotal_Records= 2\r\nUnit: F\r\n"
       "1 2024-03-14 10:00:00 70.1 612 1\r\n";
   for (const Case& c : cases) {
-    const DataFileRead r = readDataFile(header + "2 2024-03-14 " + c.time + " 70.1 612 1\r\n", kYearMonthDay);
+    const DataFileRead r = readDataFile(header + "2 2024-03-14 " + c.time + " 70.1 612 1\r\n", DateOrder::YearMonthDay);
     ASSERT_EQ(r.recording.size(), 2) << c.time;
     LoggerClock expected = 0;
-    const bool parsed = parseClockText("2024-03-14", c.time, kYearMonthDay, expected) == 0;
+    const bool parsed = parseClockText("2024-03-14", c.time, DateOrder::YearMonthDay, expected) == 0;
     EXPECT_EQ(parsed, c.readable) << c.time;
     EXPECT_EQ(r.outcome, c.readable ? DataFileOutcome::Ok : DataFileOutcome::PartlyUnreadable) << c.time;
     EXPECT_EQ(r.recording.clock(1), c.readable ? expected : 0) << c.time;

@@ -95,7 +95,7 @@ TEST_F(SettingsLookup, TheFoundFileIsReadAndThePortWrittenBackIntoIt) {
   Settings s;
   ASSERT_TRUE(readSettingsFile(path, s).fileRead);
   EXPECT_EQ(s.portNumber, 5);
-  EXPECT_EQ(s.dateOrder, 1);
+  EXPECT_EQ(s.dateOrder, DateOrder::DayMonthYear);
   s.portNumber = 7;
   writeBackSettingsAndDevicesFile(path, s);
   EXPECT_NE(readText(userFile).find("COMPortNo = 7"), std::string::npos) << readText(userFile);

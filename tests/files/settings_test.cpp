@@ -38,7 +38,7 @@ TEST_F(SettingsTest, ReadsTheExampleAndLeavesAnUnchangedFileAlone) {
   EXPECT_TRUE(r.problems.empty());
   EXPECT_EQ(settings.portNumber, 3);
   EXPECT_EQ(settings.sampleRate, 2);
-  EXPECT_EQ(settings.dateOrder, 2);
+  EXPECT_EQ(settings.dateOrder, DateOrder::YearMonthDay);
   EXPECT_EQ(settings.saveFolder, "D:\\LoggerData");
   EXPECT_EQ(settings.openFolder, "D:\\LoggerData");
 
@@ -57,13 +57,13 @@ TEST_F(SettingsTest, WritesBackAChangedPortAndSampleRateOnly) {
       "[COMPort]\nCOMPortNo = 20\nCOM5 = /dev/ttyUSB0\n\n[DataLoggerSET]\nSampleRate = 2\n\n[Extra]\nkeep = me\n");
   EXPECT_TRUE(read().empty());
   EXPECT_EQ(settings.portNumber, 20);  // taken as read; start-up checks the range
-  EXPECT_EQ(settings.dateOrder, 1);
+  EXPECT_EQ(settings.dateOrder, DateOrder::DayMonthYear);
   EXPECT_EQ(settings.portDevices[5], "/dev/ttyUSB0");
   EXPECT_EQ(settings.portDevices[6], "");  // the platform's default device
 
   settings.portNumber = 3;
   settings.sampleRate = 9;
-  settings.dateOrder = 2;  // changed during the run; [General] is never written
+  settings.dateOrder = DateOrder::YearMonthDay;  // changed during the run; [General] is never written
   EXPECT_TRUE(writeBack().empty());
   EXPECT_EQ(readText(path),
             "; hand-edited\n\n[COMPort]\nCOM5 = /dev/ttyUSB0\nCOMPortNo = 3\n\n[DataLoggerSET]\nSampleRate = 9\n\n"
@@ -156,11 +156,13 @@ TEST_F(SettingsTest, OnlyCOMPortStillRemembersThePort) {
 }
 
 TEST_F(SettingsTest, DateFormatTexts) {
-  const std::pair<const char*, int> cases[] = {{"Y-M-D", 2}, {"y-m-d", 2},      {"D-M-Y", 1}, {"d-M-y", 1},
-                                               {"M-D-Y", 0}, {"YYYY-MM-DD", 0}, {"", 0}};
+  const std::pair<const char*, DateOrder> cases[] = {
+      {"Y-M-D", DateOrder::YearMonthDay}, {"y-m-d", DateOrder::YearMonthDay}, {"D-M-Y", DateOrder::DayMonthYear},
+      {"d-M-y", DateOrder::DayMonthYear}, {"M-D-Y", DateOrder::MonthDayYear}, {"YYYY-MM-DD", DateOrder::MonthDayYear},
+      {"", DateOrder::MonthDayYear}};
   for (const auto& [text, order] : cases) {
     writeText(path, std::string("[General]\nDate Format = ") + text + "\n");
-    settings.dateOrder = 1;
+    settings.dateOrder = DateOrder::DayMonthYear;
     read();
     EXPECT_EQ(settings.dateOrder, order) << text;
   }
@@ -168,12 +170,12 @@ TEST_F(SettingsTest, DateFormatTexts) {
 
 TEST_F(SettingsTest, MissingOrUnreadableItemsKeepTheirValues) {
   writeText(path, "[General]\nDefault Unit = F\n[COMPort]\nCOMPortNo = three\n[DataLoggerSET]\nSampleRate=\n");
-  settings.dateOrder = 1;
+  settings.dateOrder = DateOrder::DayMonthYear;
   settings.saveFolder = "/kept";
   EXPECT_TRUE(read().empty());
   EXPECT_EQ(settings.portNumber, 0);
   EXPECT_EQ(settings.sampleRate, 2);
-  EXPECT_EQ(settings.dateOrder, 1);
+  EXPECT_EQ(settings.dateOrder, DateOrder::DayMonthYear);
   EXPECT_EQ(settings.saveFolder, "/kept");
   // At exit the unreadable numbers are replaced by the values in use.
   settings.portNumber = 3;
@@ -198,7 +200,7 @@ TEST_F(SettingsTest, ByteOrderMarkAndWindowsLineEnds) {
   writeText(path, "\xEF\xBB\xBF[General]\r\nDate Format=Y-M-D\r\n[COMPort]\r\nCOMPortNo=4\r\n");
   read();
   EXPECT_EQ(settings.portNumber, 4);
-  EXPECT_EQ(settings.dateOrder, 2);
+  EXPECT_EQ(settings.dateOrder, DateOrder::YearMonthDay);
   settings.portNumber = 5;
   writeBack();
   EXPECT_EQ(readText(path), "\xEF\xBB\xBF[COMPort]\r\nCOMPortNo = 5\r\n\r\n[General]\r\nDate Format=Y-M-D\r\n");

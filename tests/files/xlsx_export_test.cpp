@@ -24,7 +24,7 @@ using test::readWorkbook;
 using test::Workbook;
 
 Recording exampleFile() {
-  const DataFileRead r = readDataFileAt(std::string(DL_FIXTURES) + "/example_97_celsius.txt", kYearMonthDay);
+  const DataFileRead r = readDataFileAt(std::string(DL_FIXTURES) + "/example_97_celsius.txt", DateOrder::YearMonthDay);
   EXPECT_EQ(r.outcome, DataFileOutcome::Ok);
   return r.recording;
 }
@@ -38,7 +38,7 @@ TEST(XlsxExport, RecordsSheet) {
   test::ScratchDir dir;
   const std::string path = dir.file("example.xlsx");
   std::string error;
-  ASSERT_TRUE(saveXlsx(path, exampleFile(), kYearMonthDay, &error)) << error;
+  ASSERT_TRUE(saveXlsx(path, exampleFile(), DateOrder::YearMonthDay, &error)) << error;
   const Workbook wb = readWorkbook(dir, path);
   EXPECT_EQ(wb.sheets, (std::vector<std::string>{"Records", "Description"}));
 
@@ -108,7 +108,7 @@ TEST(XlsxExport, DescriptionSheet) {
   test::ScratchDir dir;
   const std::string path = dir.file("example.xlsx");
   std::string error;
-  ASSERT_TRUE(saveXlsx(path, exampleFile(), kDayMonthYear, &error)) << error;
+  ASSERT_TRUE(saveXlsx(path, exampleFile(), DateOrder::DayMonthYear, &error)) << error;
   const Workbook wb = readWorkbook(dir, path);
   struct Row {
     const char* label;
@@ -147,29 +147,29 @@ TEST(XlsxExport, DescriptionSheet) {
 
 TEST(XlsxExport, DateTimeFormatFollowsTheDateOrder) {
   struct Case {
-    int dateOrder;
+    DateOrder dateOrder;
     const char* format;
   };
-  const Case cases[] = {{kMonthDayYear, "mm-dd-yyyy hh:mm:ss"},
-                        {kDayMonthYear, "dd-mm-yyyy hh:mm:ss"},
-                        {kYearMonthDay, "yyyy-mm-dd hh:mm:ss"},
-                        {7, "mm-dd-yyyy hh:mm:ss"}};  // unknown orders read as month first, as elsewhere
+  const Case cases[] = {{DateOrder::MonthDayYear, "mm-dd-yyyy hh:mm:ss"},
+                        {DateOrder::DayMonthYear, "dd-mm-yyyy hh:mm:ss"},
+                        {DateOrder::YearMonthDay, "yyyy-mm-dd hh:mm:ss"},
+                        {static_cast<DateOrder>(7), "mm-dd-yyyy hh:mm:ss"}};  // unknown orders read as month first
   test::ScratchDir dir;
   const Recording recording = exampleFile();
   for (const Case& c : cases) {
-    const std::string path = dir.file("order" + std::to_string(c.dateOrder) + ".xlsx");
+    const std::string path = dir.file("order" + std::to_string(&c - cases) + ".xlsx");
     std::string error;
     ASSERT_TRUE(saveXlsx(path, recording, c.dateOrder, &error)) << error;
     const Workbook wb = readWorkbook(dir, path);
-    EXPECT_EQ(wb.at("Records!B3").format, c.format) << c.dateOrder;
-    EXPECT_NEAR(wb.at("Records!B3").number(), kFirstRecord + 30.0 / 86400.0, 1e-9) << c.dateOrder;
+    EXPECT_EQ(wb.at("Records!B3").format, c.format) << dateOrderText(c.dateOrder);
+    EXPECT_NEAR(wb.at("Records!B3").number(), kFirstRecord + 30.0 / 86400.0, 1e-9) << dateOrderText(c.dateOrder);
   }
 }
 
 // The CSV's header fields without its last, "Flags".
 std::vector<std::string> csvHeads(const Recording& recording) {
   std::string csv;
-  writeCsv(csv, recording, kYearMonthDay);
+  writeCsv(csv, recording, DateOrder::YearMonthDay);
   std::vector<std::string> heads;
   std::size_t start = 0;
   const std::size_t end = csv.find("\r\n");
@@ -191,7 +191,7 @@ TEST(XlsxExport, EveryModelHasTheCsvColumnHeads) {
       const Recording recording = test::recordingFromRecords(d, {record});
       const std::string path = dir.file("model.xlsx");
       std::string error;
-      ASSERT_TRUE(saveXlsx(path, recording, kYearMonthDay, &error)) << error;
+      ASSERT_TRUE(saveXlsx(path, recording, DateOrder::YearMonthDay, &error)) << error;
       const Workbook wb = readWorkbook(dir, path);
       const std::vector<std::string> heads = csvHeads(recording);
       char col = 'A';
@@ -224,7 +224,7 @@ TEST(XlsxExport, TextThatIsNotUtf8StillMakesAWorkbook) {
     d.id = c.id;
     const std::string path = dir.file("id.xlsx");
     std::string error;
-    ASSERT_TRUE(saveXlsx(path, test::recordingFromRecords(d, {}), kYearMonthDay, &error)) << error;
+    ASSERT_TRUE(saveXlsx(path, test::recordingFromRecords(d, {}), DateOrder::YearMonthDay, &error)) << error;
     EXPECT_EQ(readWorkbook(dir, path).at("Description!B2").value, c.shown);
   }
 }
@@ -237,7 +237,7 @@ TEST(XlsxExport, EmptyRecordingAndUnknownModel) {
   test::ScratchDir dir;
   const std::string path = dir.file("empty.xlsx");
   std::string error;
-  ASSERT_TRUE(saveXlsx(path, test::recordingFromRecords(d, {}), kYearMonthDay, &error)) << error;
+  ASSERT_TRUE(saveXlsx(path, test::recordingFromRecords(d, {}), DateOrder::YearMonthDay, &error)) << error;
   const Workbook wb = readWorkbook(dir, path);
   EXPECT_FALSE(wb.has("Records!A2"));
   EXPECT_EQ(wb.at("Description!B1").value, "unknown (code 42)");
@@ -260,7 +260,7 @@ TEST(XlsxExport, ReplacesAnOldFileOrLeavesItOnFailure) {
   const std::string folder = dir.file("taken.xlsx");
   std::filesystem::create_directory(folder);
   test::writeText(folder + "/inside.txt", "inside");
-  EXPECT_FALSE(saveXlsx(folder, recording, kYearMonthDay, &error));
+  EXPECT_FALSE(saveXlsx(folder, recording, DateOrder::YearMonthDay, &error));
   EXPECT_NE(error.find(folder), std::string::npos) << error;
   EXPECT_TRUE(std::filesystem::is_directory(folder));
   EXPECT_EQ(test::readText(folder + "/inside.txt"), "inside");
@@ -273,7 +273,7 @@ TEST(XlsxExport, ReplacesAnOldFileOrLeavesItOnFailure) {
   const std::string saved = tmpdir ? tmpdir : "";
   ::setenv("TMPDIR", dir.file("no-such-folder").c_str(), 1);
   error.clear();
-  const bool saved_ok = saveXlsx(path, recording, kYearMonthDay, &error);
+  const bool saved_ok = saveXlsx(path, recording, DateOrder::YearMonthDay, &error);
   if (tmpdir)
     ::setenv("TMPDIR", saved.c_str(), 1);
   else
@@ -283,9 +283,9 @@ TEST(XlsxExport, ReplacesAnOldFileOrLeavesItOnFailure) {
   EXPECT_EQ(test::readText(path), "old content");
 
   // An old file is replaced as a whole.
-  ASSERT_TRUE(saveXlsx(path, recording, kYearMonthDay, &error)) << error;
+  ASSERT_TRUE(saveXlsx(path, recording, DateOrder::YearMonthDay, &error)) << error;
   EXPECT_EQ(readWorkbook(dir, path).at("Records!H4").value, "E02");
-  EXPECT_FALSE(saveXlsx("", recording, kYearMonthDay, &error));
+  EXPECT_FALSE(saveXlsx("", recording, DateOrder::YearMonthDay, &error));
   EXPECT_FALSE(error.empty());
 }
 
@@ -309,11 +309,11 @@ TEST(XlsxExport, TheWriterTakesMoreRecordsThanARecordingHolds) {
   d.startClock = kFirst;
   const std::string path = dir.file("long.xlsx");
   {
-    XlsxWriter abandoned(dir.file("abandoned.xlsx"), kYearMonthDay);
+    XlsxWriter abandoned(dir.file("abandoned.xlsx"), DateOrder::YearMonthDay);
     abandoned.begin(d);
     abandoned.record(kFirst, ChannelReadings{});
   }
-  XlsxWriter writer(path, kYearMonthDay);
+  XlsxWriter writer(path, DateOrder::YearMonthDay);
   writer.begin(d);
   for (int n = 0; n < kRecords; ++n) {
     ChannelReadings readings{};

@@ -23,14 +23,14 @@ void check(bool ok, const char* what) {
   }
 }
 
-std::string written(const dl::Recording& recording, int dateOrder) {
+std::string written(const dl::Recording& recording, dl::DateOrder dateOrder) {
   std::string out;
   dl::writeDataFile(out, recording, dateOrder, "01-02-2024");
   return out;
 }
 
 // Reads one of our own files: it must always be taken as a data file.
-dl::Recording readOwn(const std::string& text, int dateOrder) {
+dl::Recording readOwn(const std::string& text, dl::DateOrder dateOrder) {
   dl::DataFileRead r = dl::readDataFile(text, dateOrder);
   check(r.hasRecording(), "own file refused");
   return std::move(r.recording);
@@ -39,7 +39,7 @@ dl::Recording readOwn(const std::string& text, int dateOrder) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  const int dateOrder = static_cast<int>(size % 3);
+  const dl::DateOrder dateOrder = dl::kDateOrders[size % 3];
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
   const dl::DataFileRead r = dl::readDataFile(bytes, dateOrder);

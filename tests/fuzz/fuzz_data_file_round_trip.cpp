@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   d.id.clear();
   for (std::size_t n = in.byte() % (dl::kIdMaxLength + 1); n > 0; --n) d.id.push_back(static_cast<char>(in.byte()));
   d.sampleInterval = static_cast<int32_t>(in.u32());
-  const int dateOrder = in.byte() % 3;
+  const dl::DateOrder dateOrder = dl::kDateOrders[in.byte() % 3];
 
   dl::RecordingBuilder builder(d);
   while (in.left() && !builder.full()) {

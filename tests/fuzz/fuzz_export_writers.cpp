@@ -177,7 +177,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   dl::CsvOptions csv;
   csv.delimiter = kDelimiters[options % 4];
   csv.decimalComma = (options & 4) != 0 && csv.delimiter != ',';
-  const int dateOrder = (options >> 3) % 3;
+  const dl::DateOrder dateOrder = dl::kDateOrders[(options >> 3) % 3];
 
   dl::RecordingBuilder builder(d);
   while (in.left() && !builder.full()) {

@@ -3,10 +3,12 @@
 // Any text must give sane settings, and the written text must be a fixed point:
 // reading it and writing it again gives the same bytes, before and after the
 // write-back puts its values.
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <iterator>
 #include <vector>
 
 #include "files/ini_file.h"
@@ -39,7 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   dl::Settings settings;
   std::vector<std::string> readProblems;
   dl::readSettingsIni(ini, settings, &readProblems);
-  check(settings.dateOrder <= 2, "date order out of range");
+  check(std::find(std::begin(dl::kDateOrders), std::end(dl::kDateOrders), settings.dateOrder) !=
+            std::end(dl::kDateOrders),
+        "date order out of range");
   check(settings.saveFolder.size() <= dl::kPathMax && settings.openFolder.size() <= dl::kPathMax, "path too long");
   for (const std::string& device : settings.portDevices) check(device.size() <= dl::kPathMax, "device too long");
 

@@ -76,7 +76,7 @@ class AnalysisWindowTest : public ::testing::Test {
   void SetUp() override {
     window = std::make_unique<MainWindow>(dialogs);
     window->resize(1300, 850);
-    window->setDateOrder(2);
+    window->setDateOrder(DateOrder::YearMonthDay);
     analysis = std::make_unique<AnalysisController>(*window);
     show(roomRecording());
     window->show();

@@ -47,7 +47,7 @@ TEST(StartUp, ASettingsFileThatCannotBeUsedIsSaidOnTheStatusLine) {
   EXPECT_EQ(app.window().statusColour(), kColourRed);
   // The defaults apply (no search here: the default ports are the machine's own).
   EXPECT_EQ(app.settings().portNumber, 3);
-  EXPECT_EQ(app.settings().dateOrder, 0);
+  EXPECT_EQ(app.settings().dateOrder, DateOrder::MonthDayYear);
 }
 
 class FakePort : public SerialPort {

@@ -694,7 +694,7 @@ TEST_F(ArchiveWindowTest, ExportWritesADataFileOrCsvOfTheDownloadAsItCame) {
   const QString txt = dir.filePath("room1.txt");
   dialogs.savePaths = {txt};
   click("exportDownloadButton");
-  DataFileRead read = readDataFileAt(txt.toStdString(), kYearMonthDay);
+  DataFileRead read = readDataFileAt(txt.toStdString(), DateOrder::YearMonthDay);
   ASSERT_EQ(read.outcome, DataFileOutcome::Ok) << read.reason;
   ASSERT_EQ(read.recording.size(), 60);
   EXPECT_EQ(read.recording.description().id, "ROOM-1");
@@ -707,7 +707,7 @@ TEST_F(ArchiveWindowTest, ExportWritesADataFileOrCsvOfTheDownloadAsItCame) {
   QFile f(csv);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   std::string text;
-  ASSERT_TRUE(writeCsv(text, *expected, kYearMonthDay));
+  ASSERT_TRUE(writeCsv(text, *expected, DateOrder::YearMonthDay));
   EXPECT_EQ(f.readAll().toStdString(), text);
 
   // An existing file is replaced only when the user agrees.
@@ -745,7 +745,7 @@ TEST_F(ArchiveWindowTest, ExportPicksTheFormatByNameAndLaysCsvOutAsPreferred) {
   dialogs.savePaths = {csv};
   click("exportDownloadButton");
   std::string expected;
-  ASSERT_TRUE(writeCsv(expected, *download, kYearMonthDay, preferred));
+  ASSERT_TRUE(writeCsv(expected, *download, DateOrder::YearMonthDay, preferred));
   EXPECT_EQ(written(csv), expected);
 
   archiveWindow().setRange(from, to);
@@ -753,7 +753,7 @@ TEST_F(ArchiveWindowTest, ExportPicksTheFormatByNameAndLaysCsvOutAsPreferred) {
   dialogs.savePaths = {rangeCsv};
   click("exportRangeButton");
   expected.clear();
-  ASSERT_TRUE(writeCsv(expected, *history, kYearMonthDay, preferred));
+  ASSERT_TRUE(writeCsv(expected, *history, DateOrder::YearMonthDay, preferred));
   EXPECT_EQ(written(rangeCsv), expected);
 
   for (const char* button : {"exportDownloadButton", "exportRangeButton"}) {
@@ -797,7 +797,7 @@ TEST_F(ArchiveWindowTest, ExportOfARangeWritesTheMergedHistoryAsOneDataFile) {
   QFile f(path);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   std::string expected;
-  writeDataFile(expected, *history, kYearMonthDay, todayDateText(kYearMonthDay));
+  writeDataFile(expected, *history, DateOrder::YearMonthDay, todayDateText(DateOrder::YearMonthDay));
   EXPECT_EQ(f.readAll().toStdString(), expected);
 
   // Nothing in the range: no file.
@@ -812,7 +812,7 @@ TEST_F(ArchiveWindowTest, ExportOfARangeWritesTheMergedHistoryAsOneDataFile) {
 TEST_F(ArchiveWindowTest, ImportStoresDataFilesAndSaysWhichCouldNotBeRead) {
   const auto saved = [&](const QString& name, const Recording& r) {
     std::string error;
-    EXPECT_TRUE(saveDataFile(dir.filePath(name).toStdString(), r, kYearMonthDay, &error)) << error;
+    EXPECT_TRUE(saveDataFile(dir.filePath(name).toStdString(), r, DateOrder::YearMonthDay, &error)) << error;
     return dir.filePath(name);
   };
   // ROOM-1 again, overlapping what the archive holds by 10 records; a new logger.

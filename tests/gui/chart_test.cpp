@@ -82,7 +82,7 @@ class ChartTest : public ::testing::Test {
 
   Recording recording;
   AxisScaling scaling;
-  int dateOrder = kYearMonthDay;
+  DateOrder dateOrder = DateOrder::YearMonthDay;
   QLabel dateLabel;
   ChartView chart;
 };
@@ -390,14 +390,14 @@ TEST_F(ChartTest, SingleRecordIsOnePointInTheMiddleAndNothingOfTheRecordingBefor
 // the chart computes must still reach it, in every date order.
 TEST(ChartDateLabel, ShowsTheDateInTheSettingsOrderAfterEveryRedraw) {
   struct Case {
-    int order;
+    DateOrder order;
     const char* empty;
     const char* withRecords;
   };
   const Case cases[] = {
-      {kMonthDayYear, "[01-01-2000]", "[03-19-2024]"},
-      {kDayMonthYear, "[01-01-2000]", "[19-03-2024]"},
-      {kYearMonthDay, "[2000-01-01]", "[2024-03-19]"},
+      {DateOrder::MonthDayYear, "[01-01-2000]", "[03-19-2024]"},
+      {DateOrder::DayMonthYear, "[01-01-2000]", "[19-03-2024]"},
+      {DateOrder::YearMonthDay, "[2000-01-01]", "[2024-03-19]"},
   };
   for (const Case& c : cases) {
     Recording recording;
@@ -407,22 +407,22 @@ TEST(ChartDateLabel, ShowsTheDateInTheSettingsOrderAfterEveryRedraw) {
     QObject::connect(&chart, &ChartView::axisDateLabelChanged, &label, &QLabel::setText);
     chart.bind(recording, scaling, [&c] { return c.order; });
     chart.redrawCurves(true, true, allOn());
-    EXPECT_EQ(label.text().toStdString(), c.empty) << c.order;
+    EXPECT_EQ(label.text().toStdString(), c.empty) << dateOrderText(c.order);
     chart.redrawCurves(false, true, allOn());  // a redraw without rescaling keeps it
-    EXPECT_EQ(label.text().toStdString(), c.empty) << c.order;
+    EXPECT_EQ(label.text().toStdString(), c.empty) << dateOrderText(c.order);
 
     recording = recordingOf(describe(99), {{200}, {210}}, kFirstClock, 60);
     computeChartScaling(recording, allOn(), scaling);
     chart.redrawCurves(true, true, allOn());
-    EXPECT_EQ(label.text().toStdString(), c.withRecords) << c.order;
+    EXPECT_EQ(label.text().toStdString(), c.withRecords) << dateOrderText(c.order);
 
     recording = Recording();  // cleared again, as before a download
     chart.redrawCurves(true, true, allOn());
-    EXPECT_EQ(label.text().toStdString(), c.empty) << c.order;
+    EXPECT_EQ(label.text().toStdString(), c.empty) << dateOrderText(c.order);
 
     // Record numbers have no date.
     chart.redrawCurves(true, false, allOn());
-    EXPECT_EQ(label.text().toStdString(), "") << c.order;
+    EXPECT_EQ(label.text().toStdString(), "") << dateOrderText(c.order);
   }
 }
 

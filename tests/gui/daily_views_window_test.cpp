@@ -40,7 +40,7 @@ class DailyViewsTest : public ::testing::Test {
     for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
       QSettings::setPath(f, QSettings::UserScope, dir.path());
     window = std::make_unique<MainWindow>(dialogs);
-    window->setDateOrder(2);
+    window->setDateOrder(DateOrder::YearMonthDay);
     analysis = std::make_unique<AnalysisController>(*window);
     daily = std::make_unique<DailyViewsController>(*window, dialogs, *analysis);
     recording = test::monthBoundaryRecording();

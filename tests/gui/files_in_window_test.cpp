@@ -111,7 +111,7 @@ class FilesInWindowTest : public ::testing::Test {
   QString dataFile(const QString& name, const std::string& id, int records = 3) {
     const QString path = dir.filePath(name);
     std::string error;
-    EXPECT_TRUE(saveDataFile(path.toStdString(), recordingFrom(id, records), kYearMonthDay, &error)) << error;
+    EXPECT_TRUE(saveDataFile(path.toStdString(), recordingFrom(id, records), DateOrder::YearMonthDay, &error)) << error;
     return path;
   }
   // Records downloaded and not saved.
@@ -327,7 +327,8 @@ TEST_F(FilesInWindowTest, AFileLongerThanALoggersMemoryOpensWithEveryRecordInThe
   for (int n = 0; n < kMonth; ++n) rows.push_back({200 + n % 400, 450, 0, 0, 0, 0, 800 + n % 700});
   const QString path = dir.filePath("month.txt");
   std::string error;
-  ASSERT_TRUE(saveDataFile(path.toStdString(), test::recordingOf(d, rows, march14()), kYearMonthDay, &error)) << error;
+  ASSERT_TRUE(saveDataFile(path.toStdString(), test::recordingOf(d, rows, march14()), DateOrder::YearMonthDay, &error))
+      << error;
 
   app->openFile(path);
   EXPECT_EQ(w().statusText(), "File Open OK.");

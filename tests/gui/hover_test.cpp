@@ -51,7 +51,7 @@ class HoverTest : public ::testing::Test {
     readout.setRecording(&recording);
     readout.setTimeMode(true);
     readout.setChannels({AirTemp, Humidity, CarbonDioxide});
-    readout.setDateOrder(kYearMonthDay);
+    readout.setDateOrder(DateOrder::YearMonthDay);
     plot.resize(640, 420);
     plot.xAxis->setRange(kFirstClock - 30, kFirstClock + 60 * (kRecords - 1) + 30);
     plot.yAxis->setRange(0, 100);
@@ -77,7 +77,7 @@ class HoverTest : public ::testing::Test {
     QApplication::sendEvent(&plot, &event);
   }
   std::string textOf(int record) const {
-    return numberedHoverText(recording, record, {AirTemp, Humidity, CarbonDioxide}, kYearMonthDay);
+    return numberedHoverText(recording, record, {AirTemp, Humidity, CarbonDioxide}, DateOrder::YearMonthDay);
   }
   // Dark grey pixels (the dashed line's) in the plot as drawn now, in the column at x.
   int linePixelsAt(double x) {
@@ -175,7 +175,7 @@ TEST_F(HoverTest, FollowsWhatTheWindowTellsItAfterARedraw) {
   ASSERT_EQ(readout.record(), 3);
   readout.setChannels({CarbonDioxide});
   EXPECT_EQ(readout.box()->text().toStdString(), "No. 4  2024-03-19 08:03:00\nCO2: 803 ppm");
-  readout.setDateOrder(kDayMonthYear);
+  readout.setDateOrder(DateOrder::DayMonthYear);
   EXPECT_EQ(readout.box()->text().toStdString(), "No. 4  19-03-2024 08:03:00\nCO2: 803 ppm");
   // A download adds records: the same place, a fresh text from the new recording.
   const Recording more = recordingOf(describe(99, 'F'), {{1}, {2}, {3}, {4}, {5}}, kFirstClock, 60);

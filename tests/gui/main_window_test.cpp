@@ -40,7 +40,7 @@ class WindowTest : public ::testing::Test {
  protected:
   WindowTest() {
     w.setRecording(recording);
-    w.setDateOrder(kYearMonthDay);
+    w.setDateOrder(DateOrder::YearMonthDay);
     w.startUpViews();
     // The cleared state, as the owner leaves it at start-up.
     w.showPanelFor(recording.model());
@@ -432,10 +432,10 @@ TEST_F(WindowTest, ReplacedRecordingIsListedFromTheNextRefillAndIsSafeBefore) {
 TEST_F(WindowTest, DateOrderReachesTheTableAndTheDescription) {
   fill(97, 'F', kTwoRecords);
   EXPECT_EQ(cell(0, 2).toString(), "2024-03-19");
-  w.setDateOrder(kDayMonthYear);
+  w.setDateOrder(DateOrder::DayMonthYear);
   w.showDescription();
   w.refillTable(true);
-  EXPECT_EQ(w.dateOrder(), kDayMonthYear);
+  EXPECT_EQ(w.dateOrder(), DateOrder::DayMonthYear);
   EXPECT_EQ(cell(0, 2).toString(), "19-03-2024");
   EXPECT_TRUE(w.descriptionText().contains("StartTime: 19-03-2024 08:00:00")) << w.descriptionText().toStdString();
 }

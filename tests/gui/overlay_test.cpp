@@ -85,7 +85,7 @@ class OverlayTest : public ::testing::Test {
   QString file(const QString& name, const Recording& r) {
     const QString path = dir.filePath(name);
     std::string error;
-    EXPECT_TRUE(saveDataFile(path.toStdString(), r, kYearMonthDay, &error)) << error;
+    EXPECT_TRUE(saveDataFile(path.toStdString(), r, DateOrder::YearMonthDay, &error)) << error;
     return path;
   }
   bool addThroughMenu(const QString& path) {

@@ -81,15 +81,15 @@ TEST(ChartTitleLine, NamesLoggerModelAndTheSpanInView) {
       {"between two records", false, {10.2, 10.8}, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(chartTitleLine(r, c.timeMode, c.visible, kYearMonthDay),
+    EXPECT_EQ(chartTitleLine(r, c.timeMode, c.visible, DateOrder::YearMonthDay),
               QStringLiteral("ID: GREENHOUSE   Model: 40362 (97)") + QLatin1String(c.span))
         << c.what;
   }
   // The settings' date order, and a recording without records or a model.
-  EXPECT_EQ(chartTitleLine(r, true, {t0, t0 + 60}, kDayMonthYear),
+  EXPECT_EQ(chartTitleLine(r, true, {t0, t0 + 60}, DateOrder::DayMonthYear),
             "ID: GREENHOUSE   Model: 40362 (97)   19-03-2024 08:00:00 to 19-03-2024 08:01:00");
-  EXPECT_EQ(chartTitleLine(Recording(), true, {0, 1e9}, kYearMonthDay), "ID: ---------   Model: 40364 (99)");
-  EXPECT_EQ(chartTitleLine(recordingOf(describe(0), {}), true, {0, 1e9}, kYearMonthDay),
+  EXPECT_EQ(chartTitleLine(Recording(), true, {0, 1e9}, DateOrder::YearMonthDay), "ID: ---------   Model: 40364 (99)");
+  EXPECT_EQ(chartTitleLine(recordingOf(describe(0), {}), true, {0, 1e9}, DateOrder::YearMonthDay),
             "ID: ---------   Model: unknown (code 0)");
 }
 
@@ -99,7 +99,7 @@ class PrintTest : public ::testing::Test {
   void show(const Recording& r) {
     recording = r;
     w.setRecording(recording);
-    w.setDateOrder(kYearMonthDay);
+    w.setDateOrder(DateOrder::YearMonthDay);
     w.startUpViews();
     w.showPanelFor(recording.model());
     w.showUnit(recording.description().unit);
@@ -112,7 +112,7 @@ class PrintTest : public ::testing::Test {
     QCoreApplication::processEvents();
   }
   ChartView& chart() { return *w.chart(); }
-  PrintPageText text() { return printPageText(recording, chart(), kYearMonthDay); }
+  PrintPageText text() { return printPageText(recording, chart(), DateOrder::YearMonthDay); }
   QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
 
   // Prints the page into a PDF file.
@@ -244,7 +244,7 @@ TEST_F(PrintTest, PreviewPaintsThePageAndRepaintsOnAnotherOrientation) {
 
 TEST_F(PrintTest, ChartImagesCarryTheTitleLine) {
   show(loggerRecording(300));
-  const QString title = chartTitleLine(recording, chart(), kYearMonthDay);
+  const QString title = chartTitleLine(recording, chart(), DateOrder::YearMonthDay);
   ASSERT_EQ(title, "ID: GREENHOUSE   Model: 40362 (97)   2024-03-19 08:00:00 to 2024-03-19 12:59:00");
 
   ASSERT_TRUE(saveChartImage(path("chart.png"), title, chart()));

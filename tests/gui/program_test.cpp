@@ -162,7 +162,7 @@ TEST_F(ProgramTest, DownloadFillsTheTableWithTheRecordsSent) {
   for (int r = 0; r < 1440; ++r) {
     for (int c = 4; c <= 9; ++c) {
       bool isError = false;
-      tableCellText(rec(), kYearMonthDay, r, c, &isError);
+      tableCellText(rec(), DateOrder::YearMonthDay, r, c, &isError);
       EXPECT_EQ(cellRed(r, c), isError) << r << "," << c;
       if (isError) {
         ++errorCells;
@@ -302,7 +302,7 @@ TEST_F(ProgramTest, CursorReadoutShowsThePointClicked) {
   clickPoint(AirTemp, 100);
   EXPECT_EQ(chart().readoutTicksLeft(), 3);
   ASSERT_TRUE(waitFor([&] { return !readout().isEmpty(); }, 2000));
-  EXPECT_EQ(readout(), QString::fromStdString(cursorReadoutText(rec(), AirTemp, 100, kYearMonthDay)));
+  EXPECT_EQ(readout(), QString::fromStdString(cursorReadoutText(rec(), AirTemp, 100, DateOrder::YearMonthDay)));
   EXPECT_TRUE(readout().startsWith(" Tair:100# 2024-03-14 10:40:00 ")) << readout().toStdString();
   EXPECT_TRUE(chart().cursor()->visible());
   EXPECT_EQ(chart().readout()->brush().color(), QColor(0xFF, 0xFF, 0x00));
@@ -535,7 +535,7 @@ TEST_F(ProgramTest, ExportsAndPrint) {
   dialogs.savePaths = {csv};
   w().action("actionExportCsv")->trigger();
   std::string expected;
-  writeCsv(expected, rec(), kYearMonthDay);
+  writeCsv(expected, rec(), DateOrder::YearMonthDay);
   QFile f(csv);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_EQ(f.readAll().toStdString(), expected);
@@ -547,7 +547,7 @@ TEST_F(ProgramTest, ExportsAndPrint) {
   dialogs.savePaths = {tabbed};
   w().action("actionExportCsv")->trigger();
   expected.clear();
-  writeCsv(expected, rec(), kYearMonthDay, CsvOptions{'\t', true});
+  writeCsv(expected, rec(), DateOrder::YearMonthDay, CsvOptions{'\t', true});
   EXPECT_EQ(test::readText(tabbed.toStdString()), expected);
   QSettings().remove(QStringLiteral("export"));
 

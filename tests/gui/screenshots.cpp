@@ -122,11 +122,11 @@ int main(int argc, char** argv) {
   }
   std::string error;
   const QString longFile = QDir(out).filePath("long.txt");
-  bool saved = dl::saveDataFile(longFile.toStdString(), full.finish(), dl::kYearMonthDay, &error);
+  bool saved = dl::saveDataFile(longFile.toStdString(), full.finish(), dl::DateOrder::YearMonthDay, &error);
   ok = saved && ok;
   if (saved) app.openFile(longFile);
   const QString runFile = QDir(out).filePath("run2.txt");
-  ok = dl::saveDataFile(runFile.toStdString(), second.finish(), dl::kYearMonthDay, &error) && ok;
+  ok = dl::saveDataFile(runFile.toStdString(), second.finish(), dl::DateOrder::YearMonthDay, &error) && ok;
   ok = app.overlays().addFile(runFile) && ok;
   if (QAction* align = app.window().action("actionAlignStarts")) align->trigger();
   chart.fullView();
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     third.append(static_cast<int32_t>(start + 2 * 86400u + 60u * static_cast<uint32_t>(i)), r);
   }
   const QString thirdFile = QDir(out).filePath("run3.txt");
-  ok = dl::saveDataFile(thirdFile.toStdString(), third.finish(), dl::kYearMonthDay, &error) && ok;
+  ok = dl::saveDataFile(thirdFile.toStdString(), third.finish(), dl::DateOrder::YearMonthDay, &error) && ok;
   ok = app.overlays().addFile(thirdFile) && ok;
   chart.replot();
   QApplication::sendEvent(&chart, &move);
@@ -171,7 +171,7 @@ int main(int argc, char** argv) {
     eleven.append(static_cast<int32_t>(start + 600u * static_cast<uint32_t>(i)), r);
   }
   const QString elevenFile = QDir(out).filePath("eleven_days.txt");
-  ok = dl::saveDataFile(elevenFile.toStdString(), eleven.finish(), dl::kYearMonthDay, &error) && ok;
+  ok = dl::saveDataFile(elevenFile.toStdString(), eleven.finish(), dl::DateOrder::YearMonthDay, &error) && ok;
   app.openFile(elevenFile);
   chart.replot();
   QTest::qWait(50);

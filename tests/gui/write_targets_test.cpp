@@ -119,7 +119,7 @@ class WriteTargets : public ::testing::Test {
     d.id = "GREENHOUSE";
     recording = test::recordingOf(d, rows, 764150400, 60);
     w.setRecording(recording);
-    w.setDateOrder(kYearMonthDay);
+    w.setDateOrder(DateOrder::YearMonthDay);
     w.startUpViews();
     w.showPanelFor(recording.model());
     w.redrawChart(true);
@@ -138,12 +138,15 @@ class WriteTargets : public ::testing::Test {
   // Every writer of the program, each writing the recording (or its history).
   std::vector<NamedWriter> writers() {
     ChartView& chart = *w.chart();
-    const QString title = chartTitleLine(recording, chart, kYearMonthDay);
+    const QString title = chartTitleLine(recording, chart, DateOrder::YearMonthDay);
     const auto qpath = [](const std::string& path) { return QFile::decodeName(path.c_str()); };
     return {
-        {"data file", [&](const std::string& p, std::string* why) { return saveDataFile(p, recording, 0, why); }},
-        {"CSV", [&](const std::string& p, std::string* why) { return saveCsv(p, recording, 0, CsvOptions{}, why); }},
-        {"workbook", [&](const std::string& p, std::string* why) { return saveXlsx(p, recording, 0, why); }},
+        {"data file", [&](const std::string& p,
+                          std::string* why) { return saveDataFile(p, recording, DateOrder::MonthDayYear, why); }},
+        {"CSV", [&](const std::string& p,
+                    std::string* why) { return saveCsv(p, recording, DateOrder::MonthDayYear, CsvOptions{}, why); }},
+        {"workbook",
+         [&](const std::string& p, std::string* why) { return saveXlsx(p, recording, DateOrder::MonthDayYear, why); }},
         {"report",
          [&, qpath](const std::string& p, std::string* why) {
            ReportRequest request;
@@ -155,7 +158,7 @@ class WriteTargets : public ::testing::Test {
            QPrinter printer(QPrinter::ScreenResolution);
            printer.setOutputFormat(QPrinter::PdfFormat);
            printer.setOutputFileName(qpath(p));
-           return printChartPage(printer, printPageText(recording, chart, kYearMonthDay), chart);
+           return printChartPage(printer, printPageText(recording, chart, DateOrder::YearMonthDay), chart);
          }},
         {"chart image (PNG)",
          [&, qpath, title](const std::string& p, std::string* why) {
@@ -172,8 +175,8 @@ class WriteTargets : public ::testing::Test {
          }},
         {"archive export in the window",
          [&](const std::string& p, std::string* why) {
-           const HistoryExportOutcome done =
-               exportHistory(*archive, "GREENHOUSE", 97, kHistoryFirstClock, kHistoryLastClock, p, kYearMonthDay);
+           const HistoryExportOutcome done = exportHistory(*archive, "GREENHOUSE", 97, kHistoryFirstClock,
+                                                           kHistoryLastClock, p, DateOrder::YearMonthDay);
            if (why) *why = done.why;
            return done.written;
          }},
@@ -269,9 +272,9 @@ TEST_F(WriteTargets, AnArchiveIsNeverOpenedOnWhatIsNoRegularFile) {
 TEST_F(WriteTargets, TheWindowSaysWhyAFileWasNotWritten) {
   const std::string data = scratch.file("greenhouse.txt");
   std::string error;
-  ASSERT_TRUE(saveDataFile(data, recording, kYearMonthDay, &error)) << error;
+  ASSERT_TRUE(saveDataFile(data, recording, DateOrder::YearMonthDay, &error)) << error;
   WindowSessionView view(w);
-  Session session(view, kYearMonthDay);
+  Session session(view, DateOrder::YearMonthDay);
   ASSERT_EQ(session.openFile(data), DataFileOutcome::Ok);
   const Settings settings;
   FileCommandContext c{session, settings, w, dialogs};

@@ -445,7 +445,7 @@ TEST_F(SettingCommands, ClockSendsThePcTimeReadInMonthDayYearOrder) {
   h.link->syncClock();
   h.tick();
   LoggerClock expected = 0;
-  ASSERT_EQ(parseClockText("03-14-2024", "09:30:15", kMonthDayYear, expected), 0);
+  ASSERT_EQ(parseClockText("03-14-2024", "09:30:15", DateOrder::MonthDayYear, expected), 0);
   uint8_t frame[kCommandBufferSize];
   buildClockFrame(static_cast<uint32_t>(expected), frame);
   ASSERT_EQ(h.port.written.size(), 1u);

@@ -9,13 +9,13 @@ namespace dl {
 namespace {
 
 // The texts as printf makes them from the calendar fields.
-std::string printedDate(uint32_t value, int order) {
+std::string printedDate(uint32_t value, DateOrder order) {
   int y, mo, d, h, mi, s;
   splitClockValue(value, y, mo, d, h, mi, s);
   char buf[32];
-  if (order == kYearMonthDay)
+  if (order == DateOrder::YearMonthDay)
     std::snprintf(buf, sizeof buf, "%4d-%02d-%02d", y, mo, d);
-  else if (order == kDayMonthYear)
+  else if (order == DateOrder::DayMonthYear)
     std::snprintf(buf, sizeof buf, "%02d-%02d-%4d", d, mo, y);
   else
     std::snprintf(buf, sizeof buf, "%02d-%02d-%4d", mo, d, y);
@@ -43,7 +43,7 @@ std::string writtenTime(uint32_t value) {
 // Across the whole calendar, forwards and then backwards (a day already passed
 // must not keep the text of the last one), in every order.
 TEST(ClockTextWriter, MatchesTheCalendarEverywhere) {
-  for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
+  for (DateOrder order : {DateOrder::MonthDayYear, DateOrder::DayMonthYear, DateOrder::YearMonthDay}) {
     ClockTextWriter w(order);
     int mismatches = 0;
     for (uint32_t v = 0; v <= kClockDecodeLimit - 7919; v += 7919) {
@@ -54,15 +54,15 @@ TEST(ClockTextWriter, MatchesTheCalendarEverywhere) {
     }
     for (uint32_t v = kClockDecodeLimit; v >= 86400u * 40; v -= 86400u * 37 + 11)
       if (writtenDate(w, v) != printedDate(v, order)) ++mismatches;
-    EXPECT_EQ(mismatches, 0) << "order " << order;
+    EXPECT_EQ(mismatches, 0) << "order " << dateOrderText(order);
   }
 }
 
 TEST(ClockTextWriter, DayChangesAndValuesPastTheCalendar) {
   LoggerClock v = 0;
-  ASSERT_EQ(parseClockText("2023-12-31", "23:59:59", kYearMonthDay, v), 0);
+  ASSERT_EQ(parseClockText("2023-12-31", "23:59:59", DateOrder::YearMonthDay, v), 0);
   const uint32_t lastSecondOf2023 = static_cast<uint32_t>(v);
-  ASSERT_EQ(parseClockText("2024-02-28", "23:59:59", kYearMonthDay, v), 0);
+  ASSERT_EQ(parseClockText("2024-02-28", "23:59:59", DateOrder::YearMonthDay, v), 0);
   const uint32_t beforeLeapDay = static_cast<uint32_t>(v);
   struct Case {
     uint32_t value;
@@ -83,7 +83,7 @@ TEST(ClockTextWriter, DayChangesAndValuesPastTheCalendar) {
       {UINT32_MAX, "2100-12-31", "31-12-2100", "12-31-2100", "23:59:59"},
       {lastSecondOf2023 + 61, "2024-01-01", "01-01-2024", "01-01-2024", "00:01:00"},
   };
-  ClockTextWriter ymd(kYearMonthDay), dmy(kDayMonthYear), mdy(kMonthDayYear);
+  ClockTextWriter ymd(DateOrder::YearMonthDay), dmy(DateOrder::DayMonthYear), mdy(DateOrder::MonthDayYear);
   for (const Case& c : cases) {
     EXPECT_EQ(writtenDate(ymd, c.value), c.ymd) << c.value;
     EXPECT_EQ(writtenDate(dmy, c.value), c.dmy) << c.value;

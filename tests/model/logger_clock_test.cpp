@@ -10,38 +10,38 @@ namespace {
 struct ParseCase {
   const char* date;
   const char* time;
-  int order;
+  DateOrder order;
   int result;
   uint32_t value;
 };
 
 TEST(LoggerClock, ParsesAndRejects) {
   const ParseCase cases[] = {
-      {"2000-01-01", "00:00:00", kYearMonthDay, 0, 0},
-      {"2000-03-01", "00:00:00", kYearMonthDay, 0, 5184000},
-      {"2004-02-29", "12:30:15", kYearMonthDay, 0, 131373015},
-      {"2011-10-25", "12:00:00", kYearMonthDay, 0, 372859200},
-      {"25-10-2011", "12:00:00", kDayMonthYear, 0, 372859200},
-      {"10-25-2011", "12:00:00", kMonthDayYear, 0, 372859200},
-      {"2099-12-31", "23:59:59", kYearMonthDay, 0, 3155759999u},
-      {"2000-02-29", "00:00:00", kYearMonthDay, 0, 5097600},
-      {"--2011--10-25-extra", "::12:00:00", kYearMonthDay, 0, 372859200},
-      {"2001-02-29", "00:00:00", kYearMonthDay, -1, 0},
-      {"1999-12-31", "00:00:00", kYearMonthDay, -1, 0},
-      {"2100-01-01", "00:00:00", kYearMonthDay, -1, 0},
-      {"2011-13-01", "00:00:00", kYearMonthDay, -1, 0},
-      {"2011-10-00", "00:00:00", kYearMonthDay, -1, 0},
-      {"2011-10", "00:00:00", kYearMonthDay, -1, 0},
-      {"2011-+10-01", "00:00:00", kYearMonthDay, -1, 0},
-      {"99999999999-10-01", "00:00:00", kYearMonthDay, -1, 0},
-      {"2011-10-25", "24:00:00", kYearMonthDay, -2, 0},
-      {"2011-10-25", "23:59:60", kYearMonthDay, -2, 0},
-      {"2011-10-25", "23:60:00", kYearMonthDay, -2, 0},
-      {"2011-10-25", "12:00", kYearMonthDay, -2, 0},
-      {"2011-10-25", "12:00:+5", kYearMonthDay, -2, 0},
-      {"2011-10-25", "", kYearMonthDay, -2, 0},
-      {"2011-10-25", "9999999999:00:00", kYearMonthDay, -2, 0},
-      {"", "00:00:00", kYearMonthDay, -1, 0},
+      {"2000-01-01", "00:00:00", DateOrder::YearMonthDay, 0, 0},
+      {"2000-03-01", "00:00:00", DateOrder::YearMonthDay, 0, 5184000},
+      {"2004-02-29", "12:30:15", DateOrder::YearMonthDay, 0, 131373015},
+      {"2011-10-25", "12:00:00", DateOrder::YearMonthDay, 0, 372859200},
+      {"25-10-2011", "12:00:00", DateOrder::DayMonthYear, 0, 372859200},
+      {"10-25-2011", "12:00:00", DateOrder::MonthDayYear, 0, 372859200},
+      {"2099-12-31", "23:59:59", DateOrder::YearMonthDay, 0, 3155759999u},
+      {"2000-02-29", "00:00:00", DateOrder::YearMonthDay, 0, 5097600},
+      {"--2011--10-25-extra", "::12:00:00", DateOrder::YearMonthDay, 0, 372859200},
+      {"2001-02-29", "00:00:00", DateOrder::YearMonthDay, -1, 0},
+      {"1999-12-31", "00:00:00", DateOrder::YearMonthDay, -1, 0},
+      {"2100-01-01", "00:00:00", DateOrder::YearMonthDay, -1, 0},
+      {"2011-13-01", "00:00:00", DateOrder::YearMonthDay, -1, 0},
+      {"2011-10-00", "00:00:00", DateOrder::YearMonthDay, -1, 0},
+      {"2011-10", "00:00:00", DateOrder::YearMonthDay, -1, 0},
+      {"2011-+10-01", "00:00:00", DateOrder::YearMonthDay, -1, 0},
+      {"99999999999-10-01", "00:00:00", DateOrder::YearMonthDay, -1, 0},
+      {"2011-10-25", "24:00:00", DateOrder::YearMonthDay, -2, 0},
+      {"2011-10-25", "23:59:60", DateOrder::YearMonthDay, -2, 0},
+      {"2011-10-25", "23:60:00", DateOrder::YearMonthDay, -2, 0},
+      {"2011-10-25", "12:00", DateOrder::YearMonthDay, -2, 0},
+      {"2011-10-25", "12:00:+5", DateOrder::YearMonthDay, -2, 0},
+      {"2011-10-25", "", DateOrder::YearMonthDay, -2, 0},
+      {"2011-10-25", "9999999999:00:00", DateOrder::YearMonthDay, -2, 0},
+      {"", "00:00:00", DateOrder::YearMonthDay, -1, 0},
   };
   for (const ParseCase& c : cases) {
     LoggerClock out = 12345;
@@ -54,23 +54,23 @@ TEST(LoggerClock, ParsesAndRejects) {
 TEST(LoggerClock, FormatsInEveryDateOrder) {
   struct Case {
     uint32_t value;
-    int order;
+    DateOrder order;
     const char* date;
     const char* time;
   };
   const Case cases[] = {
-      {0, kYearMonthDay, "2000-01-01", "00:00:00"},
-      {372859200, kYearMonthDay, "2011-10-25", "12:00:00"},
-      {372859200, kDayMonthYear, "25-10-2011", "12:00:00"},
-      {372859200, kMonthDayYear, "10-25-2011", "12:00:00"},
-      {31 * 86400 - 1 + 1, kYearMonthDay, "2000-02-01", "00:00:00"},
-      {59 * 86400 - 1 + 1, kYearMonthDay, "2000-02-29", "00:00:00"},
-      {3155759999u, kYearMonthDay, "2099-12-31", "23:59:59"},
-      {90, kYearMonthDay, "2000-01-01", "00:01:30"},
+      {0, DateOrder::YearMonthDay, "2000-01-01", "00:00:00"},
+      {372859200, DateOrder::YearMonthDay, "2011-10-25", "12:00:00"},
+      {372859200, DateOrder::DayMonthYear, "25-10-2011", "12:00:00"},
+      {372859200, DateOrder::MonthDayYear, "10-25-2011", "12:00:00"},
+      {31 * 86400 - 1 + 1, DateOrder::YearMonthDay, "2000-02-01", "00:00:00"},
+      {59 * 86400 - 1 + 1, DateOrder::YearMonthDay, "2000-02-29", "00:00:00"},
+      {3155759999u, DateOrder::YearMonthDay, "2099-12-31", "23:59:59"},
+      {90, DateOrder::YearMonthDay, "2000-01-01", "00:01:30"},
       // The last decodable second, and values past it, which show as that second.
-      {3187295999u, kYearMonthDay, "2100-12-31", "23:59:59"},
-      {3187296000u, kYearMonthDay, "2100-12-31", "23:59:59"},
-      {0xFFFFFFFFu, kDayMonthYear, "31-12-2100", "23:59:59"},
+      {3187295999u, DateOrder::YearMonthDay, "2100-12-31", "23:59:59"},
+      {3187296000u, DateOrder::YearMonthDay, "2100-12-31", "23:59:59"},
+      {0xFFFFFFFFu, DateOrder::DayMonthYear, "31-12-2100", "23:59:59"},
   };
   for (const Case& c : cases) {
     const ClockText t = formatClockValue(c.value, c.order);
@@ -80,7 +80,7 @@ TEST(LoggerClock, FormatsInEveryDateOrder) {
 }
 
 TEST(LoggerClock, RoundTripsEveryOrder) {
-  for (int order : {kMonthDayYear, kDayMonthYear, kYearMonthDay}) {
+  for (DateOrder order : {DateOrder::MonthDayYear, DateOrder::DayMonthYear, DateOrder::YearMonthDay}) {
     for (uint32_t v = 0; v < 3155760000u; v += 7777777u) {
       const ClockText t = formatClockValue(v, order);
       LoggerClock back = 0;
@@ -102,10 +102,10 @@ TEST(LoggerClock, DayCountAndNumberText) {
 }
 
 TEST(LoggerClock, TodayInEveryOrder) {
-  EXPECT_EQ(reorderDate(kMonthDayYear, "03-15-2024"), "03-15-2024");
-  EXPECT_EQ(reorderDate(kDayMonthYear, "03-15-2024"), "15-03-2024");
-  EXPECT_EQ(reorderDate(kYearMonthDay, "03-15-2024"), "2024-03-15");
-  EXPECT_EQ(todayDateText(kYearMonthDay).size(), 10u);
+  EXPECT_EQ(reorderDate(DateOrder::MonthDayYear, "03-15-2024"), "03-15-2024");
+  EXPECT_EQ(reorderDate(DateOrder::DayMonthYear, "03-15-2024"), "15-03-2024");
+  EXPECT_EQ(reorderDate(DateOrder::YearMonthDay, "03-15-2024"), "2024-03-15");
+  EXPECT_EQ(todayDateText(DateOrder::YearMonthDay).size(), 10u);
 }
 
 }  // namespace

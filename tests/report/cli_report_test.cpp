@@ -42,7 +42,7 @@ class CliReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(saveDataFile(data, roomRecording(120), kYearMonthDay, &error)) << error;
+    ASSERT_TRUE(saveDataFile(data, roomRecording(120), DateOrder::YearMonthDay, &error)) << error;
     test::writeText(settings, "[General]\nDate Format = Y-M-D\n");
   }
 
@@ -106,7 +106,7 @@ TEST_F(CliReportTest, WindowLimitsAndTitleShapeTheReport) {
 TEST_F(CliReportTest, RecordTableRunsOnNumberedPagesWithItsHeaderOnEach) {
   const int records = 400;
   std::string error;
-  ASSERT_TRUE(saveDataFile(data, roomRecording(records), kYearMonthDay, &error)) << error;
+  ASSERT_TRUE(saveDataFile(data, roomRecording(records), DateOrder::YearMonthDay, &error)) << error;
   const CliRun r = run({"report", data, "-o", dir.file("t.pdf"), "--table"});
   ASSERT_EQ(r.status, 0) << r.err;
   const QString file = pdf("t.pdf");

@@ -37,7 +37,8 @@ TEST(HeatMapDrawing, CellsTakeTheColourOfTheirMeanOrSayWhyTheyHaveNone) {
   image.fill(Qt::white);
   {
     QPainter painter(&image);
-    drawHeatMap(painter, QRectF(QPointF(0, 0), size), grid, scale, {QStringLiteral("CO2"), QStringLiteral("ppm"), 2});
+    drawHeatMap(painter, QRectF(QPointF(0, 0), size), grid, scale,
+                {QStringLiteral("CO2"), QStringLiteral("ppm"), DateOrder::YearMonthDay});
   }
   const HeatMapLayout layout = heatMapLayout(grid, QRectF(QPointF(0, 0), size));
   ASSERT_GE(layout.cellWidth, 10);
@@ -68,7 +69,7 @@ class CliHeatMapTest : public ::testing::Test {
     const Recording r = test::monthBoundaryRecording();
     LoggerDescription d = r.description();
     d.announcedCount = r.size();  // a file read whole
-    ASSERT_TRUE(saveDataFile(data, test::withDescription(r, d), kYearMonthDay, &error)) << error;
+    ASSERT_TRUE(saveDataFile(data, test::withDescription(r, d), DateOrder::YearMonthDay, &error)) << error;
     test::writeText(settings, "[General]\nDate Format = D-M-Y\n");
   }
   CliRun run(const std::vector<std::string>& args) { return test::runWithSettings(DL_CLI, settings, args, dir); }

@@ -86,7 +86,7 @@ TEST(RecordingSlice, KeepsTheDescriptionAndTheRecordsOfTheRange) {
 
 TEST(RecordTableText, LinesInAlignedColumnsWithTheErrorReadingsMarked) {
   const Recording recording = tenRecords('F');
-  RecordTableText table(recording, kYearMonthDay, {2, 9});
+  RecordTableText table(recording, DateOrder::YearMonthDay, {2, 9});
   EXPECT_EQ(table.header().toStdString(),
             "No.        Date      Time  Tair (F)  RH (%)  DP (F)  WBT (F)  CO (ppm)  CO2 (ppm)");
   ASSERT_EQ(table.rows(), 8);
@@ -102,7 +102,7 @@ TEST(RecordTableText, LinesInAlignedColumnsWithTheErrorReadingsMarked) {
   for (int row = 0; row < table.rows(); ++row) EXPECT_EQ(table.line(row).size(), table.header().size()) << row;
   // Wider numbers widen their column for every line.
   const Recording wide = test::recordingWith(CarbonDioxide, {5, 12345}, 97);
-  RecordTableText all(wide, kYearMonthDay, {0, 1});
+  RecordTableText all(wide, DateOrder::YearMonthDay, {0, 1});
   EXPECT_EQ(all.line(0).size(), all.line(1).size());
   EXPECT_TRUE(all.line(0).endsWith("    5"));
 }
@@ -181,7 +181,7 @@ TEST(ReportChart, DrawsTheRangeOnlyWithEveryLimitOnTheChart) {
                                      {Humidity, LimitDirection::Above, 70}};
   std::vector<LimitResult> results;
   for (const Limit& l : limits) results.push_back(evaluateLimit(r, {2, 7}, l));
-  const PaperChart chart = recordsChart(r, {2, 7}, results, kYearMonthDay);
+  const PaperChart chart = recordsChart(r, {2, 7}, results, DateOrder::YearMonthDay);
   const double t0 = static_cast<uint32_t>(kFirstClock);
   EXPECT_DOUBLE_EQ(chart.xLower, t0 + 120);
   EXPECT_DOUBLE_EQ(chart.xUpper, t0 + 420);
@@ -211,7 +211,7 @@ TEST(PaperChartLayout, LimitNamesStandStackedBesideThePlotNeverOverEachOtherOrTh
                                      {AirTemp, LimitDirection::Above, 21.4}};
   std::vector<LimitResult> results;
   for (const Limit& l : limits) results.push_back(evaluateLimit(r, {0, 9}, l));
-  const PaperChart chart = recordsChart(r, {0, 9}, results, kYearMonthDay);
+  const PaperChart chart = recordsChart(r, {0, 9}, results, DateOrder::YearMonthDay);
   QPdfWriter writer(QStringLiteral("/dev/null"));
   writer.setResolution(96);
   for (const QRectF area : {QRectF(0, 0, 700, 420), QRectF(20, 30, 400, 160)}) {

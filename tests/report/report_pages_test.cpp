@@ -45,7 +45,7 @@ class ReportPagesTest : public ::testing::Test {
   // The report of `recording` with `extra` arguments, as text; empty on failure.
   QString report(const Recording& recording, const std::vector<std::string>& extra = {}) {
     std::string error;
-    if (!saveDataFile(data, recording, kYearMonthDay, &error)) return {};
+    if (!saveDataFile(data, recording, DateOrder::YearMonthDay, &error)) return {};
     std::vector<std::string> args = {"report", data, "-o", dir.file("r.pdf")};
     args.insert(args.end(), extra.begin(), extra.end());
     const CliRun r = test::runWithSettings(DL_CLI, settings, args, dir);
@@ -158,7 +158,7 @@ TEST_F(ReportPagesTest, ADecayIsFittedAndItsMethodSaid) {
       << text.toStdString();
 
   std::string error;
-  ASSERT_TRUE(saveDataFile(data, modelRecording(98, 60), kYearMonthDay, &error));
+  ASSERT_TRUE(saveDataFile(data, modelRecording(98, 60), DateOrder::YearMonthDay, &error));
   const CliRun alone =
       test::runWithSettings(DL_CLI, settings, {"report", data, "-o", dir.file("x.pdf"), "--outdoor", "400"}, dir);
   EXPECT_EQ(alone.status, 2) << alone.err;

@@ -49,7 +49,7 @@ class ReportWindowTest : public ::testing::Test {
   }
   void openRoom() {
     std::string error;
-    ASSERT_TRUE(saveDataFile(dir.filePath("room.txt").toStdString(), roomRecording(), kYearMonthDay, &error));
+    ASSERT_TRUE(saveDataFile(dir.filePath("room.txt").toStdString(), roomRecording(), DateOrder::YearMonthDay, &error));
     app->openFile(dir.filePath("room.txt"));
     ASSERT_EQ(app->session().recording().size(), 120);
   }
@@ -130,8 +130,8 @@ TEST_F(ReportWindowTest, TheUserGivesTitleSiteAndNoteAndTheComparedRecordingsCom
   d.id = "ROOM-8";
   const QString other = dir.filePath("other.txt");
   std::string error;
-  ASSERT_TRUE(
-      saveDataFile(other.toStdString(), test::recordingOf(d, rows, kFirstClock + 86400, 60), kYearMonthDay, &error));
+  ASSERT_TRUE(saveDataFile(other.toStdString(), test::recordingOf(d, rows, kFirstClock + 86400, 60),
+                           DateOrder::YearMonthDay, &error));
   dialogs.openPaths = {other};
   app->window().action("actionAddToChart")->trigger();
   ASSERT_EQ(app->overlays().overlays().size(), 1);

@@ -65,7 +65,7 @@ class SurveyPdfTest : public ::testing::Test {
     }
     const std::string path = dir.file(name);
     std::string error;
-    EXPECT_TRUE(saveDataFile(path, b.finish(), kYearMonthDay, &error)) << error;
+    EXPECT_TRUE(saveDataFile(path, b.finish(), DateOrder::YearMonthDay, &error)) << error;
     return path;
   }
 };

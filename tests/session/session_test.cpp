@@ -40,7 +40,7 @@ Recording downloaded(int records) {
 class SessionTest : public ::testing::Test {
  protected:
   RecordingSessionView view;
-  Session session{view, kYearMonthDay};
+  Session session{view, DateOrder::YearMonthDay};
   test::ScratchDir dir;
 
   // A download arrives, as the link reports it.
@@ -191,7 +191,7 @@ TEST_F(SessionTest, SaveWritesTheFileTakesItsNameAndReports) {
             (std::vector<std::string>{"source present " + path, "description", "status blue Save file completed.",
                                       "chart rescaled", "table filled"}));
   // What was saved reads back as the same records.
-  Session other(view, kYearMonthDay);
+  Session other(view, DateOrder::YearMonthDay);
   ASSERT_EQ(other.openFile(path), DataFileOutcome::Ok);
   ASSERT_EQ(other.recording().size(), 3);
   EXPECT_EQ(other.recording().reading(AirTemp, 2), 702);

@@ -41,7 +41,7 @@ TEST(SimStartClock, AgreesWithTheProgramsClockParser) {
     cfg.start = t;
     const std::string text = t;
     LoggerClock expected = 0;
-    ASSERT_EQ(parseClockText(text.substr(0, 10), text.substr(11), kYearMonthDay, expected), 0) << t;
+    ASSERT_EQ(parseClockText(text.substr(0, 10), text.substr(11), DateOrder::YearMonthDay, expected), 0) << t;
     EXPECT_EQ(simStartClock(cfg), static_cast<uint32_t>(expected)) << t;
   }
 }

@@ -19,7 +19,7 @@ constexpr double kDay = 86400;
 
 double clockOf(const char* date, const char* time = "00:00:00") {
   LoggerClock clock = 0;
-  EXPECT_EQ(parseClockText(date, time, kYearMonthDay, clock), 0);
+  EXPECT_EQ(parseClockText(date, time, DateOrder::YearMonthDay, clock), 0);
   return static_cast<uint32_t>(clock);
 }
 
@@ -82,10 +82,10 @@ TEST(ClockTicksTest, TicksFallOnMidnightsMondaysAndFirstsOfTheMonth) {
   ASSERT_EQ(months.label, ClockTickLabel::Month);
   std::vector<std::string> labels;
   for (double tick : months.ticks) {
-    const ClockText text = formatClockValue(static_cast<uint32_t>(tick), kYearMonthDay);
+    const ClockText text = formatClockValue(static_cast<uint32_t>(tick), DateOrder::YearMonthDay);
     EXPECT_STREQ(text.time, "00:00:00");
     EXPECT_STREQ(text.date + 8, "01") << text.date;
-    labels.push_back(clockTickLabel(tick, months, kYearMonthDay));
+    labels.push_back(clockTickLabel(tick, months, DateOrder::YearMonthDay));
   }
   EXPECT_EQ(labels.front(), "2024-03");
   EXPECT_EQ(labels[1], "2024-05");
@@ -96,26 +96,26 @@ TEST(ClockTicksTest, LabelsSayTheTimeTheDateOrTheMonthInTheDateOrder) {
   const double tick = clockOf("2024-03-14", "14:30:05");
   struct Case {
     double span;
-    int dateOrder;
+    DateOrder dateOrder;
     const char* label;
   };
   const Case cases[] = {
-      {50, kYearMonthDay, "14:30:05"},
-      {3600, kYearMonthDay, "14:30"},
-      {3 * kDay, kYearMonthDay, "14:30\n2024-03-14"},
-      {3 * kDay, kDayMonthYear, "14:30\n14-03-2024"},
-      {11 * kDay, kMonthDayYear, "03-14-2024"},
-      {400 * kDay, kYearMonthDay, "2024-03"},
-      {400 * kDay, kDayMonthYear, "03-2024"},
-      {400 * kDay, kMonthDayYear, "03-2024"},
+      {50, DateOrder::YearMonthDay, "14:30:05"},
+      {3600, DateOrder::YearMonthDay, "14:30"},
+      {3 * kDay, DateOrder::YearMonthDay, "14:30\n2024-03-14"},
+      {3 * kDay, DateOrder::DayMonthYear, "14:30\n14-03-2024"},
+      {11 * kDay, DateOrder::MonthDayYear, "03-14-2024"},
+      {400 * kDay, DateOrder::YearMonthDay, "2024-03"},
+      {400 * kDay, DateOrder::DayMonthYear, "03-2024"},
+      {400 * kDay, DateOrder::MonthDayYear, "03-2024"},
   };
   for (const Case& c : cases) {
     const ClockTicks t = chooseClockTicks(tick - c.span / 2, tick + c.span / 2, 8);
     EXPECT_EQ(clockTickLabel(tick, t, c.dateOrder), c.label) << "span " << c.span;
   }
   const ClockTicks t = chooseClockTicks(0, 100, 8);
-  EXPECT_EQ(clockTickLabel(-10, t, kYearMonthDay), "");
-  EXPECT_EQ(clockTickLabel(5e9, t, kYearMonthDay), "");
+  EXPECT_EQ(clockTickLabel(-10, t, DateOrder::YearMonthDay), "");
+  EXPECT_EQ(clockTickLabel(5e9, t, DateOrder::YearMonthDay), "");
 }
 
 TEST(ClockTicksTest, NoTicksForAnEmptySpanAndABoundForAnyRoom) {

@@ -22,7 +22,7 @@ using test::TestRecord;
 
 int32_t clockOf(const char* date, const char* time) {
   LoggerClock clock = 0;
-  EXPECT_EQ(parseClockText(date, time, kYearMonthDay, clock), 0);
+  EXPECT_EQ(parseClockText(date, time, DateOrder::YearMonthDay, clock), 0);
   return clock;
 }
 
@@ -65,31 +65,32 @@ TEST(HoverTextTest, DateTimeAndEachChannelShownWithItsUnit) {
   const LoggerClock clock = clockOf("2008-05-17", "13:04:05");
   for (const Case& c : cases) {
     const Recording r = recordingOf(describe(c.model, c.unit), {c.row}, clock);
-    EXPECT_EQ(hoverText(r, 0, c.channels, kYearMonthDay), std::string("2008-05-17 13:04:05") + c.text)
+    EXPECT_EQ(hoverText(r, 0, c.channels, DateOrder::YearMonthDay), std::string("2008-05-17 13:04:05") + c.text)
         << "model " << c.model << " unit " << c.unit;
   }
 }
 
 TEST(HoverTextTest, DateInTheSettingsOrderForTheRecordAsked) {
   const Recording r = recordingOf(describe(99, 'F'), {{700}, {701}, {702}}, clockOf("2008-05-17", "23:59:00"), 60);
-  EXPECT_EQ(hoverText(r, 1, {AirTemp}, kYearMonthDay), "2008-05-18 00:00:00\nTair: 70.1 \u00B0F");
-  EXPECT_EQ(hoverText(r, 2, {AirTemp}, kDayMonthYear), "18-05-2008 00:01:00\nTair: 70.2 \u00B0F");
-  EXPECT_EQ(hoverText(r, 0, {AirTemp}, kMonthDayYear), "05-17-2008 23:59:00\nTair: 70.0 \u00B0F");
+  EXPECT_EQ(hoverText(r, 1, {AirTemp}, DateOrder::YearMonthDay), "2008-05-18 00:00:00\nTair: 70.1 \u00B0F");
+  EXPECT_EQ(hoverText(r, 2, {AirTemp}, DateOrder::DayMonthYear), "18-05-2008 00:01:00\nTair: 70.2 \u00B0F");
+  EXPECT_EQ(hoverText(r, 0, {AirTemp}, DateOrder::MonthDayYear), "05-17-2008 23:59:00\nTair: 70.0 \u00B0F");
 }
 
 TEST(HoverTextTest, NothingForARecordNotHeld) {
   const Recording r = recordingOf(describe(99), {{700}});
-  EXPECT_EQ(hoverText(r, -1, {AirTemp}, kYearMonthDay), "");
-  EXPECT_EQ(hoverText(r, 1, {AirTemp}, kYearMonthDay), "");
-  EXPECT_EQ(hoverText(Recording{}, 0, {AirTemp}, kYearMonthDay), "");
+  EXPECT_EQ(hoverText(r, -1, {AirTemp}, DateOrder::YearMonthDay), "");
+  EXPECT_EQ(hoverText(r, 1, {AirTemp}, DateOrder::YearMonthDay), "");
+  EXPECT_EQ(hoverText(Recording{}, 0, {AirTemp}, DateOrder::YearMonthDay), "");
 }
 
 TEST(HoverTextTest, TheTablesRecordNumberHeadsTheCurrentRecordingsLines) {
   const Recording r = recordingOf(describe(99, 'F'), {{700}, {701}, {702}}, clockOf("2008-05-17", "23:59:00"), 60);
-  EXPECT_EQ(numberedHoverText(r, 0, {AirTemp}, kYearMonthDay), "No. 1  2008-05-17 23:59:00\nTair: 70.0 \u00B0F");
-  EXPECT_EQ(numberedHoverText(r, 2, {}, kDayMonthYear), "No. 3  18-05-2008 00:01:00");
-  EXPECT_EQ(numberedHoverText(r, 3, {AirTemp}, kYearMonthDay), "");
-  EXPECT_EQ(numberedHoverText(r, -1, {AirTemp}, kYearMonthDay), "");
+  EXPECT_EQ(numberedHoverText(r, 0, {AirTemp}, DateOrder::YearMonthDay),
+            "No. 1  2008-05-17 23:59:00\nTair: 70.0 \u00B0F");
+  EXPECT_EQ(numberedHoverText(r, 2, {}, DateOrder::DayMonthYear), "No. 3  18-05-2008 00:01:00");
+  EXPECT_EQ(numberedHoverText(r, 3, {AirTemp}, DateOrder::YearMonthDay), "");
+  EXPECT_EQ(numberedHoverText(r, -1, {AirTemp}, DateOrder::YearMonthDay), "");
 }
 
 TEST(HoverTextTest, UnitsOfEveryChannel) {

@@ -23,7 +23,7 @@ std::string written(TableCellWriter& w, int record, int column, bool* isError = 
 
 int32_t clockOf(const char* date, const char* time) {
   LoggerClock v = 0;
-  EXPECT_EQ(parseClockText(date, time, kYearMonthDay, v), 0) << date << " " << time;
+  EXPECT_EQ(parseClockText(date, time, DateOrder::YearMonthDay, v), 0) << date << " " << time;
   return v;
 }
 
@@ -34,21 +34,21 @@ TEST(TableCellWriter, RecordsAcrossMidnightAndTheYear) {
   const Recording r =
       recordingOf(describe(96), Rows(4, std::vector<int32_t>{700}), clockOf("2023-12-31", "23:20:00"), 20 * 60);
   struct Case {
-    int order;
+    DateOrder order;
     const char* dates[4];
   };
   const Case cases[] = {
-      {kYearMonthDay, {"2023-12-31", "2023-12-31", "2024-01-01", "2024-01-01"}},
-      {kDayMonthYear, {"31-12-2023", "31-12-2023", "01-01-2024", "01-01-2024"}},
-      {kMonthDayYear, {"12-31-2023", "12-31-2023", "01-01-2024", "01-01-2024"}},
+      {DateOrder::YearMonthDay, {"2023-12-31", "2023-12-31", "2024-01-01", "2024-01-01"}},
+      {DateOrder::DayMonthYear, {"31-12-2023", "31-12-2023", "01-01-2024", "01-01-2024"}},
+      {DateOrder::MonthDayYear, {"12-31-2023", "12-31-2023", "01-01-2024", "01-01-2024"}},
   };
   const char* times[4] = {"23:20:00", "23:40:00", "00:00:00", "00:20:00"};
   for (const Case& c : cases) {
     TableCellWriter w(r, c.order);
     for (int i = 0; i < 4; ++i) {
-      EXPECT_EQ(written(w, i, 2), c.dates[i]) << "order " << c.order << " record " << i;
-      EXPECT_EQ(written(w, i, 3), times[i]) << "order " << c.order << " record " << i;
-      EXPECT_EQ(tableCellText(r, c.order, i, 2), c.dates[i]) << "order " << c.order << " record " << i;
+      EXPECT_EQ(written(w, i, 2), c.dates[i]) << "order " << dateOrderText(c.order) << " record " << i;
+      EXPECT_EQ(written(w, i, 3), times[i]) << "order " << dateOrderText(c.order) << " record " << i;
+      EXPECT_EQ(tableCellText(r, c.order, i, 2), c.dates[i]) << "order " << dateOrderText(c.order) << " record " << i;
     }
     // Back to the first day after the second.
     EXPECT_EQ(written(w, 0, 2), c.dates[0]);
@@ -65,7 +65,7 @@ TEST(TableCellWriter, ValueTextsAreThoseOfPrintf) {
   for (int32_t raw : raws) rows.push_back({raw, raw, raw, raw, 0, raw, raw});
   const Recording fahrenheit = recordingOf(describe(99, 'F'), rows);
   const Recording celsius = recordingOf(describe(99, 'C'), rows);
-  TableCellWriter wf(fahrenheit, kYearMonthDay), wc(celsius, kYearMonthDay);
+  TableCellWriter wf(fahrenheit, DateOrder::YearMonthDay), wc(celsius, DateOrder::YearMonthDay);
   for (int i = 0; i < static_cast<int>(raws.size()); ++i) {
     const int32_t raw = raws[static_cast<std::size_t>(i)];
     char tenths[48], whole[48], tenthsC[48];
@@ -82,18 +82,18 @@ TEST(TableCellWriter, ValueTextsAreThoseOfPrintf) {
     EXPECT_EQ(written(wc, i, 4), error ? code : tenthsC) << raw;
     EXPECT_EQ(written(wc, i, 6), error ? code : tenthsC) << raw;
     EXPECT_EQ(written(wc, i, 9), error ? code : whole) << raw;
-    EXPECT_EQ(tableCellText(celsius, kYearMonthDay, i, 4), written(wc, i, 4)) << raw;
+    EXPECT_EQ(tableCellText(celsius, DateOrder::YearMonthDay, i, 4), written(wc, i, 4)) << raw;
   }
 }
 
 TEST(TableCellWriter, CellsTheTableLeavesEmpty) {
   const Recording r = recordingOf(describe(96), {{700}, {701}});
-  TableCellWriter w(r, kYearMonthDay);
+  TableCellWriter w(r, DateOrder::YearMonthDay);
   EXPECT_EQ(written(w, 1, 1), "2  ");
   for (int column : {0, 5, 6, 7, 10, 11, -1}) EXPECT_EQ(written(w, 0, column), "") << column;
   for (int record : {-1, 2}) EXPECT_EQ(written(w, record, 1), "") << record;
   const Recording none = recordingOf(describe(96), {});
-  TableCellWriter empty(none, kYearMonthDay);
+  TableCellWriter empty(none, DateOrder::YearMonthDay);
   EXPECT_EQ(written(empty, 0, 2), "");
 }
 

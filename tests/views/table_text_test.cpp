@@ -37,7 +37,8 @@ TEST(TableTextTest, ValueTexts) {
   };
   for (const Case& c : cases) {
     bool isError = !c.error;
-    EXPECT_EQ(tableCellText(oneRecord(97, c.unit, c.column, c.raw), kYearMonthDay, 0, c.column, &isError), c.text)
+    EXPECT_EQ(tableCellText(oneRecord(97, c.unit, c.column, c.raw), DateOrder::YearMonthDay, 0, c.column, &isError),
+              c.text)
         << "column " << c.column << " raw " << c.raw;
     EXPECT_EQ(isError, c.error) << "column " << c.column << " raw " << c.raw;
   }
@@ -45,15 +46,15 @@ TEST(TableTextTest, ValueTexts) {
 
 TEST(TableTextTest, RecordNumberDateAndTime) {
   LoggerClock clock = 0;
-  ASSERT_EQ(parseClockText("2008-05-17", "13:04:05", kYearMonthDay, clock), 0);
+  ASSERT_EQ(parseClockText("2008-05-17", "13:04:05", DateOrder::YearMonthDay, clock), 0);
   const Recording r = recordingOf(describe(96), {{700}}, clock);
-  EXPECT_EQ(tableCellText(r, kYearMonthDay, 0, 1), "1  ");
-  EXPECT_EQ(tableCellText(r, kYearMonthDay, 0, 2), "2008-05-17");
-  EXPECT_EQ(tableCellText(r, kDayMonthYear, 0, 2), "17-05-2008");
-  EXPECT_EQ(tableCellText(r, kMonthDayYear, 0, 2), "05-17-2008");
-  EXPECT_EQ(tableCellText(r, kMonthDayYear, 0, 3), "13:04:05");
+  EXPECT_EQ(tableCellText(r, DateOrder::YearMonthDay, 0, 1), "1  ");
+  EXPECT_EQ(tableCellText(r, DateOrder::YearMonthDay, 0, 2), "2008-05-17");
+  EXPECT_EQ(tableCellText(r, DateOrder::DayMonthYear, 0, 2), "17-05-2008");
+  EXPECT_EQ(tableCellText(r, DateOrder::MonthDayYear, 0, 2), "05-17-2008");
+  EXPECT_EQ(tableCellText(r, DateOrder::MonthDayYear, 0, 3), "13:04:05");
   const Recording full = recordingOf(describe(96), Rows(kMaxRecords, std::vector<int32_t>{700}));
-  EXPECT_EQ(tableCellText(full, kYearMonthDay, kMaxRecords - 1, 1), "32000  ");
+  EXPECT_EQ(tableCellText(full, DateOrder::YearMonthDay, kMaxRecords - 1, 1), "32000  ");
 }
 
 TEST(TableTextTest, ColumnsFollowTheModelsChannels) {
@@ -65,7 +66,8 @@ TEST(TableTextTest, ColumnsFollowTheModelsChannels) {
       const auto ch = static_cast<std::size_t>(tableColumnChannel(column));
       const bool expected = column <= 3 || m.recorded[ch] || m.computed[ch];
       EXPECT_EQ(tableColumnFilled(m.code, column), expected) << m.code << " column " << column;
-      EXPECT_EQ(tableCellText(r, kYearMonthDay, 0, column).empty(), !expected) << m.code << " column " << column;
+      EXPECT_EQ(tableCellText(r, DateOrder::YearMonthDay, 0, column).empty(), !expected)
+          << m.code << " column " << column;
     }
   }
   // The models as their users know them.
@@ -88,10 +90,10 @@ TEST(TableTextTest, ColumnsFollowTheModelsChannels) {
 TEST(TableTextTest, RowsBeyondTheRecordsHeldAreBlank) {
   const Recording r = oneRecord(97, 'C');
   bool isError = true;
-  EXPECT_EQ(tableCellText(r, kYearMonthDay, 1, 1, &isError), "");
+  EXPECT_EQ(tableCellText(r, DateOrder::YearMonthDay, 1, 1, &isError), "");
   EXPECT_FALSE(isError);
-  EXPECT_EQ(tableCellText(r, kYearMonthDay, -1, 4), "");
-  EXPECT_EQ(tableCellText(Recording{}, kYearMonthDay, 0, 1), "");
+  EXPECT_EQ(tableCellText(r, DateOrder::YearMonthDay, -1, 4), "");
+  EXPECT_EQ(tableCellText(Recording{}, DateOrder::YearMonthDay, 0, 1), "");
 }
 
 }  // namespace

@@ -287,13 +287,13 @@ TEST(XAxis, SwitchWithoutSampleIntervalChangesNothing) {
 
 TEST(XAxis, DateLabelNamesTheFirstVisibleDay) {
   LoggerClock clock = 0;
-  ASSERT_EQ(parseClockText("2024-03-14", "23:59:59", kYearMonthDay, clock), 0);
-  EXPECT_EQ(axisDateLabel(true, clock + 0.9, kYearMonthDay), "[2024-03-14]");
-  EXPECT_EQ(axisDateLabel(true, clock + 1.0, kYearMonthDay), "[2024-03-15]");
-  EXPECT_EQ(axisDateLabel(true, clock, kDayMonthYear), "[14-03-2024]");
-  EXPECT_EQ(axisDateLabel(true, -500, kYearMonthDay), "[2000-01-01]");
-  EXPECT_EQ(axisDateLabel(true, 1e12, kYearMonthDay).front(), '[');
-  EXPECT_EQ(axisDateLabel(false, clock, kYearMonthDay), "");
+  ASSERT_EQ(parseClockText("2024-03-14", "23:59:59", DateOrder::YearMonthDay, clock), 0);
+  EXPECT_EQ(axisDateLabel(true, clock + 0.9, DateOrder::YearMonthDay), "[2024-03-14]");
+  EXPECT_EQ(axisDateLabel(true, clock + 1.0, DateOrder::YearMonthDay), "[2024-03-15]");
+  EXPECT_EQ(axisDateLabel(true, clock, DateOrder::DayMonthYear), "[14-03-2024]");
+  EXPECT_EQ(axisDateLabel(true, -500, DateOrder::YearMonthDay), "[2000-01-01]");
+  EXPECT_EQ(axisDateLabel(true, 1e12, DateOrder::YearMonthDay).front(), '[');
+  EXPECT_EQ(axisDateLabel(false, clock, DateOrder::YearMonthDay), "");
 }
 
 // ---- zoom history ----
@@ -495,7 +495,7 @@ TEST(ChannelCurve, NoRecordsNoPoints) {
 // record 0 the other channels.
 Recording readoutRecording(char unit, int32_t tairOf12) {
   LoggerClock start = 0;
-  EXPECT_EQ(parseClockText("2008-05-17", "14:30:00", kYearMonthDay, start), 0);
+  EXPECT_EQ(parseClockText("2008-05-17", "14:30:00", DateOrder::YearMonthDay, start), 0);
   //         Tair  RH   DP     WBT    Tduct CO CO2  Vel
   Rows rows{{0, 456, 32731, 32667, 0, 7, 850, 25}};
   rows.resize(12, std::vector<int32_t>{});
@@ -505,24 +505,25 @@ Recording readoutRecording(char unit, int32_t tairOf12) {
 
 TEST(CursorReadout, TextByChannel) {
   const Recording s = readoutRecording('F', 234);
-  EXPECT_EQ(cursorReadoutText(s, AirTemp, 12, kYearMonthDay), " Tair:12# 2008-05-17 14:30:00 23.4F");
-  EXPECT_EQ(cursorReadoutText(s, Humidity, 0, kYearMonthDay), " RH:0# 2008-05-17 14:30:00 45.6%");
-  EXPECT_EQ(cursorReadoutText(s, CarbonDioxide, 0, kYearMonthDay), " CO2:0# 2008-05-17 14:30:00 850ppm");
-  EXPECT_EQ(cursorReadoutText(s, CarbonMonoxide, 0, kYearMonthDay), " CO:0# 2008-05-17 14:30:00 7ppm");
-  EXPECT_EQ(cursorReadoutText(s, AirVelocity, 0, kYearMonthDay), " Vel:0# 2008-05-17 14:30:00 2.5m/s");
-  EXPECT_EQ(cursorReadoutText(s, DewPoint, 0, kYearMonthDay), " DP:0# 2008-05-17 14:30:00 E36");
-  EXPECT_EQ(cursorReadoutText(s, WetBulb, 0, kYearMonthDay), " WBT:0# 2008-05-17 14:30:00 E100");
-  EXPECT_EQ(cursorReadoutText(s, Humidity, 0, kDayMonthYear), " RH:0# 17-05-2008 14:30:00 45.6%");
+  EXPECT_EQ(cursorReadoutText(s, AirTemp, 12, DateOrder::YearMonthDay), " Tair:12# 2008-05-17 14:30:00 23.4F");
+  EXPECT_EQ(cursorReadoutText(s, Humidity, 0, DateOrder::YearMonthDay), " RH:0# 2008-05-17 14:30:00 45.6%");
+  EXPECT_EQ(cursorReadoutText(s, CarbonDioxide, 0, DateOrder::YearMonthDay), " CO2:0# 2008-05-17 14:30:00 850ppm");
+  EXPECT_EQ(cursorReadoutText(s, CarbonMonoxide, 0, DateOrder::YearMonthDay), " CO:0# 2008-05-17 14:30:00 7ppm");
+  EXPECT_EQ(cursorReadoutText(s, AirVelocity, 0, DateOrder::YearMonthDay), " Vel:0# 2008-05-17 14:30:00 2.5m/s");
+  EXPECT_EQ(cursorReadoutText(s, DewPoint, 0, DateOrder::YearMonthDay), " DP:0# 2008-05-17 14:30:00 E36");
+  EXPECT_EQ(cursorReadoutText(s, WetBulb, 0, DateOrder::YearMonthDay), " WBT:0# 2008-05-17 14:30:00 E100");
+  EXPECT_EQ(cursorReadoutText(s, Humidity, 0, DateOrder::DayMonthYear), " RH:0# 17-05-2008 14:30:00 45.6%");
   const Recording c = readoutRecording('c', 212);
-  EXPECT_EQ(cursorReadoutText(c, AirTemp, 12, kYearMonthDay), " Tair:12# 2008-05-17 14:30:00 -6.0c");
+  EXPECT_EQ(cursorReadoutText(c, AirTemp, 12, DateOrder::YearMonthDay), " Tair:12# 2008-05-17 14:30:00 -6.0c");
 }
 
 TEST(CursorReadout, NothingOutsideTheRecordsOrChannels) {
   const Recording s = readoutRecording('F', 234);
-  for (int index : {13, -1, kMaxRecords}) EXPECT_EQ(cursorReadoutText(s, AirTemp, index, kYearMonthDay), "") << index;
-  EXPECT_EQ(cursorReadoutText(s, -1, 0, kYearMonthDay), "");
-  EXPECT_EQ(cursorReadoutText(s, kChannelCount, 0, kYearMonthDay), "");
-  EXPECT_EQ(cursorReadoutText(Recording{}, AirTemp, 0, kYearMonthDay), "");
+  for (int index : {13, -1, kMaxRecords})
+    EXPECT_EQ(cursorReadoutText(s, AirTemp, index, DateOrder::YearMonthDay), "") << index;
+  EXPECT_EQ(cursorReadoutText(s, -1, 0, DateOrder::YearMonthDay), "");
+  EXPECT_EQ(cursorReadoutText(s, kChannelCount, 0, DateOrder::YearMonthDay), "");
+  EXPECT_EQ(cursorReadoutText(Recording{}, AirTemp, 0, DateOrder::YearMonthDay), "");
 }
 
 // ---- overlays ----
@@ -584,11 +585,11 @@ TEST(ChartOverlays, LabelIsTheIdAndTheFirstRecordsDateAndTime) {
   d.id = "  ROOM-7 ";
   const int32_t start = static_cast<int32_t>((dayNumber(2024, 3, 10) - 1) * 86400u + 8 * 3600u);
   const Recording r = recordingOf(d, {{1}}, start);
-  EXPECT_EQ(overlayLabel(r, kYearMonthDay), "ROOM-7 from 2024-03-10 08:00:00");
-  EXPECT_EQ(overlayLabel(r, kDayMonthYear), "ROOM-7 from 10-03-2024 08:00:00");
+  EXPECT_EQ(overlayLabel(r, DateOrder::YearMonthDay), "ROOM-7 from 2024-03-10 08:00:00");
+  EXPECT_EQ(overlayLabel(r, DateOrder::DayMonthYear), "ROOM-7 from 10-03-2024 08:00:00");
   d.id = "   ";
-  EXPECT_EQ(overlayLabel(recordingOf(d, {{1}}, start), kYearMonthDay), "from 2024-03-10 08:00:00");
-  EXPECT_EQ(overlayLabel(Recording(), kYearMonthDay), "---------");
+  EXPECT_EQ(overlayLabel(recordingOf(d, {{1}}, start), DateOrder::YearMonthDay), "from 2024-03-10 08:00:00");
+  EXPECT_EQ(overlayLabel(Recording(), DateOrder::YearMonthDay), "---------");
 }
 
 }  // namespace

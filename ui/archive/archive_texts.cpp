@@ -15,7 +15,7 @@ namespace {
 // daylight-saving gap or overlap moves a value.
 QDateTime clockEpoch() { return QDateTime(QDate(2000, 1, 1), QTime(0, 0), QTimeZone::utc()); }
 
-QString clockText(LoggerClock clock, int dateOrder) {
+QString clockText(LoggerClock clock, DateOrder dateOrder) {
   const ClockText t = formatClockValue(clock, dateOrder);
   return QString::fromLatin1(t.date) + QLatin1Char(' ') + QString::fromLatin1(t.time);
 }
@@ -49,7 +49,7 @@ QString downloadSourceName(const std::string& id, int64_t number) {
   return QStringLiteral("Archive: logger %1, download %2").arg(QString::fromStdString(id).trimmed()).arg(number);
 }
 
-QString historySourceName(const std::string& id, LoggerClock fromClock, LoggerClock toClock, int dateOrder) {
+QString historySourceName(const std::string& id, LoggerClock fromClock, LoggerClock toClock, DateOrder dateOrder) {
   return QStringLiteral("Archive: logger %1, %2 to %3")
       .arg(QString::fromStdString(id).trimmed(), clockText(fromClock, dateOrder), clockText(toClock, dateOrder));
 }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "archive/archive.h"
+#include "model/logger_clock.h"
 
 namespace dl {
 
@@ -27,7 +28,7 @@ QString archiveDamagedText(const QString& location, const QString& checked);
 QString modelText(int32_t model);
 // The name a recording from the archive is shown under.
 QString downloadSourceName(const std::string& id, int64_t number);
-QString historySourceName(const std::string& id, LoggerClock fromClock, LoggerClock toClock, int dateOrder);
+QString historySourceName(const std::string& id, LoggerClock fromClock, LoggerClock toClock, DateOrder dateOrder);
 
 // Logger clock values (seconds from 2000-01-01, the logger's local time) as
 // date-times without a time zone, and back, clamped to what a clock value holds.

@@ -37,15 +37,15 @@ void setCell(QTableWidget* t, int row, int column, const QString& text, bool num
   t->setItem(row, column, item);
 }
 
-QString clockText(LoggerClock clock, int dateOrder) {
+QString clockText(LoggerClock clock, DateOrder dateOrder) {
   const ClockText c = formatClockValue(clock, dateOrder);
   return QString::fromLatin1(c.date) + QLatin1Char(' ') + QString::fromLatin1(c.time);
 }
 
-QString editFormat(int dateOrder) {
+QString editFormat(DateOrder dateOrder) {
   switch (dateOrder) {
-    case kMonthDayYear: return QStringLiteral("MM-dd-yyyy HH:mm:ss");
-    case kDayMonthYear: return QStringLiteral("dd-MM-yyyy HH:mm:ss");
+    case DateOrder::MonthDayYear: return QStringLiteral("MM-dd-yyyy HH:mm:ss");
+    case DateOrder::DayMonthYear: return QStringLiteral("dd-MM-yyyy HH:mm:ss");
     default: return QStringLiteral("yyyy-MM-dd HH:mm:ss");
   }
 }

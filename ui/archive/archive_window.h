@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "model/logger_clock.h"
 
 class QDateTimeEdit;
 class QLabel;
@@ -25,7 +26,7 @@ class ArchiveWindow : public QDialog {
  public:
   explicit ArchiveWindow(QWidget* parent = nullptr);
 
-  void setDateOrder(int dateOrder) { dateOrder_ = dateOrder; }
+  void setDateOrder(DateOrder dateOrder) { dateOrder_ = dateOrder; }
   // Which archive is shown ("the archive at …"), and what went wrong reading it
   // (empty hides the line).
   void showLocation(const QString& text);
@@ -66,7 +67,7 @@ class ArchiveWindow : public QDialog {
   void updateButtons();
   void requestForDownload(void (ArchiveWindow::*signal)(qint64));
 
-  int dateOrder_ = 0;
+  DateOrder dateOrder_ = DateOrder::MonthDayYear;
   std::vector<LoggerSummary> loggerRows_;
   std::vector<DownloadSummary> downloadRows_;
   QLabel* location_ = nullptr;

@@ -10,6 +10,7 @@
 #include <QString>
 #include <functional>
 
+#include "model/logger_clock.h"
 #include "views/axis_scaling.h"
 #include "views/panel_layout.h"
 
@@ -28,8 +29,8 @@ class ChartAxes : public QObject {
 
   // The maps the gas and velocity axes follow by (the caller's; null for none).
   void setScaling(const AxisScaling* scaling) { scaling_ = scaling; }
-  void setDateOrder(std::function<int()> dateOrder) { dateOrder_ = std::move(dateOrder); }
-  int dateOrder() const { return dateOrder_(); }
+  void setDateOrder(std::function<DateOrder()> dateOrder) { dateOrder_ = std::move(dateOrder); }
+  DateOrder dateOrder() const { return dateOrder_(); }
 
   QCPAxis* gas() const { return gas_; }
   QCPAxis* velocity() const { return velocity_; }
@@ -75,7 +76,7 @@ class ChartAxes : public QObject {
 
   QCustomPlot& plot_;
   const AxisScaling* scaling_ = nullptr;
-  std::function<int()> dateOrder_ = [] { return 0; };
+  std::function<DateOrder()> dateOrder_ = [] { return DateOrder::MonthDayYear; };
   QCPAxis* gas_ = nullptr;
   QCPAxis* velocity_ = nullptr;
   QSharedPointer<ClockAxisTicker> clockTicker_;

@@ -39,7 +39,7 @@ ChartView::ChartView(QWidget* parent) : QCustomPlot(parent) {
 
 ChartView::~ChartView() = default;
 
-void ChartView::bind(const Recording& recording, const AxisScaling& scaling, std::function<int()> dateOrder) {
+void ChartView::bind(const Recording& recording, const AxisScaling& scaling, std::function<DateOrder()> dateOrder) {
   recording_ = &recording;
   scaling_ = &scaling;
   axes_->setScaling(&scaling);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 
+#include "model/logger_clock.h"
 #include "model/recording.h"
 #include "views/chart_overlays.h"
 #include "views/axis_scaling.h"
@@ -37,7 +38,7 @@ class ChartView : public QCustomPlot {
   // What the chart draws from; set once before the first drawing. The recording
   // and the scaling are the caller's and must outlive the chart (or be
   // replaced).
-  void bind(const Recording& recording, const AxisScaling& scaling, std::function<int()> dateOrder);
+  void bind(const Recording& recording, const AxisScaling& scaling, std::function<DateOrder()> dateOrder);
   // The recording drawn from now on; nothing is redrawn until told.
   void setRecording(const Recording& recording) { recording_ = &recording; }
   // Recordings drawn over the current one (the caller's, kept alive or

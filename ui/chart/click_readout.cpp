@@ -69,7 +69,7 @@ std::optional<int> ClickReadout::placeAt(const QPointF& pixel, const ChartCurves
 }
 
 void ClickReadout::refresh(bool readoutSwitchOn, bool chartActive, const Recording* recording,
-                           const ChartCurves& curves, int dateOrder) {
+                           const ChartCurves& curves, DateOrder dateOrder) {
   if (ticks_ == 0) return;
   --ticks_;
   if (!chartActive || !readoutSwitchOn) {

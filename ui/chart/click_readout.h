@@ -10,6 +10,7 @@
 
 #include <optional>
 
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -31,7 +32,7 @@ class ClickReadout {
   std::optional<int> placeAt(const QPointF& pixel, const ChartCurves& curves);
   // One timer tick.
   void refresh(bool readoutSwitchOn, bool chartActive, const Recording* recording, const ChartCurves& curves,
-               int dateOrder);
+               DateOrder dateOrder);
   // Takes the text away and the cursor off its point, before the curves are
   // cleared.
   void clear();

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "model/logger_clock.h"
 #include "views/clock_ticks.h"
 
 namespace dl {
@@ -15,7 +16,7 @@ namespace dl {
 class ClockAxisTicker : public QCPAxisTicker {
  public:
   // The axis gives the room: its length against the width of a date label.
-  ClockAxisTicker(std::function<int()> dateOrder, const QCPAxis* axis)
+  ClockAxisTicker(std::function<DateOrder()> dateOrder, const QCPAxis* axis)
       : dateOrder_(std::move(dateOrder)), axis_(axis) {}
 
   // The most ticks the axis has room for.
@@ -28,7 +29,7 @@ class ClockAxisTicker : public QCPAxisTicker {
   QString getTickLabel(double tick, const QLocale& locale, QChar formatChar, int precision) override;
 
  private:
-  std::function<int()> dateOrder_;
+  std::function<DateOrder()> dateOrder_;
   const QCPAxis* axis_;
   ClockTicks ticks_;
 };

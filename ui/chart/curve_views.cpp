@@ -15,7 +15,7 @@ std::vector<int> readoutChannels(const ChartView& chart, const Recording& curren
   return channels;
 }
 
-std::vector<LegendEntry> chartLegendEntries(const ChartView& chart, const Recording& current, int dateOrder) {
+std::vector<LegendEntry> chartLegendEntries(const ChartView& chart, const Recording& current, DateOrder dateOrder) {
   std::vector<LegendEntry> entries;
   for (int ch : readoutChannels(chart, current))
     entries.push_back({kChannelColour[ch], kCurveLabel[ch], channelUnitText(ch, current.isCelsius())});

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "model/logger_clock.h"
 #include "model/recording.h"
 #include "ui/chart/chart_legend.h"
 
@@ -17,6 +18,6 @@ std::vector<int> readoutChannels(const ChartView& chart, const Recording& curren
 
 // The legend's entries: those channels' curves, one "error reading" entry when
 // any error marker is drawn, then the overlays drawn.
-std::vector<LegendEntry> chartLegendEntries(const ChartView& chart, const Recording& current, int dateOrder);
+std::vector<LegendEntry> chartLegendEntries(const ChartView& chart, const Recording& current, DateOrder dateOrder);
 
 }  // namespace dl

@@ -22,7 +22,7 @@ const QMargins kBoxPadding(5, 3, 5, 3);
 // The box's blocks: the current recording's record (if any), then each overlay's.
 QStringList boxBlocks(const Recording* current, int record, const std::vector<int>& channels,
                       const std::vector<HoverOverlay>& overlays, const std::vector<int>& overlayRecords,
-                      int dateOrder) {
+                      DateOrder dateOrder) {
   QStringList blocks;
   if (record >= 0) blocks << QString::fromStdString(numberedHoverText(*current, record, channels, dateOrder));
   for (std::size_t i = 0; i < overlays.size(); ++i) {
@@ -97,7 +97,7 @@ void HoverReadout::setChannels(std::vector<int> channels) {
   refresh();
 }
 
-void HoverReadout::setDateOrder(int dateOrder) {
+void HoverReadout::setDateOrder(DateOrder dateOrder) {
   dateOrder_ = dateOrder;
   refresh();
 }

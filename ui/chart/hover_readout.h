@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "model/logger_clock.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -51,7 +52,7 @@ class HoverReadout : public QObject {
   void setTimeMode(bool timeMode);
   // The channels whose curves are shown, in the order the box lists them.
   void setChannels(std::vector<int> channels);
-  void setDateOrder(int dateOrder);
+  void setDateOrder(DateOrder dateOrder);
   // The recordings drawn over it; none by default.
   void setOverlays(std::vector<HoverOverlay> overlays);
 
@@ -83,7 +84,7 @@ class HoverReadout : public QObject {
   const Recording* recording_ = nullptr;
   bool timeMode_ = true;
   std::vector<int> channels_;
-  int dateOrder_ = 0;
+  DateOrder dateOrder_ = DateOrder::MonthDayYear;
   std::vector<HoverOverlay> overlays_;
 
   bool shown_ = false;

@@ -30,7 +30,7 @@ Qt::PenStyle overlayPenStyle(OverlayLine line) {
   }
 }
 
-std::vector<LegendEntry> overlayLegendEntries(const ChartView& chart, int dateOrder) {
+std::vector<LegendEntry> overlayLegendEntries(const ChartView& chart, DateOrder dateOrder) {
   std::vector<LegendEntry> entries;
   const ChartOverlays* overlays = chart.overlays();
   if (!overlays) return entries;

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "model/logger_clock.h"
 #include "ui/chart/chart_legend.h"
 #include "ui/chart/hover_readout.h"
 
@@ -17,7 +18,7 @@ Qt::PenStyle overlayPenStyle(OverlayLine line);
 
 // One legend entry per overlay drawn, in a neutral colour and its line style,
 // named "ROOM-7 from 2024-03-10 08:00:00".
-std::vector<LegendEntry> overlayLegendEntries(const ChartView& chart, int dateOrder);
+std::vector<LegendEntry> overlayLegendEntries(const ChartView& chart, DateOrder dateOrder);
 // The overlays drawn, as the hover readout reads them.
 std::vector<HoverOverlay> hoverOverlays(const ChartView& chart);
 

@@ -330,7 +330,7 @@ void MainWindow::setRecording(const Recording& recording) {
   tableModel_->setRecording(recording);
 }
 
-void MainWindow::setDateOrder(int dateOrder) { dateOrder_ = dateOrder; }
+void MainWindow::setDateOrder(DateOrder dateOrder) { dateOrder_ = dateOrder; }
 
 void MainWindow::setOverlays(const ChartOverlays& overlays) {
   overlays_ = &overlays;

@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "model/logger_clock.h"
 #include "model/ports.h"
 #include "model/recording.h"
 #include "views/axis_scaling.h"
@@ -54,7 +55,7 @@ class MainWindow : public QMainWindow {
   void setOverlays(const ChartOverlays& overlays);
   void showOverlays(bool rescale);
   // Date order of every date shown (0 month-day-year, 1 day-month-year, 2 year first).
-  void setDateOrder(int dateOrder);
+  void setDateOrder(DateOrder dateOrder);
 
   // Status line: its colour (0xRRGGBB) and text. Port line beside it.
   void showStatus(const std::string& text, uint32_t colour);
@@ -141,7 +142,7 @@ class MainWindow : public QMainWindow {
   QString fileNameText() const;
   QString descriptionText() const;
   bool portAvailableMark(int port) const { return portAvailable_[port]; }
-  int dateOrder() const { return dateOrder_; }
+  DateOrder dateOrder() const { return dateOrder_; }
 
  signals:
   void openRequested();
@@ -189,7 +190,7 @@ class MainWindow : public QMainWindow {
   Dialogs& dialogs_;
   const Recording* recording_;
   Recording empty_;  // shown until the owner sets one
-  int dateOrder_ = 0;
+  DateOrder dateOrder_ = DateOrder::MonthDayYear;
   bool sourcePresent_ = false;
   std::string sourceName_;
   bool sourceNameIsTitle_ = false;

@@ -21,7 +21,7 @@ QAction* OverlayMenu::removeItem(int overlay) const {
   return overlay >= 0 && overlay < removeItems_.size() ? removeItems_[overlay] : nullptr;
 }
 
-void OverlayMenu::show(const ChartOverlays& overlays, int dateOrder) {
+void OverlayMenu::show(const ChartOverlays& overlays, DateOrder dateOrder) {
   if (!menu_) return;
   for (QAction* a : itemsMade_) {
     menu_->removeAction(a);

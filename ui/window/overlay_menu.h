@@ -6,6 +6,8 @@
 
 #include <QObject>
 
+#include "model/logger_clock.h"
+
 class QAction;
 class QMenu;
 
@@ -22,7 +24,7 @@ class OverlayMenu : public QObject {
   OverlayMenu(QMenu& menu, QAction& alignStarts);
 
   // The items of these overlays, named as the legend names them.
-  void show(const ChartOverlays& overlays, int dateOrder);
+  void show(const ChartOverlays& overlays, DateOrder dateOrder);
 
   QMenu* menu() const { return menu_; }
   // The check item of an overlay; null when there is none.

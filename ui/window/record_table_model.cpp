@@ -8,7 +8,7 @@
 
 namespace dl {
 
-RecordTableModel::RecordTableModel(const Recording& recording, std::function<int()> dateOrder, QObject* parent)
+RecordTableModel::RecordTableModel(const Recording& recording, std::function<DateOrder()> dateOrder, QObject* parent)
     : QAbstractTableModel(parent), recording_(&recording), dateOrder_(std::move(dateOrder)) {
   for (int c = 1; c <= kTableColumns; ++c) headers_[c] = QString::fromStdString(fixedColumnHeader(c));
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <functional>
 
+#include "model/logger_clock.h"
 #include "model/recording.h"
 #include "views/table_text.h"
 
@@ -20,7 +21,7 @@ class RecordTableModel : public QAbstractTableModel {
   static constexpr int kBlankRows = 5;  // rows of an empty table
 
   // The recording is the caller's and must outlive the model (or be replaced).
-  RecordTableModel(const Recording& recording, std::function<int()> dateOrder, QObject* parent = nullptr);
+  RecordTableModel(const Recording& recording, std::function<DateOrder()> dateOrder, QObject* parent = nullptr);
 
   // The recording listed from the next refill on; until then rows beyond its
   // records show blank.
@@ -47,7 +48,7 @@ class RecordTableModel : public QAbstractTableModel {
   bool cellIsError(int record, int column) const;
 
   const Recording* recording_;
-  std::function<int()> dateOrder_;
+  std::function<DateOrder()> dateOrder_;
   int rows_ = kBlankRows;
   int filledRows_ = 0;  // records listed
   std::array<QString, kTableColumns + 1> headers_;
