@@ -22,7 +22,7 @@ constexpr const char* kIsoForm = "YYYY-MM-DDTHH:MM:SS";
 struct HeatMapArguments {
   std::string file;
   int channel = -1;
-  std::optional<int32_t> from, to;
+  std::optional<LoggerClock> from, to;
   std::vector<Limit> limits;
 };
 
@@ -35,7 +35,7 @@ std::optional<HeatMapArguments> parseHeatMapArguments(const std::vector<std::str
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     const std::string* value = i + 1 < args.size() ? &args[i + 1] : nullptr;
-    const auto time = [&](std::optional<int32_t>& out) {
+    const auto time = [&](std::optional<LoggerClock>& out) {
       if (!value) return *why = a + " needs a time " + kIsoForm, false;
       out = parseIsoTime(*value);
       if (!out) return *why = a + " needs a time " + kIsoForm + ", not " + *value, false;
@@ -119,7 +119,7 @@ int cmdHeatmap(Context& ctx) {
   request.dateOrder = ctx.settings.dateOrder;
   request.range = wholeRecording(recording);
   if (args->from || args->to) {
-    request.range = recordsBetween(recording, args->from.value_or(0), args->to.value_or(-1));
+    request.range = recordsBetween(recording, args->from.value_or(0), args->to.value_or(UINT32_MAX));
     if (request.range.empty())
       return nothingToDraw("no records between " + (args->from ? isoTimeText(*args->from) : "the start") + " and " +
                            (args->to ? isoTimeText(*args->to) : "the end") + ": the recording runs from " +

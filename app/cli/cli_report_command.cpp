@@ -24,11 +24,11 @@ constexpr const char* kIsoForm = "YYYY-MM-DDTHH:MM:SS";
 
 struct ReportArguments {
   std::string file;
-  std::optional<int32_t> from, to;
+  std::optional<LoggerClock> from, to;
   std::vector<Limit> limits;
   std::optional<std::string> title, site, note;
   bool table = false;
-  std::optional<int32_t> decayFrom, decayTo;
+  std::optional<LoggerClock> decayFrom, decayTo;
   std::optional<double> outdoor;
 };
 
@@ -44,7 +44,7 @@ std::optional<ReportArguments> parseReportArguments(const std::vector<std::strin
     const std::string& a = args[i];
     const std::string* value = i + 1 < args.size() ? &args[i + 1] : nullptr;
     // The next argument as a time; each call takes one more.
-    const auto time = [&](std::optional<int32_t>& out) {
+    const auto time = [&](std::optional<LoggerClock>& out) {
       value = i + 1 < args.size() ? &args[i + 1] : nullptr;
       if (!value) return *why = a + " needs a time " + kIsoForm, false;
       out = parseIsoTime(*value);
@@ -154,7 +154,7 @@ int reportOver(const ReportArguments& a, const Recording& recording, DateOrder d
   request.dateOrder = dateOrder;
   request.range = wholeRecording(recording);
   if (args->from || args->to) {
-    request.range = recordsBetween(recording, args->from.value_or(0), args->to.value_or(-1));
+    request.range = recordsBetween(recording, args->from.value_or(0), args->to.value_or(UINT32_MAX));
     if (request.range.empty())
       return nothingToReport("no records between " + (args->from ? isoTimeText(*args->from) : "the start") + " and " +
                              (args->to ? isoTimeText(*args->to) : "the end") + ": the recording runs from " +

@@ -35,10 +35,10 @@ constexpr const char* kIsoForm = "YYYY-MM-DDTHH:MM:SS";
 
 struct StatsRequest {
   std::string file;
-  std::optional<int32_t> from, to;
+  std::optional<LoggerClock> from, to;
   std::vector<Limit> limits;
   bool decay = false;
-  int32_t decayFrom = 0, decayTo = 0;
+  LoggerClock decayFrom = 0, decayTo = 0;
   std::optional<double> outdoor;
   bool json = false;
   bool daily = false;
@@ -65,7 +65,7 @@ std::optional<StatsRequest> parseStatsArguments(const std::vector<std::string>& 
       return true;
     };
     // An ISO time after the option; false with the message in *why.
-    auto time = [&](const char* option, std::optional<int32_t>& out) {
+    auto time = [&](const char* option, std::optional<LoggerClock>& out) {
       const std::string* text = nullptr;
       if (next(text)) out = parseIsoTime(*text);
       if (!text || !out)
@@ -90,7 +90,7 @@ std::optional<StatsRequest> parseStatsArguments(const std::vector<std::string>& 
       if (!limit) return fail(reason);
       request.limits.push_back(*limit);
     } else if (a == "--decay") {
-      std::optional<int32_t> from, to;
+      std::optional<LoggerClock> from, to;
       if (!time("--decay", from) || !time("--decay", to)) return std::nullopt;
       if (clockBefore(*to, *from)) return fail("--decay: the start " + args[i - 1] + " is after the end " + args[i]);
       request.decay = true;
@@ -265,7 +265,7 @@ int statsOver(Context& ctx, const StatsRequest& r, const Recording& recording) {
   // The window: the whole recording unless --from or --to narrow it.
   RecordRange range = wholeRecording(recording);
   if (request->from || request->to) {
-    range = recordsBetween(recording, request->from.value_or(0), request->to.value_or(-1));
+    range = recordsBetween(recording, request->from.value_or(0), request->to.value_or(UINT32_MAX));
     if (range.empty())
       return nothingToCompute("no records between " + (request->from ? isoTimeText(*request->from) : "the start") +
                               " and " + (request->to ? isoTimeText(*request->to) : "the end") + ": " +
