@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/shared/iso_clock.h"
 #include "model/logger_clock.h"
 
 namespace dl::cli {
@@ -16,10 +17,8 @@ namespace dl::cli {
 std::string isoClockText(LoggerClock clock);
 // "2024-05-01T10:00:00+02:00": the UTC time moved to the local time of the offset.
 std::string isoPcTimeText(int64_t utcSeconds, int32_t offsetSeconds);
-// A clock value from "YYYY-MM-DD", "YYYY-MM-DDTHH:MM" or "YYYY-MM-DDTHH:MM:SS" (a
-// blank in place of the T too). A date alone is its first second, or with
-// `endOfDay` its last, so that "--to 2024-05-01" takes in that whole day.
-std::optional<LoggerClock> clockFromIso(std::string_view text, bool endOfDay);
+// clockFromIso: app/shared/iso_clock.h, shared with the window.
+using dl::clockFromIso;
 // The PC's offset from UTC now, in seconds.
 int32_t localUtcOffsetNow(int64_t utcSeconds);
 

@@ -4,7 +4,6 @@
 // With -o OUT.pdf the full tool writes it for paper instead.
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <cstdio>
 #include <map>
 #include <optional>
@@ -20,6 +19,7 @@
 #include "app/cli/cli_survey_pdf.h"
 #endif
 #include "app/cli/full_tool.h"
+#include "app/shared/survey_option_text.h"
 #include "files/data_file.h"
 #include "files/write_target.h"
 
@@ -36,20 +36,6 @@ struct SurveyRequest {
   std::string scheduleText = OccupancySchedule::kDefaultText;
   SurveyForm form = SurveyForm::Table;
 };
-
-bool isDateShaped(std::string_view text) { return text.size() >= 10 && parseDayRange(text).has_value(); }
-
-// The dates of --skip: a list of DATE or FROM..TO, separated by commas.
-bool addSkipped(std::string_view text, std::vector<DayRange>& out) {
-  while (true) {
-    const std::size_t comma = text.find(',');
-    const std::optional<DayRange> r = parseDayRange(text.substr(0, comma));
-    if (!r) return false;
-    out.push_back(*r);
-    if (comma == std::string_view::npos) return true;
-    text.remove_prefix(comma + 1);
-  }
-}
 
 // The command's own arguments; a usage message in *why when they are wrong.
 std::optional<SurveyRequest> parseSurveyArguments(const std::vector<std::string>& args, std::string* why) {
@@ -73,13 +59,11 @@ std::optional<SurveyRequest> parseSurveyArguments(const std::vector<std::string>
     if (a == "--json" || a == "--csv") {
       if (!form(a == "--json" ? SurveyForm::Json : SurveyForm::Csv)) return fail("choose one of --json and --csv");
     } else if (a == "--from" || a == "--to") {
-      const std::optional<LoggerClock> clock = value ? clockFromIso(*value, false) : std::nullopt;
-      if (!clock)
+      const std::optional<int64_t> at = value ? surveyPeriodClock(*value, a == "--to") : std::nullopt;
+      if (!at)
         return fail(a + " needs a date YYYY-MM-DD or a time YYYY-MM-DDTHH:MM[:SS]" +
                     (value ? ", not " + *value : std::string()));
-      // A date alone for --to takes in that whole day.
-      const int64_t at = static_cast<int64_t>(*clock) + (a == "--to" && value->size() == 10 ? 86400 : 0);
-      (a == "--from" ? from : to) = at;
+      (a == "--from" ? from : to) = *at;
       ++i;
     } else if (a == "--schedule") {
       if (!value) return fail("--schedule needs days and hours, as \"Mon-Fri 08:00-18:00\"");
@@ -90,29 +74,26 @@ std::optional<SurveyRequest> parseSurveyArguments(const std::vector<std::string>
       request.scheduleText = *value;
       ++i;
     } else if (a == "--skip") {
-      if (!value || !addSkipped(*value, request.options.skippedDays))
+      if (!value || !addSkippedDays(*value, request.options.skippedDays))
         return fail("--skip needs dates YYYY-MM-DD or FROM..TO, separated by commas" +
                     (value ? ", not " + *value : std::string()));
       ++i;
       // More dates may follow as words of their own.
-      while (i + 1 < args.size() && isDateShaped(args[i + 1]) && addSkipped(args[i + 1], request.options.skippedDays))
+      while (i + 1 < args.size() && isDateShaped(args[i + 1]) &&
+             addSkippedDays(args[i + 1], request.options.skippedDays))
         ++i;
     } else if (a == "--heating") {
-      const std::optional<DayRange> season = value ? parseDayRange(*value) : std::nullopt;
-      if (!season || value->find("..") == std::string::npos)
+      const std::optional<DayRange> season = value ? heatingSeasonOf(*value) : std::nullopt;
+      if (!season)
         return fail("--heating needs dates FROM..TO (YYYY-MM-DD..YYYY-MM-DD)" +
                     (value ? ", not " + *value : std::string()));
       request.options.heatingSeasons.push_back(*season);
       ++i;
     } else if (a == "--outdoor") {
-      // Not strtod: the process runs in the user's locale, whose decimal point may differ.
-      double ppm = -1;
-      const char* end = value ? value->data() + value->size() : nullptr;
-      const bool ok =
-          value && !value->empty() && std::from_chars(value->data(), end, ppm).ptr == end && ppm >= 0 && ppm < 1e6;
-      if (!ok)
+      const std::optional<double> ppm = value ? outdoorPpmOf(*value) : std::nullopt;
+      if (!ppm)
         return fail("--outdoor needs the outdoor CO2 level in ppm" + (value ? ", not " + *value : std::string()));
-      request.options.outdoorPpm = ppm;
+      request.options.outdoorPpm = *ppm;
       ++i;
     } else if (a == "--place") {
       const std::size_t eq = value ? value->find('=') : std::string::npos;

@@ -1,0 +1,47 @@
+// Surveys over the archive's places: the places' histories read and surveyed, and
+// the surveys kept in the archive by name. Shared by the command line and the
+// window, so that both read the same records and take the same options.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "analysis/survey.h"
+#include "archive/archive.h"
+
+namespace dl {
+
+// The places' histories over the options' period, read from the archive and surveyed.
+// Nothing, with the reason in *why, for an unknown place, a place with no records in the
+// period, or an archive that cannot be read.
+std::optional<SurveyResult> surveyArchivePlaces(Archive& archive, const std::vector<std::string>& places,
+                                                const SurveyOptions& options, std::string* why);
+
+// The places' records over the period, as surveyArchivePlaces reads them: for a
+// report that draws them as well.
+struct ArchivePlaceRecords {
+  std::vector<std::string> names;     // each place once, in the order given
+  std::vector<Recording> recordings;  // the place's history over the period, one for each name
+  // The places as runSurvey takes them, pointing into `recordings`.
+  std::vector<SurveyPlace> places() const;
+};
+// Nothing, with the reason, as surveyArchivePlaces.
+std::optional<ArchivePlaceRecords> readArchivePlaces(Archive& archive, const std::vector<std::string>& places,
+                                                     const SurveyOptions& options, std::string* why);
+
+// A survey kept in the archive by name (what the command line and the window save and re-run).
+struct SavedSurvey {
+  std::string name;
+  std::vector<std::string> places;
+  std::string from, to;              // ISO dates/times as given
+  std::string schedule;              // e.g. "Mon-Fri 08:00-18:00"
+  std::vector<std::string> skipped;  // DATE or FROM..TO
+  std::vector<std::string> heating;  // FROM..TO
+  double outdoorPpm = 420;
+};
+
+// Its options, or nothing with the reason (a schedule that does not parse, overlapping seasons, an empty period…).
+std::optional<SurveyOptions> surveyOptionsOf(const SavedSurvey& survey, std::string* why);
+
+}  // namespace dl
