@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/survey_definition.h"
 #include "model/recording.h"
 
 namespace dl {
@@ -146,6 +147,12 @@ class Archive {
   // (one recording has one model's channels).
   virtual bool streamPlace(const std::string& name, LoggerClock fromClock, LoggerClock toClock, HistorySink& sink,
                            std::string* why) = 0;
+  // Keeps a survey by its name, replacing one of the same name, in one transaction.
+  // Refused, and nothing changes, for a name that surveyNameProblem refuses, a
+  // survey without places, or a place the archive does not know.
+  virtual bool saveSurvey(const SavedSurvey& survey, std::string* why) = 0;
+  // Every survey kept, by name.
+  virtual std::optional<std::vector<SavedSurvey>> surveys(std::string* why) = 0;
   // Looks the archive over: on SQLite the file's own integrity check; on both
   // engines that the loggers' record counts match their histories and that every
   // download's records are there. Nothing, with the reason, when it cannot be read.

@@ -24,12 +24,22 @@ QString placesTable(bool postgres) {
       .arg(postgres ? QString() : QStringLiteral(" WITHOUT ROWID"));
 }
 
+QStringList surveyTables() {
+  return {
+      QStringLiteral("CREATE TABLE surveys (name TEXT PRIMARY KEY, from_time TEXT NOT NULL, to_time TEXT NOT NULL, "
+                     "schedule TEXT NOT NULL, skipped TEXT NOT NULL, heating TEXT NOT NULL, "
+                     "outdoor_ppm DOUBLE PRECISION NOT NULL)"),
+      QStringLiteral("CREATE TABLE survey_places (survey TEXT NOT NULL, position INTEGER NOT NULL, "
+                     "place TEXT NOT NULL, PRIMARY KEY (survey, position))"),
+  };
+}
+
 // The tables as described in the header, as this version makes them.
 QStringList currentTables(bool postgres) {
   // SQLite keeps these two in their key's order, which is how they are read.
   const QString clustered = postgres ? QString() : QStringLiteral(" WITHOUT ROWID");
   const QString blob = postgres ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
-  return {
+  QStringList tables{
       QStringLiteral("CREATE TABLE archive_info (version INTEGER NOT NULL, last_download BIGINT NOT NULL, "
                      "last_logger INTEGER NOT NULL)"),
       QStringLiteral("CREATE TABLE loggers (logger INTEGER PRIMARY KEY, id %1 NOT NULL, model INTEGER NOT NULL, "
@@ -54,6 +64,7 @@ QStringList currentTables(bool postgres) {
       placesTable(postgres),
       readingsViewStatement(postgres),
   };
+  return tables + surveyTables();
 }
 
 // The steps from each older version to the next: version 1 kept IDs as text
@@ -81,6 +92,11 @@ QStringList fromVersion2(bool postgres) {
       readingsViewStatement(postgres),
       QStringLiteral("UPDATE archive_info SET version = 3"),
   };
+}
+
+// Version 3 kept no surveys.
+QStringList fromVersion3() {
+  return surveyTables() + QStringList{QStringLiteral("UPDATE archive_info SET version = 4")};
 }
 
 // Each logger's ID as the program shows it, for the view.
@@ -209,6 +225,7 @@ bool createSchemaInTurn(SqlConnection& c, std::string* why) {
     }
     if (*version < 2) steps += fromVersion1(c.isPostgres());
     if (*version < 3) steps += fromVersion2(c.isPostgres());
+    if (*version < 4) steps += fromVersion3();
   }
   for (const QString& statement : steps) {
     if (!c.exec(statement, why)) {

@@ -20,6 +20,10 @@
 //                     download that brought those readings
 //   places            one row per logger and clock value from which on it stood in
 //                     a place (until its next row): the place's name
+//   surveys           one row per survey kept by name: its period, schedule, dates
+//                     left out and heating seasons as the user gave them (the
+//                     lists as text, separated by commas) and the outdoor CO2 level
+//   survey_places     the places of each survey, in the order given
 //   readings          a view: the history as typed rows (archive/readings_view.h)
 //
 // Clock values are held as the logger counts them, unsigned (0..4294967295), so
@@ -33,7 +37,7 @@
 
 namespace dl {
 
-constexpr int kArchiveSchemaVersion = 3;
+constexpr int kArchiveSchemaVersion = 4;
 
 enum class SchemaState { Absent, Older, Present };
 

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "archive/survey_definition.h"
+
 namespace dl {
 
 namespace {
@@ -25,23 +27,33 @@ int decodeUtf8(std::string_view s, std::size_t at, uint32_t& cp) {
   return n;
 }
 
-}  // namespace
-
-std::optional<std::string> placeNameProblem(std::string_view name) {
-  if (name.empty()) return "a place needs a name";
+// The rules of a short name shown in lists and typed on the command line; `kind`
+// says whose ("place", "survey") in the reason.
+std::optional<std::string> shortNameProblem(std::string_view name, const std::string& kind, int maxCharacters) {
+  if (name.empty()) return "a " + kind + " needs a name";
   int characters = 0;
   for (std::size_t at = 0; at < name.size();) {
     uint32_t cp = 0;
     const int n = decodeUtf8(name, at, cp);
-    if (n == 0) return "a place name must be UTF-8 text";
-    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return "a place name may not hold control characters";
+    if (n == 0) return "a " + kind + " name must be UTF-8 text";
+    if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) return "a " + kind + " name may not hold control characters";
     at += static_cast<std::size_t>(n);
     ++characters;
   }
-  if (characters > kPlaceNameMaxCharacters)
-    return "a place name has at most " + std::to_string(kPlaceNameMaxCharacters) + " characters (this one has " +
+  if (characters > maxCharacters)
+    return "a " + kind + " name has at most " + std::to_string(maxCharacters) + " characters (this one has " +
            std::to_string(characters) + ")";
   return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> placeNameProblem(std::string_view name) {
+  return shortNameProblem(name, "place", kPlaceNameMaxCharacters);
+}
+
+std::optional<std::string> surveyNameProblem(std::string_view name) {
+  return shortNameProblem(name, "survey", kSurveyNameMaxCharacters);
 }
 
 }  // namespace dl

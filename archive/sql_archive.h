@@ -43,6 +43,8 @@ class SqlArchive final : public Archive {
   std::optional<std::vector<PlaceEntry>> places(std::string* why) override;
   bool streamPlace(const std::string& name, LoggerClock fromClock, LoggerClock toClock, HistorySink& sink,
                    std::string* why) override;
+  bool saveSurvey(const SavedSurvey& survey, std::string* why) override;
+  std::optional<std::vector<SavedSurvey>> surveys(std::string* why) override;
   const ArchiveLocation& location() const override { return location_; }
 
  private:
@@ -73,6 +75,9 @@ class SqlArchive final : public Archive {
   std::optional<std::vector<PlaceEntry>> placesIn(std::string* why);
   struct PlaceRecords;
   bool readPlace(const std::string& name, LoggerClock from, LoggerClock to, PlaceRecords& out, std::string* why);
+  // In archive/sql_archive_surveys.cpp.
+  bool saveSurveyIn(const SavedSurvey& survey, std::string* why);
+  std::optional<std::vector<SavedSurvey>> surveysIn(std::string* why);
 
   // Runs `work` (which returns a bool or an optional); when it fails because the
   // server dropped the connection (restarted), opens a new one and runs it once

@@ -49,6 +49,8 @@ std::optional<std::string> readArgs(const std::vector<std::string>& args, Archiv
       out.downloads = true;
     } else if (a == "--places") {
       out.places = true;
+    } else if (a == "--surveys") {
+      out.surveys = true;
     } else if (a == "--logger" || a == "--model" || a == "--from" || a == "--to" || a == "--download" ||
                a == "--place") {
       std::string& v = a == "--logger"  ? out.logger

@@ -15,6 +15,7 @@ struct ArchiveArgs {
   std::string logger, model, from, to, download, place;
   bool downloads = false;
   bool places = false;
+  bool surveys = false;
   std::vector<std::string> rest;  // stats and report: their own options, handed on
 };
 

@@ -1,6 +1,8 @@
-// archive list: the loggers, the downloads or the places, one line each.
+// archive list: the loggers, the downloads, the places or the surveys kept, one line each.
 #include <string>
+#include <vector>
 
+#include "analysis/value_text.h"
 #include "app/cli/cli_archive_open.h"
 #include "app/cli/cli_archive_subcommands.h"
 #include "app/cli/cli_iso_time.h"
@@ -63,22 +65,48 @@ int listPlaces(Archive& archive) {
   return writeStdout(text) ? kExitOk : kExitFailure;
 }
 
+// One line per survey kept: name, from, to, schedule, outdoor CO2 level, dates
+// left out and heating seasons (each list separated by commas, "-" for none), then
+// its places, separated by tabs.
+int listSurveys(Archive& archive) {
+  std::string why;
+  const auto kept = archive.surveys(&why);
+  if (!kept) {
+    fail(why);
+    return kExitFailure;
+  }
+  auto list = [](const std::vector<std::string>& items) {
+    std::string text;
+    for (const std::string& s : items) text += (text.empty() ? "" : ",") + s;
+    return text.empty() ? std::string("-") : text;
+  };
+  std::string text;
+  for (const SavedSurvey& s : *kept) {
+    text += s.name + "\t" + s.from + "\t" + s.to + "\t" + s.schedule + "\t" + shortestNumberText(s.outdoorPpm) + "\t" +
+            list(s.skipped) + "\t" + list(s.heating);
+    for (const std::string& p : s.places) text += "\t" + p;
+    text += "\n";
+  }
+  return writeStdout(text) ? kExitOk : kExitFailure;
+}
+
 }  // namespace
 
 int archiveList(const Context& ctx, const ArchiveArgs& a) {
   if (!a.words.empty()) return usageError("archive list: unexpected argument " + a.words[0]);
   if (!a.model.empty() || !a.from.empty() || !a.to.empty() || !a.download.empty() || !a.place.empty())
-    return usageError("archive list takes --downloads, --logger ID and --places only");
+    return usageError("archive list takes --downloads, --logger ID, --places and --surveys only");
   if (!a.logger.empty() && !a.downloads) return usageError("archive list: --logger goes with --downloads");
-  if (a.places && a.downloads) return usageError("archive list: choose one of --downloads and --places");
-  if (a.places) {
+  if (a.places + a.downloads + a.surveys > 1)
+    return usageError("archive list: choose one of --downloads, --places and --surveys");
+  if (a.places || a.surveys) {
     std::string why;
     auto archive = openArchive(ctx, &why);
     if (!archive) {
       fail(why);
       return kExitFailure;
     }
-    return listPlaces(*archive);
+    return a.surveys ? listSurveys(*archive) : listPlaces(*archive);
   }
   std::string why;
   auto archive = openArchive(ctx, &why);

@@ -9,6 +9,7 @@
 
 #include "analysis/survey.h"
 #include "archive/archive.h"
+#include "archive/survey_definition.h"
 
 namespace dl {
 
@@ -30,16 +31,7 @@ struct ArchivePlaceRecords {
 std::optional<ArchivePlaceRecords> readArchivePlaces(Archive& archive, const std::vector<std::string>& places,
                                                      const SurveyOptions& options, std::string* why);
 
-// A survey kept in the archive by name (what the command line and the window save and re-run).
-struct SavedSurvey {
-  std::string name;
-  std::vector<std::string> places;
-  std::string from, to;              // ISO dates/times as given
-  std::string schedule;              // e.g. "Mon-Fri 08:00-18:00"
-  std::vector<std::string> skipped;  // DATE or FROM..TO
-  std::vector<std::string> heating;  // FROM..TO
-  double outdoorPpm = 420;
-};
+// SavedSurvey, a survey kept in the archive by name: archive/survey_definition.h.
 
 // Its options, or nothing with the reason (a schedule that does not parse, overlapping seasons, an empty period…).
 std::optional<SurveyOptions> surveyOptionsOf(const SavedSurvey& survey, std::string* why);
