@@ -15,6 +15,7 @@
 #include <QSqlQuery>
 #include <string>
 
+#include "archive/archive_schema.h"
 #include "tests/archive/archive_engines.h"
 
 namespace dl::test {
@@ -73,7 +74,8 @@ TEST(ArchiveFileErrors, AnArchiveOfANewerProgramIsLeftAlone) {
   }
   runOnSqlite(path, "UPDATE archive_info SET version = 7");
   EXPECT_EQ(openFailure(fileAt(path)),
-            "the archive was made by a newer version of the program (archive version 7; this one knows up to 3)");
+            "the archive was made by a newer version of the program (archive version 7; this one knows up to " +
+                std::to_string(kArchiveSchemaVersion) + ")");
 }
 
 // The store child as another user runs: the build folder may lie where only its

@@ -117,7 +117,7 @@ void writeVersion1Archive(const ArchiveLocation& where) {
   // A server's database got this version's tables when the fixture opened it.
   if (postgres) {
     c.run("DROP VIEW readings");
-    c.run("DROP TABLE archive_info, loggers, downloads, download_records, history, places");
+    c.run("DROP TABLE archive_info, loggers, downloads, download_records, history, places, surveys, survey_places");
   }
   for (const std::string& sql : {
            std::string("CREATE TABLE archive_info (version INTEGER NOT NULL, last_download BIGINT NOT NULL, "
@@ -265,6 +265,17 @@ class DamagedArchive : public ::testing::Test {
     ASSERT_TRUE(archive) << why;
     for (int i = 0; i < 4; ++i) ASSERT_TRUE(archive->store(loggerRecords("LAB-" + std::to_string(i), 3000), {}, &why));
   }
+  // An empty table's or index's only page (a leaf without cells): the bytes past
+  // its header are unused, and overwriting them damages nothing.
+  bool holdsNothing(long page) {
+    QFile f(QString::fromStdString(where.path));
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(page * 4096)) return false;
+    const QByteArray header = f.read(8);
+    if (header.size() < 8) return false;
+    const auto type = static_cast<unsigned char>(header.at(0));
+    const int cells = static_cast<unsigned char>(header.at(3)) << 8 | static_cast<unsigned char>(header.at(4));
+    return (type == 0x0D || type == 0x0A) && cells == 0;
+  }
   void damage(long offset) {
     QFile f(QString::fromStdString(where.path));
     ASSERT_TRUE(f.open(QIODevice::ReadWrite));
@@ -286,6 +297,7 @@ TEST_F(DamagedArchive, EveryReadSaysTheArchiveIsDamagedAndTheCheckFindsIt) {
   for (long page = 1; page * 4096 < size; page += 3) {
     QFile::remove(QString::fromStdString(where.path));
     ASSERT_TRUE(QFile::copy(QString::fromStdString(dir.file("sound.sqlite")), QString::fromStdString(where.path)));
+    if (holdsNothing(page)) continue;
     damage(page * 4096 + 8);
     std::string why;
     auto archive = Archive::open(where, &why);

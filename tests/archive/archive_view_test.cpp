@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "archive/archive_schema.h"
 #include "archive/history_export.h"
 #include "files/csv_export.h"
 #include "model/logger_clock.h"
@@ -268,29 +269,8 @@ class ArchiveUpgrade : public ::testing::TestWithParam<Engine> {
     database_ = std::make_unique<ScratchDatabase>();
     ASSERT_EQ(database_->problem(), "") << "the PostgreSQL test cluster is needed";
     const ArchiveLocation server = database_->location();
-    DirectConnection from(location_, {}, "dl-test-fixture");
-    QSqlDatabase source = QSqlDatabase::database("dl-test-fixture");
-    DirectConnection to(server, {}, "dl-test-server");
-    QSqlDatabase target = QSqlDatabase::database("dl-test-server");
-    QSqlQuery tables(source);
-    ASSERT_TRUE(tables.exec("SELECT name, sql FROM sqlite_master WHERE type = 'table'"));
-    std::vector<std::pair<QString, QString>> made;
-    while (tables.next()) made.emplace_back(tables.value(0).toString(), tables.value(1).toString());
-    for (auto& [name, sql] : made) {
-      sql.replace("BLOB", "BYTEA").replace(" WITHOUT ROWID", "");
-      QSqlQuery create(target);
-      ASSERT_TRUE(create.exec(sql)) << sql.toStdString() << ": " << create.lastError().text().toStdString();
-      QSqlQuery rows(source);
-      ASSERT_TRUE(rows.exec("SELECT * FROM " + name));
-      while (rows.next()) {
-        QStringList marks;
-        for (int i = 0; i < rows.record().count(); ++i) marks << "?";
-        QSqlQuery insert(target);
-        insert.prepare("INSERT INTO " + name + " VALUES (" + marks.join(",") + ")");
-        for (int i = 0; i < rows.record().count(); ++i) insert.addBindValue(rows.value(i));
-        ASSERT_TRUE(insert.exec()) << insert.lastError().text().toStdString();
-      }
-    }
+    copyTablesToServer(location_, server);
+    if (HasFatalFailure()) return;
     location_ = server;
   }
 
@@ -320,7 +300,7 @@ TEST_P(ArchiveUpgrade, AnArchiveOfThePreviousVersionIsBroughtUpToDateWithNothing
     EXPECT_TRUE(found->problems.empty()) << found->problems.front();
     ASSERT_TRUE(archive->setPlace("LAB-3", 97, 0, "Office 3", &why)) << why;
   }
-  EXPECT_EQ(runOn(location_, "SELECT version FROM archive_info").toInt(), 3);
+  EXPECT_EQ(runOn(location_, "SELECT version FROM archive_info").toInt(), kArchiveSchemaVersion);
   EXPECT_EQ(rowsOf(location_, "SELECT logger, clock, download FROM history ORDER BY logger, clock", {}), history);
 
   // The view reads the records stored before, each logger's ID as shown, the UTC
