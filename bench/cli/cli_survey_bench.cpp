@@ -9,14 +9,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "bench/support/process_timing.h"
+#include "bench/support/survey_rooms.h"
 #include "files/data_file.h"
-#include "model/logger_clock.h"
-#include "model/units.h"
 
 namespace {
 
@@ -25,39 +23,6 @@ using dl::bench::writeText;
 
 constexpr int kPlaces = 20;
 constexpr int kDaysPerFile = 15;
-constexpr int kRecordsPerFile = kDaysPerFile * 1440;
-
-// A model-98 room: CO2 rising through each working day and falling at night,
-// temperature and humidity wandering, an error reading now and then.
-dl::Recording roomRecording(int place, int part) {
-  dl::LoggerDescription d;
-  d.model = 98;
-  d.unit = 'C';
-  d.id = "ROOM-" + std::to_string(place);
-  d.sampleInterval = 60;
-  d.announcedCount = kRecordsPerFile;
-  dl::LoggerClock start = 0;
-  dl::parseClockText("2024-03-04", "00:00:00", dl::DateOrder::YearMonthDay, start);
-  start += part * kDaysPerFile * 86400;
-  dl::RecordingBuilder builder(d);
-  for (int i = 0; i < kRecordsPerFile; ++i) {
-    const int minute = i % 1440;
-    const bool occupied = minute >= 8 * 60 && minute < 18 * 60;
-    const double excess = occupied ? 200.0 + (place + 1) * 60.0 * (minute - 480) / 600.0
-                                   : 50.0 + 900.0 * std::exp(-(minute < 480 ? minute + 360 : minute - 1080) / 60.0);
-    const int32_t tair = 680 + (i * 7 + place * 13) % 120;
-    const int32_t rh = 250 + (i * 11 + place * 17) % 400;
-    const dl::ComputedReadings c = dl::computeDewPointAndWetBulb(tair, rh);
-    dl::ChannelReadings r{};
-    r[dl::AirTemp] = tair;
-    r[dl::Humidity] = rh;
-    r[dl::DewPoint] = c.dp;
-    r[dl::WetBulb] = c.wbt;
-    r[dl::CarbonDioxide] = i % 4999 == 17 ? 32731 : static_cast<int32_t>(420 + excess);
-    builder.append(start + i * 60, r);
-  }
-  return builder.finish();
-}
 
 void BM_SurveyOfDataFilesAgainstAwk(benchmark::State& state) {
   dl::bench::ScratchFolder scratch("dl-survey-bench");
@@ -71,7 +36,8 @@ void BM_SurveyOfDataFilesAgainstAwk(benchmark::State& state) {
     for (int part = 0; part < 2; ++part) {
       const std::string name = "room-" + std::to_string(place) + "-" + std::to_string(part) + ".txt";
       std::string text;
-      dl::writeDataFile(text, roomRecording(place, part), dl::DateOrder::YearMonthDay, "2024-04-03");
+      dl::writeDataFile(text, dl::bench::surveyRoomRecording(place, part, kDaysPerFile), dl::DateOrder::YearMonthDay,
+                        "2024-04-03");
       files.push_back(scratch.path(name.c_str()));
       if (!writeText(files.back(), text)) {
         state.SkipWithError("cannot write the data files");
