@@ -76,6 +76,14 @@ struct PlaceEntry {
   std::string name;
 };
 
+// A stretch of a logger's history spent in a place: from the clock value it came
+// to the last before its next place (the end of its clock when none follows).
+struct PlaceStay {
+  std::string id;
+  int32_t model = 0;
+  LoggerClock from = 0, to = UINT32_MAX;
+};
+
 struct DownloadSummary {
   int64_t number = 0;
   int64_t pcTimeUtc = 0;
@@ -147,6 +155,10 @@ class Archive {
   // (one recording has one model's channels).
   virtual bool streamPlace(const std::string& name, LoggerClock fromClock, LoggerClock toClock, HistorySink& sink,
                            std::string* why) = 0;
+  // The stays of every logger that stood in the place, by logger and time: each
+  // reads as that logger's history from `from` to `to` (both included). Nothing,
+  // with the reason, for a place the archive does not know.
+  virtual std::optional<std::vector<PlaceStay>> placeStays(const std::string& name, std::string* why) = 0;
   // Keeps a survey by its name, replacing one of the same name, in one transaction.
   // Refused, and nothing changes, for a name that surveyNameProblem refuses, a
   // survey without places, or a place the archive does not know.

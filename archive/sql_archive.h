@@ -43,6 +43,7 @@ class SqlArchive final : public Archive {
   std::optional<std::vector<PlaceEntry>> places(std::string* why) override;
   bool streamPlace(const std::string& name, LoggerClock fromClock, LoggerClock toClock, HistorySink& sink,
                    std::string* why) override;
+  std::optional<std::vector<PlaceStay>> placeStays(const std::string& name, std::string* why) override;
   bool saveSurvey(const SavedSurvey& survey, std::string* why) override;
   std::optional<std::vector<SavedSurvey>> surveys(std::string* why) override;
   const ArchiveLocation& location() const override { return location_; }
@@ -78,6 +79,8 @@ class SqlArchive final : public Archive {
   // In archive/sql_archive_surveys.cpp.
   bool saveSurveyIn(const SavedSurvey& survey, std::string* why);
   std::optional<std::vector<SavedSurvey>> surveysIn(std::string* why);
+  // The place's stays; false with the reason (a place the archive does not know).
+  bool staysIn(const std::string& name, std::vector<PlaceStay>& stays, std::string* why);
 
   // Runs `work` (which returns a bool or an optional); when it fails because the
   // server dropped the connection (restarted), opens a new one and runs it once

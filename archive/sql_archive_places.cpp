@@ -28,13 +28,6 @@ std::string clockText(LoggerClock clock) {
   return std::string(t.date) + " " + t.time;
 }
 
-// A stretch of one logger's history spent in the place.
-struct Stay {
-  std::string id;
-  int32_t model = 0;
-  LoggerClock from = 0, to = 0;
-};
-
 // Gathers the records of one stay after another.
 class StaySink final : public Archive::HistorySink {
  public:
@@ -107,6 +100,12 @@ bool SqlArchive::setPlaceIn(const std::string& id, int32_t model, LoggerClock fr
   return c.execPrepared(set, why);
 }
 
+std::optional<std::vector<PlaceStay>> SqlArchive::placeStays(const std::string& name, std::string* why) {
+  std::vector<PlaceStay> stays;
+  if (!retried([&] { return staysIn(name, stays, why); })) return std::nullopt;
+  return stays;
+}
+
 std::optional<std::vector<PlaceEntry>> SqlArchive::places(std::string* why) {
   return retried([&] { return placesIn(why); });
 }
@@ -149,9 +148,8 @@ bool SqlArchive::streamPlace(const std::string& name, LoggerClock fromClock, Log
   return true;
 }
 
-bool SqlArchive::readPlace(const std::string& name, LoggerClock from, LoggerClock to, PlaceRecords& out,
-                           std::string* why) {
-  out = {};
+bool SqlArchive::staysIn(const std::string& name, std::vector<PlaceStay>& stays, std::string* why) {
+  stays.clear();
   const std::string unknown = "the archive holds no place " + readableText(name);
   if (!readable(why)) {
     if (why && why->empty()) *why = unknown;
@@ -159,7 +157,6 @@ bool SqlArchive::readPlace(const std::string& name, LoggerClock from, LoggerCloc
   }
   // Every place of the loggers that stood there, so that each stay ends where the
   // logger's next place begins.
-  std::vector<Stay> stays;
   {
     SqlConnection& c = connection_;
     QSqlQuery q = c.query();
@@ -188,10 +185,18 @@ bool SqlArchive::readPlace(const std::string& name, LoggerClock from, LoggerCloc
     if (why) *why = unknown;
     return false;
   }
+  return true;
+}
+
+bool SqlArchive::readPlace(const std::string& name, LoggerClock from, LoggerClock to, PlaceRecords& out,
+                           std::string* why) {
+  out = {};
+  std::vector<PlaceStay> stays;
+  if (!staysIn(name, stays, why)) return false;
   StaySink gathered;
   std::map<int32_t, bool> models;
   LoggerClock latestStart = 0;
-  for (const Stay& s : stays) {
+  for (const PlaceStay& s : stays) {
     const LoggerClock a = std::max(s.from, from), b = std::min(s.to, to);
     if (a > b) continue;
     const std::size_t before = gathered.records().size();

@@ -36,8 +36,9 @@ LoggerClock lastClockOf(const SurveyOptions& options) {
 std::vector<SurveyPlace> ArchivePlaceRecords::places() const {
   std::vector<SurveyPlace> out;
   out.reserve(names.size());
-  for (std::size_t i = 0; i < names.size() && i < recordings.size(); ++i)
-    out.push_back(SurveyPlace{names[i], {&recordings[i]}});
+  for (const std::string& name : names) out.push_back(SurveyPlace{name, {}});
+  for (std::size_t i = 0; i < recordings.size() && i < placeOf.size(); ++i)
+    if (placeOf[i] < out.size()) out[placeOf[i]].recordings.push_back(&recordings[i]);
   return out;
 }
 
@@ -55,17 +56,26 @@ std::optional<ArchivePlaceRecords> readArchivePlaces(Archive& archive, const std
   // A place named twice is surveyed once.
   for (const std::string& p : places)
     if (std::find(read.names.begin(), read.names.end(), p) == read.names.end()) read.names.push_back(p);
-  read.recordings.reserve(read.names.size());
   const LoggerClock from = firstClockOf(options), to = lastClockOf(options);
-  for (const std::string& name : read.names) {
-    PlaceRecordingSink sink;
-    std::string reason;
-    if (!archive.streamPlace(name, static_cast<int32_t>(from), static_cast<int32_t>(to), sink, &reason)) {
-      *why = reason;
-      return std::nullopt;
+  for (std::size_t place = 0; place < read.names.size(); ++place) {
+    const std::string& name = read.names[place];
+    std::optional<std::vector<PlaceStay>> stays = archive.placeStays(name, why);
+    if (!stays) return std::nullopt;
+    // In time order, so that where stays meet the later logger's records count.
+    std::stable_sort(stays->begin(), stays->end(),
+                     [](const PlaceStay& a, const PlaceStay& b) { return a.from < b.from; });
+    const std::size_t before = read.recordings.size();
+    for (const PlaceStay& stay : *stays) {
+      const LoggerClock a = std::max(stay.from, from), b = std::min(stay.to, to);
+      if (a > b) continue;
+      PlaceRecordingSink sink;
+      if (!archive.streamHistory(stay.id, stay.model, a, b, sink, why)) return std::nullopt;
+      Recording recording = sink.finish();
+      if (recording.empty()) continue;
+      read.recordings.push_back(std::move(recording));
+      read.placeOf.push_back(place);
     }
-    read.recordings.push_back(sink.finish());
-    if (read.recordings.back().empty()) {
+    if (read.recordings.size() == before) {
       *why = "the archive holds no records of place " + name + " from " + isoTimeText(from) + " to " + isoTimeText(to);
       return std::nullopt;
     }

@@ -20,10 +20,13 @@ std::optional<SurveyResult> surveyArchivePlaces(Archive& archive, const std::vec
                                                 const SurveyOptions& options, std::string* why);
 
 // The places' records over the period, as surveyArchivePlaces reads them: for a
-// report that draws them as well.
+// report that draws them as well. Each stay of a logger in a place is a recording
+// of its own, described by that logger (its model, its record interval), so that
+// each record weighs its own logger's interval.
 struct ArchivePlaceRecords {
   std::vector<std::string> names;     // each place once, in the order given
-  std::vector<Recording> recordings;  // the place's history over the period, one for each name
+  std::vector<Recording> recordings;  // the stays over the period, place by place, in time order
+  std::vector<std::size_t> placeOf;   // for each recording, its place's index in `names`
   // The places as runSurvey takes them, pointing into `recordings`.
   std::vector<SurveyPlace> places() const;
 };

@@ -47,9 +47,9 @@ Recording co2Logger(const std::string& id, const char* from, const char* to, int
 }
 
 // Monday 2024-03-04 and Tuesday, occupied 08:00-18:00 (20 hours):
-//   Room 2: logger OLD (one-minute, 700 ppm) on Monday; from Tuesday 00:00 OLD
+//   Room 2: logger OLD (five-minute, 700 ppm) on Monday; from Tuesday 00:00 OLD
 //           stands in the store (at 3000 ppm, which Room 2 must not see) and NEW
-//           (five-minute) in Room 2, at 2000 ppm 08:00-11:59, else 700 ppm;
+//           (one-minute) in Room 2, at 2000 ppm 08:00-11:59, else 700 ppm;
 //   Hall:   logger HALL at 600 ppm, downloaded up to Monday 12:00, and again from
 //           Tuesday 00:00: Monday 12:00-18:00 is occupied but not measured.
 class ArchiveSurvey : public ArchiveOnEngine {
@@ -61,8 +61,8 @@ class ArchiveSurvey : public ArchiveOnEngine {
     const auto stays = [](int32_t c) { return c < at("2024-03-05T00:00:00") ? 700 : 3000; };
     const auto busyMorning = [](int32_t c) { return hourOf(c) >= 8 && hourOf(c) < 12 ? 2000 : 700; };
     const auto steady = [](int32_t) { return 600; };
-    ASSERT_TRUE(archive_->store(co2Logger("OLD", "2024-03-04", "2024-03-06", 60, stays), {}, &why)) << why;
-    ASSERT_TRUE(archive_->store(co2Logger("NEW", "2024-03-05", "2024-03-06", 300, busyMorning), {}, &why)) << why;
+    ASSERT_TRUE(archive_->store(co2Logger("OLD", "2024-03-04", "2024-03-06", 300, stays), {}, &why)) << why;
+    ASSERT_TRUE(archive_->store(co2Logger("NEW", "2024-03-05", "2024-03-06", 60, busyMorning), {}, &why)) << why;
     ASSERT_TRUE(archive_->store(co2Logger("HALL", "2024-03-04", "2024-03-04T12:00:00", 60, steady), {}, &why)) << why;
     ASSERT_TRUE(archive_->store(co2Logger("HALL", "2024-03-05", "2024-03-06", 60, steady), {}, &why)) << why;
     ASSERT_TRUE(archive_->setPlace("OLD", 98, at("2024-03-01"), "Room 2", &why)) << why;
@@ -104,9 +104,9 @@ TEST_P(ArchiveSurvey, APlaceSpansItsLoggersAndAGapBetweenDownloadsIsMissingTime)
   EXPECT_DOUBLE_EQ(*room.co2.share(IndoorCategory::IV), 0.2);
   EXPECT_DOUBLE_EQ(*room.co2.share(IndoorCategory::I), 0.8);
   EXPECT_EQ(room.secondsAbove[1], 4 * 3600);
-  // Each logger weighs its own interval: 600 one-minute records on Monday, 120
-  // five-minute ones on Tuesday.
-  EXPECT_EQ(room.records, 600 + 120);
+  // Each logger weighs its own interval: 120 five-minute records on Monday, 600
+  // one-minute ones on Tuesday.
+  EXPECT_EQ(room.records, 120 + 600);
   EXPECT_EQ(room.daysAbove1400, 1);
   EXPECT_EQ(room.measuredDays, 2);
 
@@ -120,7 +120,13 @@ TEST_P(ArchiveSurvey, APlaceSpansItsLoggersAndAGapBetweenDownloadsIsMissingTime)
   const auto read = readArchivePlaces(*archive_, {"Room 2", "Room 2"}, optionsOf(building()), &why);
   ASSERT_TRUE(read) << why;
   ASSERT_EQ(read->places().size(), 1u);  // a place named twice is surveyed once
-  EXPECT_EQ(read->recordings[0].size(), 1440 + 288);
+  // Each stay a recording of its own, described by its logger.
+  ASSERT_EQ(read->recordings.size(), 2u);
+  EXPECT_EQ(read->recordings[0].description().id, "OLD");
+  EXPECT_EQ(read->recordings[0].description().sampleInterval, 300);
+  EXPECT_EQ(read->recordings[0].size(), 288);
+  EXPECT_EQ(read->recordings[1].description().id, "NEW");
+  EXPECT_EQ(read->recordings[1].size(), 1440);
 }
 
 TEST_P(ArchiveSurvey, NothingToSurveySaysWhy) {
