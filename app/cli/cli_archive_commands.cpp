@@ -28,6 +28,7 @@ int cmdArchive(Context& ctx) {
   if (const auto problem = readArgs(args, a, figures)) return usageError(*problem);
   if (what != "export" && what != "report" && !ctx.options.output.empty())
     return usageError("archive " + what + " takes no -o");
+  if (what != "list" && a.surveys) return usageError("archive " + what + " takes no --surveys");
   if (what == "list") return archiveList(ctx, a);
   if (what == "place") return archivePlace(ctx, a);
   if (figures) return archiveFigures(ctx, a, what == "report");

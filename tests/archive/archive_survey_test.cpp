@@ -426,6 +426,8 @@ TEST_P(CliArchiveSurvey, BadInputSaysWhyAndChangesNothing) {
       {QStringList{"survey", "--place", "Hall", "--save", QString(65, 'x')} + period, 2, "at most 64 characters"},
       {QStringList{"survey", "--place", "Hall", "--save", "Two\nlines"} + period, 2, "control characters"},
       {{"survey", "--from", "2024-03-04"}, 2, "needs data files"},
+      {{"archive", "export", "--surveys", "-o", "-"}, 2, "takes no --surveys"},
+      {{"archive", "list", "--surveys", "--places"}, 2, "choose one of"},
   };
   for (const auto& c : cases) {
     const CliRun r = cli(c.args);
