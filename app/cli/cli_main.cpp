@@ -147,7 +147,7 @@ const char* kUsage =
     "  archive export --place NAME [--from ISO] [--to ISO] -o OUT\n"
     "                         the same of the loggers that stood in the place\n"
     "  archive stats --logger ID|--place NAME [--from ISO] [--to ISO] [stats options]\n"
-    "                         stats over the history (at most 32000 records)\n"
+    "                         stats over the whole history or its range\n"
     "  archive report --logger ID|--place NAME [--from ISO] [--to ISO] [report options]\n"
     "                         -o OUT.pdf: the report of the history\n"
     "  archive export --download N -o OUT\n"
