@@ -1,5 +1,7 @@
 #include "archive/history_export.h"
 
+#include <utility>
+
 #include "files/record_file_writer.h"
 
 namespace dl {
@@ -53,6 +55,21 @@ bool writeHistory(Archive& archive, const HistoryExport& what, std::string& out,
     out.resize(before);
     return false;
   }
+  if (records) *records = count;
+  return true;
+}
+
+bool writeHistoryInPieces(Archive& archive, const HistoryExport& what, TextPieceSink sink, int64_t* records,
+                          std::string* why) {
+  if (optionsRefused(what, why)) return false;
+  const std::unique_ptr<RecordWriter> writer =
+      makeRecordTextPieceWriter(what.format, std::move(sink), what.writerOptions());
+  if (!writer) {
+    if (why) *why = std::string("a ") + recordFormatRow(what.format).name + " is no text";
+    return false;
+  }
+  int64_t count = 0;
+  if (!streamHistoryTo(archive, what, *writer, &count, why) || !writer->finish(why)) return false;
   if (records) *records = count;
   return true;
 }

@@ -9,6 +9,7 @@
 
 #include "archive/archive.h"
 #include "files/record_formats.h"
+#include "files/text_piece_writer.h"
 #include "model/logger_clock.h"
 
 namespace dl {
@@ -43,6 +44,12 @@ bool streamHistoryTo(Archive& archive, const HistoryExport& what, RecordWriter& 
 // Appends the text of a text format to `out`; false with the reason when the
 // archive fails or the options are refused, `out` then as it was.
 bool writeHistory(Archive& archive, const HistoryExport& what, std::string& out, int64_t* records, std::string* why);
+// The text of a text format handed to `sink` a piece at a time as the archive hands
+// over the records (standard output), so that memory stays flat however long the
+// history. False with the reason when the archive fails, the options are refused
+// or the sink refuses a piece; what the sink took before stays taken.
+bool writeHistoryInPieces(Archive& archive, const HistoryExport& what, TextPieceSink sink, int64_t* records,
+                          std::string* why);
 // Writes the file atomically, in the format `what` names, whatever the records.
 bool saveHistory(Archive& archive, const HistoryExport& what, const std::string& path, int64_t* records,
                  std::string* why);

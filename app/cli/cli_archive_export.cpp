@@ -83,12 +83,12 @@ int archiveExport(const Context& ctx, const ArchiveArgs& a) {
     }
     return kExitOk;
   }
-  std::string text;
-  if (!writeHistory(*archive, what, text, nullptr, &why)) {
+  // Written as it is read: a history of millions of records is never held whole.
+  if (!writeHistoryInPieces(*archive, what, writeStdoutPiece, nullptr, &why)) {
     fail(why);
     return kExitFailure;
   }
-  return writeStdout(text) ? kExitOk : kExitFailure;
+  return kExitOk;
 }
 
 }  // namespace dl::cli::archive_cli

@@ -32,15 +32,20 @@ bool openDataFile(const Context& ctx, Session& session, bool* complete) {
 
 }  // namespace
 
-bool writeStdout(const std::string& text) {
+bool writeStdoutPiece(std::string_view text, std::string* why) {
   errno = 0;
-  const bool ok = std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
-  if (!ok) {
-    const int why = errno;
-    std::fprintf(stderr, "datalogger-cli: cannot write to standard output%s%s\n", why ? ": " : "",
-                 why ? std::strerror(why) : "");
-  }
-  return ok;
+  if (std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0) return true;
+  const int error = errno;
+  if (why)
+    *why = std::string("cannot write to standard output") + (error ? ": " : "") + (error ? std::strerror(error) : "");
+  return false;
+}
+
+bool writeStdout(const std::string& text) {
+  std::string why;
+  if (writeStdoutPiece(text, &why)) return true;
+  std::fprintf(stderr, "datalogger-cli: %s\n", why.c_str());
+  return false;
 }
 
 // A short or over-long file is still shown (as the window would show it), but the

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files/csv_export.h"
@@ -75,6 +76,9 @@ int checkArchiveOption(const Context& ctx);
 // Writes all of `text` to standard output; false, with the reason on stderr, when
 // it cannot (a closed pipe, a full disk).
 bool writeStdout(const std::string& text);
+// Writes all of `text` to standard output, saying nothing; false, with the reason
+// in *why, when it cannot: one piece of a longer output.
+bool writeStdoutPiece(std::string_view text, std::string* why);
 
 // Prints "datalogger-cli: <message>" and the usage hint to stderr; returns kExitUsage.
 int usageError(const std::string& message);

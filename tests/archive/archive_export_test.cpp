@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <string>
+#include <string_view>
 
 #include "archive/history_export.h"
 #include "files/csv_export.h"
@@ -139,6 +140,23 @@ TEST_P(ArchiveExport, AStreamedExportIsTheTextBuiltWhole) {
     ASSERT_TRUE(saveHistory(*archive_, what, path, &records, &why)) << why;
     EXPECT_EQ(records, 20000);
     EXPECT_TRUE(readText(path) == whole);
+
+    // Handed on in pieces (standard output), the same bytes.
+    std::string joined;
+    int pieces = 0;
+    records = 0;
+    ASSERT_TRUE(writeHistoryInPieces(
+        *archive_, what,
+        [&](std::string_view piece, std::string*) {
+          ++pieces;
+          joined += piece;
+          return true;
+        },
+        &records, &why))
+        << why;
+    EXPECT_EQ(records, 20000);
+    EXPECT_GT(pieces, 1);
+    EXPECT_TRUE(joined == whole);
   }
 }
 

@@ -161,6 +161,7 @@ TEST_F(CliTargets, EveryCommandSaysWhenItsOutputCannotBeWritten) {
       {"--version"},
       {"--archive", archive, "archive", "import", data, data},
       {"--archive", archive, "archive", "delete", "--download", "2"},
+      {"--archive", archive, "archive", "export", "--logger", "LAB-3", "-o", "-"},
   };
   for (const std::vector<std::string>& args : cases) {
     SCOPED_TRACE(args.back());

@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "files/data_file.h"
 #include "files/record_file_writer.h"
+#include "files/text_piece_writer.h"
 #include "files/xlsx_export.h"
 #include "model/logger_clock.h"
 #include "tests/support/recordings.h"
@@ -60,6 +63,8 @@ TEST(RecordFormats, EveryRowHasItsWriterAndItsFilter) {
     std::string out;
     EXPECT_EQ(makeRecordTextWriter(row.format, out, {}) != nullptr, row.text);
     EXPECT_EQ(makeRecordTextFileWriter(row.format, "x", {}) != nullptr, row.text);
+    EXPECT_EQ(makeRecordTextPieceWriter(row.format, [](std::string_view, std::string*) { return true; }, {}) != nullptr,
+              row.text);
     EXPECT_NE(makeRecordFileWriter(row.format, "x", {}), nullptr);
   }
 }
@@ -104,6 +109,81 @@ TEST(RecordFormats, TheFileWritersWriteWhatTheRecordingsWritersDo) {
     w->record(recording.clock(0), ChannelReadings{});
   }
   EXPECT_EQ(test::readText(dir.file("kept.txt")), "kept");
+}
+
+// 40000 records, about 2 MB as CSV and more as a data file: more than one piece.
+Recording longRecording() {
+  LoggerDescription d = test::describe(99, 'F', 60);
+  d.announcedCount = 40000;
+  RecordingBuilder b(d);
+  for (int i = 0; i < 40000; ++i) {
+    ChannelReadings r{};
+    r[AirTemp] = i % 3000 == 11 ? 32760 : 600 + i % 350;
+    r[Humidity] = 200 + i % 700;
+    r[CarbonDioxide] = 400 + i % 2000;
+    b.append(1000000 + 60 * i, r);
+  }
+  return b.finish();
+}
+
+// The text handed on while the records still come, in pieces that together are
+// the text built whole; none much longer than a piece.
+TEST(RecordFormats, ThePieceWriterHandsOnTheTextAsItIsMade) {
+  const Recording recording = longRecording();
+  const RecordWriterOptions options{DateOrder::YearMonthDay, "2024-06-01", CsvOptions{}};
+  for (const RecordFormat format : {RecordFormat::DataFile, RecordFormat::Csv}) {
+    SCOPED_TRACE(recordFormatRow(format).name);
+    std::string whole, why;
+    ASSERT_TRUE(writeRecording(*makeRecordTextWriter(format, whole, options), recording, &why)) << why;
+    ASSERT_GT(whole.size(), kTextFilePieceBytes);
+
+    std::vector<std::string> pieces;
+    int recordsHanded = 0;
+    int recordsAtFirstPiece = -1;
+    const std::unique_ptr<RecordWriter> writer = makeRecordTextPieceWriter(
+        format,
+        [&](std::string_view piece, std::string*) {
+          if (pieces.empty()) recordsAtFirstPiece = recordsHanded;
+          pieces.emplace_back(piece);
+          return true;
+        },
+        options);
+    writer->begin(recording.description());
+    for (int i = 0; i < recording.size(); ++i, ++recordsHanded) {
+      ChannelReadings r{};
+      for (int ch = 0; ch < kChannelCount; ++ch) r[static_cast<std::size_t>(ch)] = recording.reading(ch, i);
+      writer->record(recording.clock(i), r);
+    }
+    ASSERT_TRUE(writer->finish(&why)) << why;
+    EXPECT_GE(recordsAtFirstPiece, 0);
+    EXPECT_LT(recordsAtFirstPiece, recording.size());
+    ASSERT_GT(pieces.size(), 1u);
+    std::string joined;
+    for (const std::string& piece : pieces) {
+      EXPECT_LT(piece.size(), kTextFilePieceBytes + 4096);
+      joined += piece;
+    }
+    EXPECT_TRUE(joined == whole);
+  }
+}
+
+// A piece refused (a closed pipe, a full disk): nothing more is handed on, and
+// finishing says why.
+TEST(RecordFormats, ThePieceWriterStopsAtAPieceRefused) {
+  const Recording recording = longRecording();
+  int offered = 0;
+  const std::unique_ptr<RecordWriter> writer = makeRecordTextPieceWriter(
+      RecordFormat::DataFile,
+      [&](std::string_view, std::string* why) {
+        if (++offered == 1) return true;
+        *why = "cannot write to standard output: No space left on device";
+        return false;
+      },
+      RecordWriterOptions{DateOrder::YearMonthDay, "2024-06-01", CsvOptions{}});
+  std::string why;
+  EXPECT_FALSE(writeRecording(*writer, recording, &why));
+  EXPECT_EQ(why, "cannot write to standard output: No space left on device");
+  EXPECT_EQ(offered, 2);
 }
 
 }  // namespace
