@@ -3,8 +3,9 @@
 // overlapping the last download) beside `sqlite3 .import` and `psql \copy` of the
 // same rows; `datalogger-cli archive export` of a 1,000,000-record history beside
 // awk over the file it wrote; and the peak memory of that export at 10,000,000
-// records. Targets: a store under 150 ms on SQLite and under twice SQLite's on
-// PostgreSQL; the export under 2 s on either; its peak memory under 100 MB.
+// records, to a file and to standard output. Targets: a store under 150 ms on
+// SQLite and under twice SQLite's on PostgreSQL; the export under 2 s on either;
+// its peak memory under 100 MB.
 // PostgreSQL runs on a throwaway cluster of the server's default durability;
 // without the server's programs only SQLite is measured.
 #include <benchmark/benchmark.h>
@@ -222,20 +223,28 @@ void BM_ExportPeakMemoryAtTenMillionRecords(benchmark::State& state) {
     }
   }
   const std::string out = folder.path("history.txt");
-  std::vector<double> sqliteMb, pgMb;
+  std::vector<double> sqliteMb, pgMb, sqliteStdoutMb, pgStdoutMb;
   std::vector<double> sqliteSeconds;
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     sqliteMb.push_back(peakMegabytes(exportCommand(sqlitePath, out)));
     sqliteSeconds.push_back(msSince(start) / 1e3);
-    if (!pgUrl.empty()) pgMb.push_back(peakMegabytes(exportCommand(pgUrl, out)));
+    // To standard output (here /dev/null), as into a pipe.
+    sqliteStdoutMb.push_back(peakMegabytes(exportCommand(sqlitePath, "-")));
+    if (!pgUrl.empty()) {
+      pgMb.push_back(peakMegabytes(exportCommand(pgUrl, out)));
+      pgStdoutMb.push_back(peakMegabytes(exportCommand(pgUrl, "-")));
+    }
   }
   state.counters["sqlite_peak_MB"] = median(sqliteMb);
+  state.counters["sqlite_stdout_peak_MB"] = median(sqliteStdoutMb);
   state.counters["sqlite_export_s"] = median(sqliteSeconds);
-  if (!pgUrl.empty())
+  if (!pgUrl.empty()) {
     state.counters["postgres_peak_MB"] = median(pgMb);
-  else
+    state.counters["postgres_stdout_peak_MB"] = median(pgStdoutMb);
+  } else {
     state.SetLabel(PgThrowaway::shared().why());
+  }
 }
 BENCHMARK(BM_ExportPeakMemoryAtTenMillionRecords)->Unit(benchmark::kSecond)->Iterations(1);
 

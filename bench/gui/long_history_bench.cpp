@@ -24,6 +24,7 @@
 #include "archive/archive_location.h"
 #include "bench/support/bench_recordings.h"
 #include "bench/support/process_timing.h"
+#include "bench/support/sqlite_anchor.h"
 #include "model/recording.h"
 #include "session/session.h"
 #include "ui/archive/archive_window.h"
@@ -34,21 +35,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Records `from` to `from + count - 1` of `history` as one logger's download.
-dl::Recording downloadOf(const dl::Recording& history, const std::string& id, int from, int count) {
-  dl::LoggerDescription d = history.description();
-  d.id = id;
-  d.startClock = history.clock(from);
-  d.announcedCount = count;
-  dl::RecordingBuilder b(d, dl::kMaxRecords);
-  for (int i = from; i < from + count; ++i) {
-    dl::ChannelReadings r{};
-    for (int ch = 0; ch < dl::kChannelCount; ++ch) r[static_cast<std::size_t>(ch)] = history.reading(ch, i);
-    b.append(history.clock(i), r);
-  }
-  return b.finish();
-}
 
 // The scratch archive, with logger YEAR-1 (a year) and FULL-1 (one full download),
 // and the program over it with its window shown at 1280 x 800.
@@ -80,13 +66,13 @@ struct Program {
     dl::DownloadFacts facts{1700000000, 0, "COM1", true, false};
     for (int from = 0; from < year.size(); from += dl::kMaxRecords) {
       const int count = std::min(dl::kMaxRecords, year.size() - from);
-      if (!archive->store(downloadOf(year, "YEAR-1", from, count), facts, &why)) {
+      if (!archive->store(dl::bench::downloadOf(year, "YEAR-1", from, count), facts, &why)) {
         failure = "cannot store: " + why;
         return;
       }
       facts.pcTimeUtc += 60 * count;
     }
-    if (!archive->store(downloadOf(year, "FULL-1", 0, dl::kMaxRecords), facts, &why)) {
+    if (!archive->store(dl::bench::downloadOf(year, "FULL-1", 0, dl::kMaxRecords), facts, &why)) {
       failure = "cannot store: " + why;
       return;
     }
@@ -131,9 +117,13 @@ struct Program {
   }
 };
 
+// Made on first use and dropped before the application: the archive's thread
+// ends through the event loop, which goes with the application.
+std::unique_ptr<Program> shared;
+
 Program& program() {
-  static Program p;
-  return p;
+  if (!shared) shared = std::make_unique<Program>();
+  return *shared;
 }
 
 const char* loggerOf(int records) { return records == dl::kMaxRecords ? "FULL-1" : "YEAR-1"; }
@@ -146,10 +136,7 @@ void BM_OpenHistoryFromArchive(benchmark::State& state) {
   }
   const int records = static_cast<int>(state.range(0));
   std::vector<double> open, sqlite;
-  const std::vector<std::string> reader = {"sqlite3", p.archivePath,
-                                           "SELECT clock, readings FROM history WHERE logger = (SELECT logger FROM "
-                                           "loggers WHERE id = '" +
-                                               std::string(loggerOf(records)) + "') ORDER BY clock"};
+  const std::vector<std::string> reader = dl::bench::sqliteHistoryReader(p.archivePath, loggerOf(records));
   for (auto _ : state) {
     const double seconds = p.open(loggerOf(records), records);
     if (seconds < 0) {
@@ -207,5 +194,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  shared.reset();
   return 0;
 }

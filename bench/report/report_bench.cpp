@@ -1,13 +1,14 @@
 // datalogger-cli report of a full data file (32000 model-97 records), timed as a
 // whole process from spawn to exit: without the record table (target 0.5 s) and
-// with it (target 5 s), both with two limits drawn and tabled. The counters are
-// medians of wall times over the iterations (summary_ms, table_ms).
+// with it (target 5 s), both with two limits drawn and tabled, beside
+// awk '{s+=$4}' over the same file in the same run. The counters are medians of
+// wall times over the iterations (awk_ms, summary_ms, table_ms).
 //
-// And the report of the longest recording a data file holds at one-minute
-// intervals (32000 records, 22 days): with its daily chart, daily table and three
-// heat maps, without the record table (target 1 s and 1 MB) and with it (target
-// 5 s), beside awk '{s+=$4}' over the same file in the same run (awk_ms,
-// month_ms, month_table_ms, month_over_awk, month_kb).
+// And the report of 30 days at one-minute intervals (43200 records, a data file
+// longer than a logger's memory, as an archive's history is exported): with its
+// daily chart, daily table and three heat maps, without the record table (target
+// 1 s and 1 MB) and with it, beside awk over the same file in the same run
+// (awk_ms, month_ms, month_table_ms, month_over_awk, month_kb).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -42,14 +43,17 @@ void BM_ReportOfAFullFile(benchmark::State& state) {
   const std::string cli = DL_CLI_PATH;
   const std::vector<std::string> common = {cli,       "--settings", settings,  "report", data,
                                            "--limit", "CO2>1000",   "--limit", "RH<35"};
-  std::vector<dl::bench::TimedCommand> commands = {{"summary_ms", common, {}}, {"table_ms", common, {}}};
-  commands[0].args.insert(commands[0].args.end(), {"-o", scratch.path("summary.pdf")});
-  commands[1].args.insert(commands[1].args.end(), {"-o", scratch.path("table.pdf"), "--table"});
+  std::vector<dl::bench::TimedCommand> commands = {
+      {"awk_ms", {"awk", "{s+=$4} END{print s}", data}, {}}, {"summary_ms", common, {}}, {"table_ms", common, {}}};
+  commands[1].args.insert(commands[1].args.end(), {"-o", scratch.path("summary.pdf")});
+  commands[2].args.insert(commands[2].args.end(), {"-o", scratch.path("table.pdf"), "--table"});
   dl::bench::timeCommands(state, commands);
 }
 BENCHMARK(BM_ReportOfAFullFile)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
-// A day's rhythm over 22 days a minute apart: CO2 up in office hours, the air
+constexpr int kMonthRecords = 30 * 1440;
+
+// A day's rhythm over 30 days a minute apart: CO2 up in office hours, the air
 // warmer by day, an error reading now and then.
 dl::Recording monthRecording() {
   dl::LoggerDescription d;
@@ -57,11 +61,12 @@ dl::Recording monthRecording() {
   d.unit = 'C';
   d.id = "MONTH-01";
   d.sampleInterval = 60;
-  d.announcedCount = dl::kMaxRecords;
+  d.announcedCount = kMonthRecords;
   dl::LoggerClock start = 0;
   dl::parseClockText("2024-03-01", "00:00:00", dl::DateOrder::YearMonthDay, start);
   dl::RecordingBuilder builder(d);
-  for (int i = 0; i < dl::kMaxRecords; ++i) {
+  builder.reserve(kMonthRecords);
+  for (int i = 0; i < kMonthRecords; ++i) {
     const double hour = std::fmod(i / 60.0, 24.0);
     const double day = std::sin((hour - 8) / 24.0 * 2 * M_PI);
     const int32_t tair = static_cast<int32_t>(680 + 50 * day + (i * 7) % 11);  // °F tenths
@@ -85,7 +90,7 @@ void BM_ReportOfAMonthBesideAwk(benchmark::State& state) {
   const std::string data = scratch.path("month.txt");
   const std::string settings = scratch.path("local.ini");
   std::string text;
-  dl::writeDataFile(text, monthRecording(), dl::DateOrder::YearMonthDay, "2024-03-23");
+  dl::writeDataFile(text, monthRecording(), dl::DateOrder::YearMonthDay, "2024-03-31");
   if (!scratch.ok() || !writeText(data, text) || !writeText(settings, "[General]\r\nDate Format = Y-M-D\r\n")) {
     state.SkipWithError("cannot write the data file");
     return;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "model/logger_clock.h"
 #include "model/recording.h"
@@ -70,6 +71,22 @@ inline Recording fileRecording(int32_t model = 97, const char* startDate = "2024
     builder.append(start + i * interval, r);
   }
   return builder.finish();
+}
+
+// Records `from` to `from + count - 1` of `history` as one download of logger
+// `id`: how a year reaches the archive, a logger's memory at a time.
+inline Recording downloadOf(const Recording& history, const std::string& id, int from, int count) {
+  LoggerDescription d = history.description();
+  d.id = id;
+  d.startClock = history.clock(from);
+  d.announcedCount = count;
+  RecordingBuilder b(d, kMaxRecords);
+  for (int i = from; i < from + count; ++i) {
+    ChannelReadings r{};
+    for (int ch = 0; ch < kChannelCount; ++ch) r[static_cast<std::size_t>(ch)] = history.reading(ch, i);
+    b.append(history.clock(i), r);
+  }
+  return b.finish();
 }
 
 }  // namespace dl::bench
