@@ -18,6 +18,7 @@
 #include "model/logger_clock.h"
 #include "tests/support/recordings.h"
 #include "views/axis_scaling.h"
+#include "views/chart_overlays.h"
 #include "views/hover_text.h"
 #include "ui/chart/chart_view.h"
 #include "ui/chart/hover_readout.h"
@@ -382,6 +383,44 @@ TEST_F(ChartTest, SingleRecordIsOnePointInTheMiddleAndNothingOfTheRecordingBefor
   // Curves of more records are lines without point markers.
   fill(2);
   EXPECT_EQ(chart.curve(AirTemp)->scatterStyle().shape(), QCPScatterStyle::ssNone);
+}
+
+// ---- long recordings ----
+
+// A long recording stays fluid because QCustomPlot draws each graph from the
+// minimum and maximum of the points in each pixel column: every graph (the
+// curves, the error markers, a recording drawn over it) keeps that sampling, and
+// none is drawn point by point with a shape at each point but the markers.
+TEST_F(ChartTest, EveryGraphOfALongRecordingIsSampledPerPixelColumn) {
+  Rows rows;
+  for (int i = 0; i < 50000; ++i) {
+    std::vector<int32_t> row(kChannelCount, 0);
+    row[AirTemp] = i % 97 == 5 ? 32763 : 200 + i % 50;
+    row[Humidity] = 500;
+    row[CarbonMonoxide] = i % 211 == 7 ? 32765 : 3;
+    row[CarbonDioxide] = 400 + i % 7;
+    rows.push_back(row);
+  }
+  recording = recordingOf(describe(99, 'C', 60), rows, kFirstClock, 60);
+  ChartOverlays overlays;
+  overlays.add(recordingOf(describe(99, 'C', 60), rows, kFirstClock + 3600, 60), "other.txt");
+  chart.setRecording(recording);
+  chart.setOverlays(&overlays);
+  draw(true);
+  ASSERT_NE(chart.markers(AirTemp), nullptr);
+  ASSERT_NE(chart.overlayCurve(0, AirTemp), nullptr);
+  int markerGraphs = 0;
+  for (int i = 0; i < chart.graphCount(); ++i) {
+    const QCPGraph* g = chart.graph(i);
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(g->adaptiveSampling());
+    const bool markers = g == chart.markers(AirTemp) || g == chart.markers(CarbonMonoxide);
+    markerGraphs += markers;
+    EXPECT_EQ(g->scatterStyle().shape() != QCPScatterStyle::ssNone, markers);
+    EXPECT_EQ(g->lineStyle() == QCPGraph::lsNone, markers);
+  }
+  EXPECT_EQ(markerGraphs, 2);
+  chart.setOverlays(nullptr);
 }
 
 // ---- the date label ----
