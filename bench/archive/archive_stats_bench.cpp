@@ -3,9 +3,12 @@
 // SQLite archive), as a whole process from spawn to exit: the summary and its
 // JSON. Target: 0.5 s. Beside it in the same run, sqlite3 reading the same rows in
 // clock order as a whole process (sqlite3_ms, stats_ms, stats_json_ms,
-// stats_over_sqlite3).
+// stats_over_sqlite3). And archive report of 30 days of that history (43200
+// records, with its daily table and heat maps; target 1 s and 1 MB):
+// month_report_ms, month_report_kb.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -40,6 +43,7 @@ void BM_ArchiveStatsOfAYear(benchmark::State& state) {
   dl::bench::ScratchFolder scratch("dl-bench-archive-stats");
   const std::string archive = scratch.path("archive.sqlite");
   const std::string settings = scratch.path("local.ini");
+  const std::string report = scratch.path("month.pdf");
   if (!scratch.ok() || !dl::bench::writeText(settings, "[General]\r\nDate Format = Y-M-D\r\n")) {
     state.SkipWithError("no scratch folder");
     return;
@@ -57,9 +61,19 @@ void BM_ArchiveStatsOfAYear(benchmark::State& state) {
       {"stats_ms", stats, {}},
       {"stats_json_ms", json, {}},
   };
+#ifdef DL_CLI_WRITES_REPORTS
+  commands.push_back({"month_report_ms",
+                      {DATALOGGER_CLI_PATH, "--settings", settings, "--archive", archive, "archive", "report",
+                       "--logger", "YEAR-1", "--from", "2024-04-01", "--to", "2024-04-30", "-o", report},
+                      {}});
+#endif
   if (!dl::bench::timeCommands(state, commands)) return;
   state.counters["stats_over_sqlite3"] =
       dl::bench::median(commands[1].seconds) / dl::bench::median(commands[0].seconds);
+#ifdef DL_CLI_WRITES_REPORTS
+  std::error_code ignored;
+  state.counters["month_report_kb"] = static_cast<double>(std::filesystem::file_size(report, ignored)) / 1024;
+#endif
 }
 BENCHMARK(BM_ArchiveStatsOfAYear)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
 
