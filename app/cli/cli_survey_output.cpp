@@ -7,6 +7,7 @@
 
 #include "analysis/record_range.h"
 #include "analysis/statistics_table.h"
+#include "analysis/survey_summary.h"
 #include "analysis/value_text.h"
 #include "app/cli/cli_aligned_table.h"
 #include "app/cli/cli_json.h"
@@ -20,14 +21,6 @@ double hours(int64_t seconds) { return static_cast<double>(seconds) / 3600.0; }
 std::optional<double> shareOf(int64_t part, int64_t whole) {
   if (whole <= 0) return std::nullopt;
   return static_cast<double>(part) / static_cast<double>(whole);
-}
-
-std::optional<double> achBound(const PlaceSurvey& p, bool highest) {
-  if (p.decays.empty()) return std::nullopt;
-  auto byAch = [](const SurveyDecay& a, const SurveyDecay& b) { return a.airChangesPerHour < b.airChangesPerHour; };
-  return (highest ? *std::max_element(p.decays.begin(), p.decays.end(), byAch)
-                  : *std::min_element(p.decays.begin(), p.decays.end(), byAch))
-      .airChangesPerHour;
 }
 
 std::optional<double> lowestR2(const PlaceSurvey& p) {
@@ -85,8 +78,8 @@ void appendPlace(std::string& out, const PlaceSurvey& p, const std::vector<std::
   o.number("hours_above_1400", hours(p.secondsAbove[1]));
   o.integer("decays", static_cast<int64_t>(p.decays.size()));
   o.number("median_ach", p.medianAch());
-  o.number("min_ach", achBound(p, false));
-  o.number("max_ach", achBound(p, true));
+  o.number("min_ach", surveyAchBound(p, false));
+  o.number("max_ach", surveyAchBound(p, true));
   o.number("median_r2", p.medianR2());
   o.number("min_r2", lowestR2(p));
   o.number("highest_hourly_mean_ppm", p.highestHourlyMean);
@@ -109,19 +102,6 @@ void appendPlace(std::string& out, const PlaceSurvey& p, const std::vector<std::
   o.number("missing_share", p.missingShare());
   appendTextList(o.key("files"), files);
   o.close();
-}
-
-// ---- texts for people and CSV ----
-
-std::string percentText(std::optional<double> share) { return share ? fixedNumberText(100 * *share, 1) : "-"; }
-std::string numberText(std::optional<double> v, int decimals) { return v ? fixedNumberText(*v, decimals) : "-"; }
-
-std::string achText(const PlaceSurvey& p) {
-  if (p.decays.empty()) return "-";
-  std::string text = fixedNumberText(*p.medianAch(), 2);
-  if (p.decays.size() > 1)
-    text += " (" + fixedNumberText(*achBound(p, false), 2) + "-" + fixedNumberText(*achBound(p, true), 2) + ")";
-  return text;
 }
 
 }  // namespace
@@ -212,8 +192,8 @@ std::string surveyCsv(const SurveyReport& report, const CsvOptions& csv) {
     number(hours(p.secondsAbove[1]));
     number(static_cast<double>(p.decays.size()));
     number(p.medianAch());
-    number(achBound(p, false));
-    number(achBound(p, true));
+    number(surveyAchBound(p, false));
+    number(surveyAchBound(p, true));
     number(p.medianR2());
     number(p.highestHourlyMean);
     field(p.highestHourlyMean ? isoTimeText(p.highestHourStart) : std::string());
@@ -233,48 +213,29 @@ std::string surveyCsv(const SurveyReport& report, const CsvOptions& csv) {
 std::string surveyTable(const SurveyReport& report) {
   const SurveyOptions& options = report.options;
   const SurveyResult& result = report.result;
-  std::string out = "Survey from " + isoTimeText(static_cast<LoggerClock>(options.from)) + " to " +
-                    isoTimeText(static_cast<LoggerClock>(options.to)) + ", occupied " + report.scheduleText + ": " +
-                    fixedNumberText(hours(result.occupiedSeconds), 1) + " occupied hours; outdoor CO2 " +
-                    shortestNumberText(options.outdoorPpm) + " ppm\n";
-  if (!options.skippedDays.empty()) {
-    out += "Left out:";
-    for (const DayRange& r : options.skippedDays) out += " " + dayRangeText(r);
-    out += '\n';
-  }
-  out += "Heating season:";
-  if (options.heatingSeasons.empty()) out += " none (all cooling season)";
-  for (const DayRange& r : options.heatingSeasons) out += " " + dayRangeText(r);
-  out += "\n\n";
+  std::string out;
+  for (const std::string& line : surveyHeadlines(options, report.scheduleText, result)) out += line + '\n';
+  out += '\n';
 
-  TextTable co2;
-  co2.header = {"Place",    "CO2 I %",  "II %",        "III %",       "IV %",   "Measured h",
-                "h > 1000", "h > 1400", "Max 1 h ppm", "Days > 1400", "Decays", "ACH"};
-  TextTable climate;
-  climate.header = {"Place", "Tair I %", "II %", "III %",   "IV %",   "RH I %",
-                    "II %",  "III %",    "IV %", "Records", "Errors", "Missing %"};
+  using C = SurveyColumn;
+  const std::vector<SurveyColumn> co2Columns = {C::Place,          C::Co2I,           C::Co2II,
+                                                C::Co2III,         C::Co2IV,          C::MeasuredHours,
+                                                C::HoursAbove1000, C::HoursAbove1400, C::HighestHourlyMean,
+                                                C::DaysAbove1400,  C::Decays,         C::Ach};
+  const std::vector<SurveyColumn> climateColumns = {
+      C::Place,      C::TemperatureI, C::TemperatureII, C::TemperatureIII, C::TemperatureIV, C::HumidityI,
+      C::HumidityII, C::HumidityIII,  C::HumidityIV,    C::Records,        C::Errors,        C::MissingShare};
+  auto rowOf = [](const PlaceSurvey& p, const std::vector<SurveyColumn>& columns) {
+    std::vector<std::string> row;
+    for (SurveyColumn c : columns) row.push_back(surveyCellText(p, c));
+    return row;
+  };
+  TextTable co2, climate;
+  for (SurveyColumn c : co2Columns) co2.header.push_back(surveyColumnHeading(c));
+  for (SurveyColumn c : climateColumns) climate.header.push_back(surveyColumnHeading(c));
   for (const PlaceSurvey& p : result.places) {
-    std::vector<std::string> row = {p.name};
-    for (int k = 0; k < kIndoorCategoryCount; ++k)
-      row.push_back(percentText(p.co2.share(static_cast<IndoorCategory>(k))));
-    row.push_back(fixedNumberText(hours(p.co2.measured), 1));
-    row.push_back(fixedNumberText(hours(p.secondsAbove[0]), 1));
-    row.push_back(fixedNumberText(hours(p.secondsAbove[1]), 1));
-    row.push_back(numberText(p.highestHourlyMean, 0));
-    row.push_back(std::to_string(p.daysAbove1400) + "/" + std::to_string(p.measuredDays));
-    row.push_back(std::to_string(p.decays.size()));
-    row.push_back(achText(p));
-    co2.rows.push_back(row);
-
-    row = {p.name};
-    for (int k = 0; k < kIndoorCategoryCount; ++k)
-      row.push_back(percentText(p.temperature.share(static_cast<IndoorCategory>(k))));
-    for (int k = 0; k < kIndoorCategoryCount; ++k)
-      row.push_back(percentText(p.humidity.share(static_cast<IndoorCategory>(k))));
-    row.push_back(std::to_string(p.records));
-    row.push_back(std::to_string(p.co2Count.errors + p.temperatureCount.errors + p.humidityCount.errors));
-    row.push_back(percentText(p.missingShare()));
-    climate.rows.push_back(row);
+    co2.rows.push_back(rowOf(p, co2Columns));
+    climate.rows.push_back(rowOf(p, climateColumns));
   }
   appendAligned(out, co2);
   out += '\n';

@@ -19,6 +19,7 @@
 #include "analysis/day_hour_grid.h"
 #include "analysis/record_range.h"
 #include "analysis/shown_values.h"
+#include "analysis/survey_summary.h"
 #include "analysis/value_text.h"
 #include "app/cli/cli_options.h"
 #include "files/atomic_file.h"
@@ -30,52 +31,28 @@ namespace {
 
 constexpr int kDpi = 96;
 constexpr double kMargin = 40;
-// Category I to IV, from good (green) to bad (red).
-const std::array<QColor, kIndoorCategoryCount> kCategoryColour = {QColor(0x2e, 0x9e, 0x4f), QColor(0xa6, 0xd0, 0x5a),
-                                                                  QColor(0xf2, 0xb1, 0x34), QColor(0xd7, 0x30, 0x27)};
+QColor colourOf(IndoorCategory category) {
+  const Rgb c = kIndoorCategoryColour[static_cast<std::size_t>(category)];
+  return QColor(c.r, c.g, c.b);
+}
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
 double hours(int64_t seconds) { return static_cast<double>(seconds) / 3600.0; }
-std::string percentText(std::optional<double> share) { return share ? fixedNumberText(100 * *share, 1) : "-"; }
 // The survey's period ends may lie a day past the last clock value, so they come as int64_t.
 std::string clockText(int64_t clock) { return isoTimeText(static_cast<LoggerClock>(clock)); }
 
-std::string achText(const PlaceSurvey& p) {
-  if (p.decays.empty()) return "-";
-  double low = p.decays.front().airChangesPerHour, high = low;
-  for (const SurveyDecay& d : p.decays) {
-    low = std::min(low, d.airChangesPerHour);
-    high = std::max(high, d.airChangesPerHour);
-  }
-  std::string text = fixedNumberText(*p.medianAch(), 2);
-  if (p.decays.size() > 1) text += " (" + fixedNumberText(low, 2) + "-" + fixedNumberText(high, 2) + ")";
-  return text;
-}
-
-// The summary table's columns, those of the survey's table for people.
+// The summary table's columns, those of the survey's table for people; the
+// highest hour's heading shorter, for the page.
 std::vector<std::string> headerRow() {
-  return {"Place",   "CO2 I %",     "II %",   "III %", "IV %",     "Measured h", "h > 1000", "h > 1400",
-          "Max 1 h", "Days > 1400", "Decays", "ACH",   "Tair I %", "II %",       "III %",    "IV %",
-          "RH I %",  "II %",        "III %",  "IV %",  "Records",  "Missing %"};
+  std::vector<std::string> row;
+  for (SurveyColumn c : surveyPaperColumns())
+    row.push_back(c == SurveyColumn::HighestHourlyMean ? "Max 1 h" : surveyColumnHeading(c));
+  return row;
 }
 
 std::vector<std::string> placeRow(const PlaceSurvey& p) {
-  std::vector<std::string> row = {p.name};
-  for (int k = 0; k < kIndoorCategoryCount; ++k)
-    row.push_back(percentText(p.co2.share(static_cast<IndoorCategory>(k))));
-  row.push_back(fixedNumberText(hours(p.co2.measured), 1));
-  row.push_back(fixedNumberText(hours(p.secondsAbove[0]), 1));
-  row.push_back(fixedNumberText(hours(p.secondsAbove[1]), 1));
-  row.push_back(p.highestHourlyMean ? fixedNumberText(*p.highestHourlyMean, 0) : "-");
-  row.push_back(std::to_string(p.daysAbove1400) + "/" + std::to_string(p.measuredDays));
-  row.push_back(std::to_string(p.decays.size()));
-  row.push_back(achText(p));
-  for (int k = 0; k < kIndoorCategoryCount; ++k)
-    row.push_back(percentText(p.temperature.share(static_cast<IndoorCategory>(k))));
-  for (int k = 0; k < kIndoorCategoryCount; ++k)
-    row.push_back(percentText(p.humidity.share(static_cast<IndoorCategory>(k))));
-  row.push_back(std::to_string(p.records));
-  row.push_back(percentText(p.missingShare()));
+  std::vector<std::string> row;
+  for (SurveyColumn c : surveyPaperColumns()) row.push_back(surveyCellText(p, c));
   return row;
 }
 
@@ -116,11 +93,12 @@ class SurveyPages {
 
   void place(const PlaceSurvey& p, const SurveyPlace* measured) {
     double y = title("Place: " + p.name, page_.top());
-    y = text("CO2 categories I/II/III/IV: " + percentText(p.co2.share(IndoorCategory::I)) + " / " +
-                 percentText(p.co2.share(IndoorCategory::II)) + " / " + percentText(p.co2.share(IndoorCategory::III)) +
-                 " / " + percentText(p.co2.share(IndoorCategory::IV)) + " % of " +
+    y = text("CO2 categories I/II/III/IV: " + surveyPercentText(p.co2.share(IndoorCategory::I)) + " / " +
+                 surveyPercentText(p.co2.share(IndoorCategory::II)) + " / " +
+                 surveyPercentText(p.co2.share(IndoorCategory::III)) + " / " +
+                 surveyPercentText(p.co2.share(IndoorCategory::IV)) + " % of " +
                  fixedNumberText(hours(p.co2.measured), 1) + " measured occupied hours; decays " +
-                 std::to_string(p.decays.size()) + ", ACH " + achText(p),
+                 std::to_string(p.decays.size()) + ", ACH " + surveyAchText(p),
              y) +
         4;
     const Recording* recording = measured ? heatMapRecording(*measured) : nullptr;
@@ -252,7 +230,7 @@ class SurveyPages {
       }
       for (int k = 0; k < kIndoorCategoryCount && p.co2.measured > 0; ++k) {
         const double w = barWidth * p.co2.share(static_cast<IndoorCategory>(k)).value_or(0);
-        painter_.fillRect(QRectF(x, y + 1, w, rowHeight - 2), kCategoryColour[static_cast<std::size_t>(k)]);
+        painter_.fillRect(QRectF(x, y + 1, w, rowHeight - 2), colourOf(static_cast<IndoorCategory>(k)));
         x += w;
       }
       y += rowHeight;
@@ -261,7 +239,7 @@ class SurveyPages {
     double ly = top;
     const double lx = page_.right() - legendWidth + 6;
     for (int k = 0; k < kIndoorCategoryCount; ++k) {
-      painter_.fillRect(QRectF(lx, ly + 2, 12, 10), kCategoryColour[static_cast<std::size_t>(k)]);
+      painter_.fillRect(QRectF(lx, ly + 2, 12, 10), colourOf(static_cast<IndoorCategory>(k)));
       painter_.setPen(Qt::black);
       painter_.drawText(QRectF(lx + 16, ly, legendWidth - 22, 14), Qt::AlignLeft | Qt::AlignVCenter,
                         QStringLiteral("Category %1").arg(QString::fromLatin1(kIndoorCategoryName[k])));

@@ -94,6 +94,14 @@ class ArchiveController : public QObject, public DownloadKeeper {
   // Asks a place's name and sets it for the selected logger from the range's start on.
   void setPlaceOfSelected();
 
+  // Runs `work` in the archive's thread, then `done` in the window's (not when the
+  // controller is gone by then).
+  void inArchiveThread(std::function<void(LocatedArchive&)> work, std::function<void()> done);
+  // Reads a recording in the archive's thread, then hands it to `then`; a failure
+  // is said with `failure` instead.
+  void readRecording(std::function<std::optional<Recording>(Archive&, std::string*)> read, const QString& failure,
+                     std::function<void(Recording)> then);
+
   ArchiveWindow* archiveWindow() const { return archiveWindow_; }
   QMenu* menu() const { return menu_; }
   QAction* storeAction() const { return storeAction_; }
@@ -116,18 +124,12 @@ class ArchiveController : public QObject, public DownloadKeeper {
   Archive* archive(std::string* why);
   // After a failure the archive is let go, and the next use opens it afresh.
   void failed(const QString& what, const std::string& why);
-  // Reads a recording in the archive's thread, then hands it to `then`; a failure
-  // is said with `failure` instead.
-  void readRecording(std::function<std::optional<Recording>(Archive&, std::string*)> read, const QString& failure,
-                     std::function<void(Recording)> then);
   // One download as it came.
   void readDownload(int64_t number, std::function<void(Recording)> then);
   // Hands the store to the archive's thread; `landed` runs once it is in the
   // archive, and a failure is said with `what`.
   void store(const Recording& recording, const DownloadFacts& facts, const QString& what,
              std::function<void(const StoreOutcome&)> landed);
-  // Runs `work` in the archive's thread, then `done` in the window's.
-  void inArchiveThread(std::function<void(LocatedArchive&)> work, std::function<void()> done);
   bool isLastDownload(const Recording& recording) const;
   void importEnded(const ImportJob& job);
   // After a download is stored: where the logger was, offering what was answered

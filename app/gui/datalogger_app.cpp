@@ -11,6 +11,7 @@
 #include "app/gui/overlay_commands.h"
 #include "app/gui/port_permission_hint.h"
 #include "app/gui/report_command.h"
+#include "app/gui/survey_controller.h"
 #include "app/gui/window_session_view.h"
 #include "link/link.h"
 #include "link/port_devices.h"
@@ -53,6 +54,7 @@ DataloggerApp::DataloggerApp(const std::string& settingsPath, Dialogs& dialogs)
     return "COM" + std::to_string(port) + (port_ ? " " + port_->deviceName(port) : std::string());
   });
   session_->setDownloadKeeper(archive_.get());
+  survey_ = std::make_unique<SurveyController>(*archive_, *window_, *session_, settings_);
   timer_.setInterval(100);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &DataloggerApp::tick);

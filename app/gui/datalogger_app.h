@@ -24,6 +24,7 @@ class MainWindow;
 class OverlayCommands;
 class QtSerialPort;
 class Session;
+class SurveyController;
 class WindowSessionView;
 struct FileCommandContext;
 
@@ -75,6 +76,8 @@ class DataloggerApp : public QObject {
   // This run's archive (--archive, --no-archive); until told, downloads are not stored.
   void useArchive(const ArchiveChoice& choice) { archive_->choose(choice); }
   ArchiveController& archive() { return *archive_; }
+  // Archive > Survey.
+  SurveyController& survey() { return *survey_; }
   // The statistics panel, the limits and the decay mode.
   AnalysisController& analysis() { return *analysis_; }
   DailyViewsController& dailyViews() { return *dailyViews_; }
@@ -112,6 +115,7 @@ class DataloggerApp : public QObject {
   OverlayCommands* overlays_ = nullptr;  // owned by the window
   std::unique_ptr<Session> session_;
   std::unique_ptr<ArchiveController> archive_;
+  std::unique_ptr<SurveyController> survey_;  // goes before the archive it runs in
   std::unique_ptr<QtSerialPort> port_;
   std::unique_ptr<Link> link_;
   QTimer timer_;

@@ -54,6 +54,11 @@ QString historySourceName(const std::string& id, LoggerClock fromClock, LoggerCl
       .arg(QString::fromStdString(id).trimmed(), clockText(fromClock, dateOrder), clockText(toClock, dateOrder));
 }
 
+QString placeSourceName(const std::string& place, LoggerClock fromClock, LoggerClock toClock, DateOrder dateOrder) {
+  return QStringLiteral("Archive: place %1, %2 to %3")
+      .arg(QString::fromStdString(place), clockText(fromClock, dateOrder), clockText(toClock, dateOrder));
+}
+
 QDateTime clockDateTime(LoggerClock clock) { return clockEpoch().addSecs(clock); }
 
 LoggerClock dateTimeClock(const QDateTime& dateTime) {

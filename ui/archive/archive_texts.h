@@ -29,6 +29,7 @@ QString modelText(int32_t model);
 // The name a recording from the archive is shown under.
 QString downloadSourceName(const std::string& id, int64_t number);
 QString historySourceName(const std::string& id, LoggerClock fromClock, LoggerClock toClock, DateOrder dateOrder);
+QString placeSourceName(const std::string& place, LoggerClock fromClock, LoggerClock toClock, DateOrder dateOrder);
 
 // Logger clock values (seconds from 2000-01-01, the logger's local time) as
 // date-times without a time zone, and back, clamped to what a clock value holds.

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "ui/archive/archive_texts.h"
+#include "ui/archive/clock_edit.h"
 #include "model/logger_clock.h"
 #include "model/readable_text.h"
 
@@ -40,23 +41,6 @@ void setCell(QTableWidget* t, int row, int column, const QString& text, bool num
 QString clockText(LoggerClock clock, DateOrder dateOrder) {
   const ClockText c = formatClockValue(clock, dateOrder);
   return QString::fromLatin1(c.date) + QLatin1Char(' ') + QString::fromLatin1(c.time);
-}
-
-QString editFormat(DateOrder dateOrder) {
-  switch (dateOrder) {
-    case DateOrder::MonthDayYear: return QStringLiteral("MM-dd-yyyy HH:mm:ss");
-    case DateOrder::DayMonthYear: return QStringLiteral("dd-MM-yyyy HH:mm:ss");
-    default: return QStringLiteral("yyyy-MM-dd HH:mm:ss");
-  }
-}
-
-QDateTimeEdit* makeEdit(QWidget* parent) {
-  auto* e = new QDateTimeEdit(parent);
-  // Clock values carry no time zone; UTC keeps every wall-clock time reachable.
-  e->setTimeSpec(Qt::UTC);
-  e->setCalendarPopup(true);
-  e->setDateTimeRange(clockDateTime(0), clockDateTime(kClockDecodeLimit));
-  return e;
 }
 
 QPushButton* makeButton(const QString& text, const char* name, QWidget* parent) {
@@ -109,9 +93,9 @@ ArchiveWindow::ArchiveWindow(QWidget* parent) : QDialog(parent) {
 
   auto* history = new QGroupBox(tr("The logger's history"), this);
   auto* historyRow = new QHBoxLayout(history);
-  from_ = makeEdit(history);
+  from_ = makeClockEdit(history);
   from_->setObjectName(QStringLiteral("historyFrom"));
-  to_ = makeEdit(history);
+  to_ = makeClockEdit(history);
   to_->setObjectName(QStringLiteral("historyTo"));
   openRange_ = makeButton(tr("Open &range"), "openRangeButton", history);
   exportRange_ = makeButton(tr("Export ra&nge\u2026"), "exportRangeButton", history);
@@ -222,8 +206,8 @@ LoggerClock ArchiveWindow::rangeFrom() const { return dateTimeClock(from_->dateT
 LoggerClock ArchiveWindow::rangeTo() const { return dateTimeClock(to_->dateTime()); }
 
 void ArchiveWindow::setRange(LoggerClock fromClock, LoggerClock toClock) {
-  from_->setDisplayFormat(editFormat(dateOrder_));
-  to_->setDisplayFormat(editFormat(dateOrder_));
+  from_->setDisplayFormat(clockEditFormat(dateOrder_));
+  to_->setDisplayFormat(clockEditFormat(dateOrder_));
   from_->setDateTime(clockDateTime(fromClock));
   to_->setDateTime(clockDateTime(toClock));
 }

@@ -1,0 +1,218 @@
+#include "app/gui/survey_controller.h"
+
+#include <QAction>
+#include <QMenu>
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "analysis/record_range.h"
+#include "analysis/survey_summary.h"
+#include "app/gui/archive_controller.h"
+#include "app/gui/archive_worker.h"
+#include "app/shared/archive_survey.h"
+#include "app/shared/survey_option_text.h"
+#include "files/settings.h"
+#include "model/channels.h"
+#include "session/session.h"
+#include "ui/archive/archive_texts.h"
+#include "ui/archive/survey_dialog.h"
+#include "ui/window/main_window.h"
+
+namespace dl {
+
+namespace {
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+
+// The parts of a list separated by commas, trimmed, empty ones left out.
+std::vector<std::string> commaParts(const QString& text) {
+  std::vector<std::string> parts;
+  for (const QString& part : text.split(QLatin1Char(','), Qt::SkipEmptyParts))
+    if (!part.trimmed().isEmpty()) parts.push_back(part.trimmed().toStdString());
+  return parts;
+}
+
+}  // namespace
+
+SurveyController::SurveyController(ArchiveController& archive, MainWindow& window, Session& session,
+                                   const Settings& settings)
+    : archive_(archive), window_(window), session_(session), settings_(settings) {
+  QMenu* menu = archive_.menu();
+  action_ = new QAction(tr("Sur&vey\u2026"), menu);
+  action_->setObjectName(QStringLiteral("actionArchiveSurvey"));
+  connect(action_, &QAction::triggered, this, &SurveyController::open);
+  // After Browse: the next of the menu's items, or at its end.
+  const QList<QAction*> items = menu->actions();
+  QAction* before = nullptr;
+  for (qsizetype i = 0; i + 1 < items.size(); ++i)
+    if (items[i]->objectName() == QLatin1String("actionArchiveBrowse")) before = items[i + 1];
+  menu->insertAction(before, action_);
+}
+
+SurveyController::~SurveyController() { delete dialog_; }
+
+void SurveyController::open() {
+  if (!dialog_) {
+    dialog_ = new SurveyDialog(&window_);
+    dialog_->setAttribute(Qt::WA_DeleteOnClose);
+    SurveyDialog* d = dialog_;
+    connect(d, &SurveyDialog::runRequested, this, &SurveyController::run);
+    connect(d, &SurveyDialog::saveRequested, this, &SurveyController::save);
+    connect(d, &SurveyDialog::openSavedRequested, this, &SurveyController::openSaved);
+    connect(d, &SurveyDialog::placeHistoryRequested, this, &SurveyController::openPlaceHistory);
+    d->setDateOrder(settings_.dateOrder);
+    shownOptions_.reset();
+    fillPlaces();
+  }
+  dialog_->show();
+  dialog_->raise();
+  dialog_->activateWindow();
+}
+
+void SurveyController::fillPlaces() {
+  struct PlacesJob {
+    QString location;
+    std::optional<std::vector<PlaceEntry>> places;
+    std::optional<std::vector<LoggerSummary>> loggers;
+    std::string why;
+  };
+  auto job = std::make_shared<PlacesJob>(PlacesJob{archive_.locationText(), std::nullopt, std::nullopt, {}});
+  QPointer<SurveyDialog> asked = dialog_;
+  archive_.inArchiveThread(
+      [job](LocatedArchive& worker) {
+        Archive* a = worker.at(job->location, &job->why);
+        if (a) job->places = a->places(&job->why);
+        if (job->places) job->loggers = a->loggers(&job->why);
+        if (!job->loggers) worker.letGo();
+      },
+      [self = QPointer<SurveyController>(this), job, asked] {
+        if (!self || !asked || asked != self->dialog_) return;
+        if (!job->loggers) {
+          asked->showProblem(tr("The archive cannot be read: %1").arg(qs(job->why)));
+          return;
+        }
+        std::vector<std::string> names;
+        // The period offered: from the first place set to the last record of a
+        // logger that stood in one, in whole days.
+        uint32_t first = UINT32_MAX, last = 0;
+        for (const PlaceEntry& e : *job->places) {
+          if (std::find(names.begin(), names.end(), e.name) == names.end()) names.push_back(e.name);
+          first = std::min(first, static_cast<uint32_t>(e.fromClock));
+          for (const LoggerSummary& l : *job->loggers)
+            if (l.id == e.id && l.model == e.model) last = std::max(last, static_cast<uint32_t>(l.lastClock));
+        }
+        std::sort(names.begin(), names.end());
+        asked->setPlaces(names);
+        if (names.empty()) {
+          asked->showProblem(tr("The archive holds no places yet: set them in Archive > Browse."));
+          return;
+        }
+        SurveyChoice period = asked->choice();
+        period.from = first - first % 86400;
+        period.to = std::min<uint64_t>(last - last % 86400 + 86400, kClockDecodeLimit);
+        asked->setChoice(period);
+      });
+}
+
+std::optional<SavedSurvey> SurveyController::savedSurveyOf(const SurveyChoice& choice, QString* why) const {
+  SavedSurvey s;
+  s.name = dialog_ ? dialog_->surveyName().toStdString() : std::string();
+  s.places = choice.places;
+  s.from = isoTimeText(choice.from);
+  s.to = isoTimeText(choice.to);
+  s.schedule = choice.schedule.toStdString();
+  s.skipped = commaParts(choice.skipped);
+  s.heating = commaParts(choice.heating);
+  const std::optional<double> outdoor = outdoorPpmOf(choice.outdoorPpm.toStdString());
+  if (!outdoor) {
+    *why = tr("the outdoor CO2 level needs 0 to 1000000 ppm");
+    return std::nullopt;
+  }
+  s.outdoorPpm = *outdoor;
+  return s;
+}
+
+void SurveyController::run() {
+  if (!dialog_ || dialog_->running()) return;
+  QString problem;
+  std::optional<SavedSurvey> survey = savedSurveyOf(dialog_->choice(), &problem);
+  std::optional<SurveyOptions> options;
+  std::string why;
+  if (survey) {
+    options = surveyOptionsOf(*survey, &why);
+    if (!options) problem = qs(why);
+  }
+  if (!options) {
+    dialog_->showProblem(problem);
+    return;
+  }
+  struct RunJob {
+    QString location;
+    std::vector<std::string> places;
+    SurveyOptions options;
+    std::optional<SurveyResult> result;
+    std::string why;
+  };
+  auto job = std::make_shared<RunJob>(RunJob{archive_.locationText(), survey->places, *options, std::nullopt, {}});
+  const int run = ++run_;
+  const std::string schedule = survey->schedule.empty() ? OccupancySchedule::kDefaultText : survey->schedule;
+  QPointer<SurveyDialog> asked = dialog_;
+  asked->setRunning(true);
+  archive_.inArchiveThread(
+      [job](LocatedArchive& worker) {
+        Archive* a = worker.at(job->location, &job->why);
+        if (a) job->result = surveyArchivePlaces(*a, job->places, job->options, &job->why);
+        if (!job->result) worker.letGo();
+      },
+      [self = QPointer<SurveyController>(this), job, run, asked, schedule] {
+        // A closed dialog, or a run since replaced: nothing to show it in.
+        if (!self || !asked || asked != self->dialog_ || run != self->run_) return;
+        asked->setRunning(false);
+        if (!job->result) {
+          asked->clearResult();
+          asked->showProblem(qs(job->why));
+          return;
+        }
+        QStringList lines;
+        for (const std::string& line : surveyHeadlines(job->options, schedule, *job->result)) lines << qs(line);
+        self->shownOptions_ = job->options;
+        asked->showResult(std::move(*job->result), lines.join(QLatin1Char('\n')));
+      });
+}
+
+void SurveyController::save() {}
+
+void SurveyController::openSaved() {}
+
+void SurveyController::openPlaceHistory(const QString& place) {
+  if (!shownOptions_) return;
+  const SurveyOptions options = *shownOptions_;
+  const std::string name = place.toStdString();
+  archive_.readRecording(
+      [name, options](Archive& a, std::string* why) -> std::optional<Recording> {
+        std::optional<ArchivePlaceRecords> read = readArchivePlaces(a, {name}, options, why);
+        if (!read) return std::nullopt;
+        return std::move(read->recordings.front());
+      },
+      tr("The place's history could not be read from the archive"),
+      [self = QPointer<SurveyController>(this), name, options](Recording recording) {
+        if (self) self->showPlaceHistory(std::move(recording), name, options);
+      });
+}
+
+void SurveyController::showPlaceHistory(Recording recording, const std::string& name, const SurveyOptions& options) {
+  if (!session_.mayDiscardRecords()) return;
+  const int size = recording.size();
+  const QString source = placeSourceName(name, static_cast<LoggerClock>(options.from),
+                                         static_cast<LoggerClock>(options.to - 1), settings_.dateOrder);
+  session_.showRecordingFrom(std::move(recording), RecordingSource::Archive, source.toStdString());
+  window_.showStatus(tr("Opened from the archive: %1 records of place %2.").arg(size).arg(qs(name)).toStdString(),
+                     kColourBlue);
+  // The history is in the main window, behind the survey.
+  window_.raise();
+  window_.activateWindow();
+}
+
+}  // namespace dl
