@@ -137,6 +137,12 @@ std::vector<std::string> surveyHeadlines(const SurveyOptions& options, const std
   return lines;
 }
 
+std::string noOccupiedTime(const SurveyOptions& options, const std::string& scheduleText) {
+  if (occupiedSecondsOf(options) > 0) return {};
+  return "the period holds no occupied time under \"" + scheduleText + "\"" +
+         (options.skippedDays.empty() ? "" : " with the dates left out");
+}
+
 std::string surveyPercentText(std::optional<double> share) { return share ? fixedNumberText(100 * *share, 1) : "-"; }
 
 std::optional<double> surveyAchBound(const PlaceSurvey& p, bool highest) {

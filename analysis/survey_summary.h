@@ -71,6 +71,11 @@ std::optional<double> surveyAchBound(const PlaceSurvey& place, bool highest);
 std::vector<std::string> surveyHeadlines(const SurveyOptions& options, const std::string& scheduleText,
                                          const SurveyResult& result);
 
+// Why a survey has nothing to compute: "the period holds no occupied time under
+// "SCHEDULE"" (and "with the dates left out" when there are any); empty when it
+// has occupied time.
+std::string noOccupiedTime(const SurveyOptions& options, const std::string& scheduleText);
+
 // Category I to IV, from good (green) to bad (red).
 inline constexpr std::array<Rgb, kIndoorCategoryCount> kIndoorCategoryColour = {
     Rgb{0x2e, 0x9e, 0x4f}, Rgb{0xa6, 0xd0, 0x5a}, Rgb{0xf2, 0xb1, 0x34}, Rgb{0xd7, 0x30, 0x27}};

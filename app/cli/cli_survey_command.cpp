@@ -16,6 +16,7 @@
 
 #include "analysis/record_range.h"
 #include "analysis/survey.h"
+#include "analysis/survey_summary.h"
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_survey_output.h"
 #include "app/cli/cli_survey_request.h"
@@ -232,12 +233,6 @@ int surveyFromFiles(Context& ctx, const SurveyRequest& request) {
 int nothingToCompute(const std::string& message) {
   std::fprintf(stderr, "datalogger-cli: %s\n", message.c_str());
   return kExitFailure;
-}
-
-std::string noOccupiedTime(const SurveyOptions& options, const std::string& scheduleText) {
-  if (occupiedSecondsOf(options) > 0) return {};
-  return "the period holds no occupied time under \"" + scheduleText + "\"" +
-         (options.skippedDays.empty() ? "" : " with the dates left out");
 }
 
 int writeSurveyResult(Context& ctx, const SurveyRequest& request, const SurveyReport& report,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analysis/survey.h"
+#include "analysis/survey_summary.h"
 #include "app/cli/cli_options.h"
 #include "app/cli/cli_survey_output.h"
 #include "archive/survey_definition.h"
@@ -34,9 +35,8 @@ struct SurveyRequest {
 // PDF (`places` are the records it draws). The exit status.
 int writeSurveyResult(Context& ctx, const SurveyRequest& request, const SurveyReport& report,
                       const std::vector<SurveyPlace>& places);
-// "the period holds no occupied time ...": the message when the options leave no
-// occupied time; empty when there is some.
-std::string noOccupiedTime(const SurveyOptions& options, const std::string& scheduleText);
+// noOccupiedTime, the message when the options leave no occupied time:
+// analysis/survey_summary.h.
 // Prints "datalogger-cli: <message>"; returns kExitFailure.
 int nothingToCompute(const std::string& message);
 

@@ -127,7 +127,7 @@ std::optional<SavedSurvey> SurveyController::savedSurveyOf(const SurveyChoice& c
   s.heating = commaParts(choice.heating);
   const std::optional<double> outdoor = outdoorPpmOf(choice.outdoorPpm.toStdString());
   if (!outdoor) {
-    *why = tr("the outdoor CO2 level needs 0 to 1000000 ppm");
+    *why = tr("the outdoor CO2 level needs 0 to 1000000 ppm, not \"%1\"").arg(choice.outdoorPpm);
     return std::nullopt;
   }
   s.outdoorPpm = *outdoor;
@@ -144,7 +144,9 @@ void SurveyController::run() {
     options = surveyOptionsOf(*survey, &why);
     if (!options) problem = qs(why);
   }
-  if (!options) {
+  const std::string schedule = survey && !survey->schedule.empty() ? survey->schedule : OccupancySchedule::kDefaultText;
+  if (options && problem.isEmpty()) problem = qs(noOccupiedTime(*options, schedule));
+  if (!problem.isEmpty()) {
     dialog_->showProblem(problem);
     return;
   }
@@ -157,7 +159,6 @@ void SurveyController::run() {
   };
   auto job = std::make_shared<RunJob>(RunJob{archive_.locationText(), survey->places, *options, std::nullopt, {}});
   const int run = ++run_;
-  const std::string schedule = survey->schedule.empty() ? OccupancySchedule::kDefaultText : survey->schedule;
   QPointer<SurveyDialog> asked = dialog_;
   asked->setRunning(true);
   archive_.inArchiveThread(

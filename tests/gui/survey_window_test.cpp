@@ -19,10 +19,23 @@
 #include <string>
 #include <vector>
 
+#include "analysis/occupancy_schedule.h"
 #include "analysis/survey.h"
+#include "app/gui/archive_controller.h"
+#include "app/gui/datalogger_app.h"
+#include "app/gui/survey_controller.h"
+#include "archive/archive.h"
+#include "archive/archive_location.h"
+#include "gui_test_support.h"
+#include "model/channels.h"
+#include "model/logger_clock.h"
+#include "session/session.h"
+#include "tests/support/recordings.h"
+#include "ui/archive/archive_texts.h"
 #include "ui/archive/survey_chart.h"
 #include "ui/archive/survey_dialog.h"
 #include "ui/archive/survey_table_model.h"
+#include "ui/window/main_window.h"
 
 namespace dl {
 namespace {
@@ -153,6 +166,249 @@ TEST(SurveyChart, StacksTheCategorySharesOfEachPlaceInTheTablesOrder) {
   dialog.table()->sortByColumn(columnOf(*dialog.table(), "Place"), Qt::AscendingOrder);
   EXPECT_EQ(chart.placeLabels(), (QStringList{"Hall", "Room 12", "Room 3", "Store room"}));
   EXPECT_DOUBLE_EQ(shareAt(IndoorCategory::I, 0), 80);
+}
+
+// ---- the survey over an archive ----
+
+// Midnight of a day of March 2024 as a clock value; the 11th is a Monday.
+LoggerClock march(int day) { return (dayNumber(2024, 3, day) - 1) * 86400u; }
+constexpr int kCo2 = CarbonDioxide;
+
+// A logger of model 97 recording the CO2 given, `step` seconds apart, from `from`
+// up to (not including) `to`.
+Recording loggerRecords(const std::string& id, LoggerClock from, LoggerClock to, int32_t step, int32_t ppm) {
+  LoggerDescription d = test::describe(97, 'C', step);
+  d.id = id;
+  test::Rows rows;
+  for (LoggerClock c = from; c < to; c += static_cast<LoggerClock>(step)) {
+    std::vector<int32_t> row = {215, 450, 0, 0, 0, 0, 0};
+    row[kCo2] = ppm;
+    rows.push_back(row);
+  }
+  return test::recordingOf(d, rows, from, step);
+}
+
+// A week of four places, Monday 11 to Friday 15 March 2024: Room A (2000 ppm, at
+// 5 minutes), Room C (1500 ppm, at one minute), Room B whose logger changed on
+// Wednesday (B-1 at 600 ppm, then B-2 at 1000 ppm) and the store room B-1 went
+// to (3000 ppm there).
+class SurveyInWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(f, QSettings::UserScope, dir.filePath("preferences"));
+    archivePath = dir.filePath("archive.sqlite");
+    std::string why;
+    const std::optional<ArchiveLocation> location = ArchiveLocation::parse(archivePath.toStdString(), &why);
+    ASSERT_TRUE(location) << why;
+    std::unique_ptr<Archive> a = Archive::open(*location, &why);
+    ASSERT_NE(a, nullptr) << why;
+    const LoggerClock monday = march(11), wednesday = march(13), saturday = march(16);
+    // B-1 records the whole week, in Room B and then in the store room.
+    test::Rows b1;
+    LoggerDescription d = test::describe(97, 'C', 300);
+    d.id = "B-1";
+    for (LoggerClock c = monday; c < saturday; c += 300)
+      b1.push_back({215, 450, 0, 0, 0, 0, c < wednesday ? 600 : 3000});
+    const Recording stored[] = {loggerRecords("A-1", monday, saturday, 300, 2000),
+                                loggerRecords("C-1", monday, saturday, 60, 1500), test::recordingOf(d, b1, monday, 300),
+                                loggerRecords("B-2", wednesday, saturday, 300, 1000)};
+    for (const Recording& r : stored) ASSERT_TRUE(a->store(r, DownloadFacts{}, &why)) << why;
+    ASSERT_TRUE(a->setPlace("A-1", 97, static_cast<int32_t>(monday), "Room A", &why)) << why;
+    ASSERT_TRUE(a->setPlace("C-1", 97, static_cast<int32_t>(monday), "Room C", &why)) << why;
+    ASSERT_TRUE(a->setPlace("B-1", 97, static_cast<int32_t>(monday), "Room B", &why)) << why;
+    ASSERT_TRUE(a->setPlace("B-1", 97, static_cast<int32_t>(wednesday), "Store room", &why)) << why;
+    ASSERT_TRUE(a->setPlace("B-2", 97, static_cast<int32_t>(wednesday), "Room B", &why)) << why;
+    a.reset();
+
+    const QString ini = test::writeSettings(dir.filePath("local.ini"), 3, {}, "Y-M-D", dir.path());
+    ASSERT_FALSE(ini.isEmpty());
+    app = std::make_unique<DataloggerApp>(ini.toStdString(), dialogs);
+    app->useArchive(ArchiveChoice{false, archivePath});
+    app->startUp();
+    app->show();
+  }
+
+  SurveyController& survey() { return app->survey(); }
+  SurveyDialog& dialog() { return *survey().dialog(); }
+  const QTableView& table() { return *dialog().table(); }
+  bool waitArchive() {
+    return test::waitFor([&] { return !app->archive().busy(); }, 20000);
+  }
+  // Archive > Survey, its places listed.
+  void openSurvey() {
+    auto* item = app->window().findChild<QAction*>(QStringLiteral("actionArchiveSurvey"));
+    ASSERT_NE(item, nullptr);
+    item->trigger();
+    ASSERT_NE(survey().dialog(), nullptr);
+    ASSERT_TRUE(waitArchive());
+  }
+  void run() {
+    ASSERT_TRUE(dialog().runButton()->isEnabled());
+    QTest::mouseClick(dialog().runButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitArchive());
+  }
+  QStringList placesTicked() {
+    QStringList names;
+    for (int r = 0; r < dialog().placeList()->count(); ++r)
+      if (dialog().placeList()->item(r)->checkState() == Qt::Checked) names << dialog().placeList()->item(r)->text();
+    return names;
+  }
+  int rowOf(const QString& place) {
+    for (int r = 0; r < table().model()->rowCount(); ++r)
+      if (cell(table(), r, "Place") == place) return r;
+    ADD_FAILURE() << "no row " << place.toStdString();
+    return 0;
+  }
+
+  QTemporaryDir dir;
+  QString archivePath;
+  test::ScriptedDialogs dialogs;
+  std::unique_ptr<DataloggerApp> app;
+};
+
+TEST_F(SurveyInWindowTest, SurveysTheTickedPlacesOverThePeriodWorstFirst) {
+  openSurvey();
+  EXPECT_TRUE(dialog().isVisible());
+  EXPECT_FALSE(dialog().isModal());
+  // Every place ticked; the period offered runs over the places' records in whole days.
+  EXPECT_EQ(placesTicked(), (QStringList{"Room A", "Room B", "Room C", "Store room"}));
+  EXPECT_EQ(dateTimeClock(dialog().fromEdit()->dateTime()), march(11));
+  EXPECT_EQ(dateTimeClock(dialog().toEdit()->dateTime()), march(16));
+  EXPECT_EQ(dialog().scheduleEdit()->text(), "Mon-Fri 08:00-18:00");
+  EXPECT_EQ(dialog().outdoorEdit()->text(), "420");
+  run();
+  EXPECT_FALSE(dialog().problemLine()->isVisible()) << dialog().problemLine()->text().toStdString();
+  EXPECT_EQ(dialog().headline()->text().section('\n', 0, 0),
+            "Survey from 2024-03-11T00:00:00 to 2024-03-16T00:00:00, occupied Mon-Fri 08:00-18:00: 50.0 occupied "
+            "hours; outdoor CO2 420 ppm");
+
+  // Worst first: all in IV (by name), then all in III, then Room B.
+  EXPECT_EQ(placesShown(table()), (QStringList{"Room A", "Store room", "Room C", "Room B"}));
+  // Room B: Monday and Tuesday from B-1 (category I), the rest from B-2 (II); none of
+  // B-1's store-room readings.
+  const int b = rowOf("Room B");
+  EXPECT_EQ(cell(table(), b, "CO2 I %"), "40.0");
+  EXPECT_EQ(cell(table(), b, "II %"), "60.0");
+  EXPECT_EQ(cell(table(), b, "Measured h"), "50.0");
+  EXPECT_EQ(cell(table(), b, "Max 1 h ppm"), "1000");
+  EXPECT_EQ(cell(table(), rowOf("Store room"), "Measured h"), "30.0");
+  // Each logger's own interval: 600 records at 5 minutes, 3000 at one.
+  EXPECT_EQ(cell(table(), rowOf("Room A"), "Records"), "600");
+  EXPECT_EQ(cell(table(), rowOf("Room C"), "Records"), "3000");
+  EXPECT_EQ(cell(table(), rowOf("Room C"), "Measured h"), "50.0");
+
+  // Records sorted as numbers: 360 < 600 < 3000.
+  dialog().table()->sortByColumn(columnOf(table(), "Records"), Qt::AscendingOrder);
+  EXPECT_EQ(placesShown(table()), (QStringList{"Store room", "Room A", "Room B", "Room C"}));
+  EXPECT_EQ(dialog().chart()->placeLabels(), placesShown(table()));
+
+  // Places left unticked are left out.
+  dialog().placeList()->item(3)->setCheckState(Qt::Unchecked);
+  run();
+  EXPECT_EQ(placesShown(table()), (QStringList{"Room A", "Room C", "Room B"}));
+}
+
+TEST_F(SurveyInWindowTest, BadInputIsRefusedWithItsReasonAndRunsNothing) {
+  openSurvey();
+  run();
+  ASSERT_EQ(table().model()->rowCount(), 4);
+  std::string scheduleReason;
+  ASSERT_FALSE(parseOccupancySchedule("Mon-Fri 18:00-08:00", &scheduleReason));
+  struct Case {
+    const char* what;
+    std::function<void(SurveyDialog&)> set;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"schedule", [](SurveyDialog& d) { d.scheduleEdit()->setText("Mon-Fri 18:00-08:00"); },
+       "the schedule \"Mon-Fri 18:00-08:00\" does not read: " + scheduleReason},
+      {"heating seasons",
+       [](SurveyDialog& d) { d.heatingEdit()->setText("2024-01-01..2024-03-12, 2024-03-10..2024-04-30"); },
+       "the heating seasons overlap: 2024-01-01..2024-03-12 and 2024-03-10..2024-04-30"},
+      {"skipped date", [](SurveyDialog& d) { d.skippedEdit()->setText("2024-03-12, 2024-13-01"); },
+       "dates left out need YYYY-MM-DD or FROM..TO, not \"2024-13-01\""},
+      {"outdoor level", [](SurveyDialog& d) { d.outdoorEdit()->setText("4 20"); },
+       "the outdoor CO2 level needs 0 to 1000000 ppm, not \"4 20\""},
+      {"empty period", [](SurveyDialog& d) { d.toEdit()->setDateTime(d.fromEdit()->dateTime()); },
+       "the period from 2024-03-11T00:00:00 to 2024-03-11T00:00:00 is empty"},
+      {"no occupied time", [](SurveyDialog& d) { d.scheduleEdit()->setText("Sat-Sun 08:00-18:00"); },
+       "the period holds no occupied time under \"Sat-Sun 08:00-18:00\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Closed and opened afresh: the defaults, with this one thing wrong.
+    dialog().close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    openSurvey();
+    run();
+    ASSERT_EQ(table().model()->rowCount(), 4);
+    c.set(dialog());
+    QTest::mouseClick(dialog().runButton(), Qt::LeftButton);
+    EXPECT_FALSE(app->archive().busy());  // nothing handed to the archive
+    EXPECT_TRUE(dialog().problemLine()->isVisible());
+    EXPECT_EQ(dialog().problemLine()->text().toStdString(), c.reason);
+    EXPECT_EQ(table().model()->rowCount(), 4);  // the last result stays
+  }
+
+  // A place the archive does not hold: the archive says so.
+  dialog().close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  openSurvey();
+  SurveyChoice choice = dialog().choice();
+  choice.places = {"Room A", "Room Z"};
+  dialog().setChoice(choice);
+  run();
+  EXPECT_EQ(dialog().problemLine()->text(), "the archive holds no place Room Z");
+  EXPECT_EQ(table().model()->rowCount(), 0);
+}
+
+TEST_F(SurveyInWindowTest, ARowOpensThePlacesHistoryOverThePeriodInTheMainWindow) {
+  openSurvey();
+  run();
+  // Double-click on Room B: both its loggers' records, B-1's until Wednesday.
+  QTableView& view = *dialog().table();
+  const QRect b = view.visualRect(view.model()->index(rowOf("Room B"), 0));
+  // A double-click as the window system gives it: a click, then the second press.
+  QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, b.center());
+  QTest::mouseDClick(view.viewport(), Qt::LeftButton, {}, b.center());
+  ASSERT_TRUE(waitArchive());
+  const Recording& rec = app->session().recording();
+  ASSERT_EQ(rec.size(), 5 * 288);
+  EXPECT_EQ(rec.clock(0), march(11));
+  EXPECT_EQ(rec.clock(rec.size() - 1), march(16) - 300);
+  EXPECT_EQ(rec.reading(kCo2, 288 + 144), 600);       // Tuesday noon, B-1
+  EXPECT_EQ(rec.reading(kCo2, 3 * 288 + 144), 1000);  // Thursday noon, B-2
+  EXPECT_EQ(app->session().source(), RecordingSource::Archive);
+  EXPECT_EQ(app->window().fileNameText(), "Archive: place Room B, 2024-03-11 00:00:00 to 2024-03-15 23:59:59");
+  EXPECT_EQ(app->window().statusText(), "Opened from the archive: 1440 records of place Room B.");
+
+  // Enter on another row opens that one.
+  view.setFocus();
+  view.setCurrentIndex(view.model()->index(rowOf("Room C"), 3));
+  QTest::keyClick(&view, Qt::Key_Return);
+  ASSERT_TRUE(waitArchive());
+  EXPECT_EQ(app->session().recording().size(), 5 * 1440);
+  EXPECT_EQ(app->window().fileNameText(), "Archive: place Room C, 2024-03-11 00:00:00 to 2024-03-15 23:59:59");
+}
+
+TEST_F(SurveyInWindowTest, AResultForADialogClosedMeanwhileIsDropped) {
+  openSurvey();
+  QTest::mouseClick(dialog().runButton(), Qt::LeftButton);
+  ASSERT_TRUE(app->archive().busy());
+  EXPECT_FALSE(dialog().runButton()->isEnabled());
+  dialog().close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_EQ(survey().dialog(), nullptr);
+  ASSERT_TRUE(waitArchive());
+  QCoreApplication::processEvents();
+  // Opened again: a dialog of its own, without the result it did not ask for.
+  openSurvey();
+  EXPECT_EQ(table().model()->rowCount(), 0);
+  EXPECT_TRUE(dialog().runButton()->isEnabled());
+  run();
+  EXPECT_EQ(table().model()->rowCount(), 4);
 }
 
 }  // namespace
