@@ -9,10 +9,12 @@
 
 #include "analysis/record_range.h"
 #include "analysis/survey_summary.h"
+#include "analysis/value_text.h"
 #include "app/gui/archive_controller.h"
 #include "app/gui/archive_worker.h"
 #include "app/shared/archive_survey.h"
 #include "app/shared/survey_option_text.h"
+#include "archive/survey_definition.h"
 #include "files/settings.h"
 #include "model/channels.h"
 #include "session/session.h"
@@ -65,6 +67,7 @@ void SurveyController::open() {
     d->setDateOrder(settings_.dateOrder);
     shownOptions_.reset();
     fillPlaces();
+    fillSavedSurveys();
   }
   dialog_->show();
   dialog_->raise();
@@ -183,9 +186,121 @@ void SurveyController::run() {
       });
 }
 
-void SurveyController::save() {}
+void SurveyController::fillSavedSurveys() {
+  struct ListJob {
+    QString location;
+    std::optional<std::vector<SavedSurvey>> surveys;
+    std::string why;
+  };
+  auto job = std::make_shared<ListJob>(ListJob{archive_.locationText(), std::nullopt, {}});
+  QPointer<SurveyDialog> asked = dialog_;
+  archive_.inArchiveThread(
+      [job](LocatedArchive& worker) {
+        Archive* a = worker.at(job->location, &job->why);
+        if (a) job->surveys = a->surveys(&job->why);
+        if (!job->surveys) worker.letGo();
+      },
+      [self = QPointer<SurveyController>(this), job, asked] {
+        if (!self || !asked || asked != self->dialog_ || !job->surveys) return;
+        QStringList names;
+        for (const SavedSurvey& s : *job->surveys) names << qs(s.name);
+        asked->setSavedSurveys(names);
+      });
+}
 
-void SurveyController::openSaved() {}
+void SurveyController::save() {
+  if (!dialog_) return;
+  const std::string name = dialog_->surveyName().toStdString();
+  if (const std::optional<std::string> problem = surveyNameProblem(name)) {
+    dialog_->showProblem(tr("The survey is not kept: %1").arg(qs(*problem)));
+    return;
+  }
+  // Only a survey that reads is kept, so that it runs when opened again.
+  QString problem;
+  std::optional<SavedSurvey> survey = savedSurveyOf(dialog_->choice(), &problem);
+  std::string why;
+  if (survey && !surveyOptionsOf(*survey, &why)) problem = qs(why);
+  if (!problem.isEmpty()) {
+    dialog_->showProblem(tr("The survey is not kept: %1").arg(problem));
+    return;
+  }
+  struct SaveJob {
+    QString location;
+    SavedSurvey survey;
+    bool kept = false;
+    std::string why;
+  };
+  auto job = std::make_shared<SaveJob>(SaveJob{archive_.locationText(), *survey, false, {}});
+  QPointer<SurveyDialog> asked = dialog_;
+  archive_.inArchiveThread(
+      [job](LocatedArchive& worker) {
+        Archive* a = worker.at(job->location, &job->why);
+        job->kept = a && a->saveSurvey(job->survey, &job->why);
+        if (!a) worker.letGo();
+      },
+      [self = QPointer<SurveyController>(this), job, asked] {
+        if (!self) return;
+        if (!job->kept) {
+          if (asked) asked->showProblem(tr("The survey is not kept: %1").arg(qs(job->why)));
+          return;
+        }
+        self->window_.showStatus(tr("Survey %1 kept in the archive.").arg(qs(job->survey.name)).toStdString(),
+                                 kColourBlue);
+        if (asked && asked == self->dialog_) {
+          asked->showProblem({});
+          self->fillSavedSurveys();
+        }
+      });
+}
+
+void SurveyController::openSaved() {
+  if (!dialog_) return;
+  struct OpenJob {
+    QString location;
+    std::string name;
+    std::optional<std::vector<SavedSurvey>> surveys;
+    std::string why;
+  };
+  auto job = std::make_shared<OpenJob>(OpenJob{archive_.locationText(), dialog_->surveyName().toStdString(), {}, {}});
+  QPointer<SurveyDialog> asked = dialog_;
+  archive_.inArchiveThread(
+      [job](LocatedArchive& worker) {
+        Archive* a = worker.at(job->location, &job->why);
+        if (a) job->surveys = a->surveys(&job->why);
+        if (!job->surveys) worker.letGo();
+      },
+      [self = QPointer<SurveyController>(this), job, asked] {
+        if (!self || !asked || asked != self->dialog_) return;
+        if (!job->surveys) {
+          asked->showProblem(tr("The archive cannot be read: %1").arg(qs(job->why)));
+          return;
+        }
+        const auto found = std::find_if(job->surveys->begin(), job->surveys->end(),
+                                        [&](const SavedSurvey& s) { return s.name == job->name; });
+        if (found == job->surveys->end()) {
+          asked->showProblem(tr("The archive keeps no survey named %1").arg(qs(job->name)));
+          return;
+        }
+        SurveyChoice choice;
+        choice.places = found->places;
+        // The period as the survey reads it: a date alone for its end takes in that day.
+        const std::optional<int64_t> from = surveyPeriodClock(found->from, false),
+                                     to = surveyPeriodClock(found->to, true);
+        const SurveyChoice shown = asked->choice();
+        choice.from = from ? static_cast<LoggerClock>(*from) : shown.from;
+        choice.to = to ? static_cast<LoggerClock>(std::min<int64_t>(*to, kClockDecodeLimit)) : shown.to;
+        choice.schedule = qs(found->schedule.empty() ? OccupancySchedule::kDefaultText : found->schedule);
+        QStringList skipped, heating;
+        for (const std::string& d : found->skipped) skipped << qs(d);
+        for (const std::string& d : found->heating) heating << qs(d);
+        choice.skipped = skipped.join(QStringLiteral(", "));
+        choice.heating = heating.join(QStringLiteral(", "));
+        choice.outdoorPpm = qs(shortestNumberText(found->outdoorPpm));
+        asked->setChoice(choice);
+        asked->showProblem({});
+        self->run();
+      });
+}
 
 void SurveyController::openPlaceHistory(const QString& place) {
   if (!shownOptions_) return;

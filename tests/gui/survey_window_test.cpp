@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QComboBox>
 #include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QLabel>
@@ -26,6 +27,7 @@
 #include "app/gui/survey_controller.h"
 #include "archive/archive.h"
 #include "archive/archive_location.h"
+#include "archive/survey_definition.h"
 #include "gui_test_support.h"
 #include "model/channels.h"
 #include "model/logger_clock.h"
@@ -332,7 +334,7 @@ TEST_F(SurveyInWindowTest, BadInputIsRefusedWithItsReasonAndRunsNothing) {
       {"outdoor level", [](SurveyDialog& d) { d.outdoorEdit()->setText("4 20"); },
        "the outdoor CO2 level needs 0 to 1000000 ppm, not \"4 20\""},
       {"empty period", [](SurveyDialog& d) { d.toEdit()->setDateTime(d.fromEdit()->dateTime()); },
-       "the period from 2024-03-11T00:00:00 to 2024-03-11T00:00:00 is empty"},
+       "the period is empty: its start 2024-03-11T00:00:00 is not before its end 2024-03-11T00:00:00"},
       {"no occupied time", [](SurveyDialog& d) { d.scheduleEdit()->setText("Sat-Sun 08:00-18:00"); },
        "the period holds no occupied time under \"Sat-Sun 08:00-18:00\""},
   };
@@ -391,6 +393,57 @@ TEST_F(SurveyInWindowTest, ARowOpensThePlacesHistoryOverThePeriodInTheMainWindow
   ASSERT_TRUE(waitArchive());
   EXPECT_EQ(app->session().recording().size(), 5 * 1440);
   EXPECT_EQ(app->window().fileNameText(), "Archive: place Room C, 2024-03-11 00:00:00 to 2024-03-15 23:59:59");
+}
+
+TEST_F(SurveyInWindowTest, ASurveyKeptByNameOpensAgainAndRuns) {
+  openSurvey();
+  // Without a name nothing is kept.
+  QTest::mouseClick(dialog().findChild<QPushButton*>("saveSurveyButton"), Qt::LeftButton);
+  ASSERT_TRUE(waitArchive());
+  EXPECT_EQ(dialog().problemLine()->text(), "The survey is not kept: a survey needs a name");
+
+  dialog().placeList()->item(3)->setCheckState(Qt::Unchecked);  // the store room
+  dialog().scheduleEdit()->setText("Mon-Fri 09:00-17:00");
+  dialog().skippedEdit()->setText("2024-03-12");
+  dialog().outdoorEdit()->setText("400");
+  dialog().setSurveyName("Week 11");
+  QTest::mouseClick(dialog().findChild<QPushButton*>("saveSurveyButton"), Qt::LeftButton);
+  ASSERT_TRUE(waitArchive());
+  EXPECT_FALSE(dialog().problemLine()->isVisible()) << dialog().problemLine()->text().toStdString();
+  EXPECT_EQ(app->window().statusText(), "Survey Week 11 kept in the archive.");
+  ASSERT_EQ(dialog().nameBox()->count(), 1);
+  EXPECT_EQ(dialog().nameBox()->itemText(0), "Week 11");
+  {
+    std::string why;
+    std::unique_ptr<Archive> a = Archive::open(*ArchiveLocation::parse(archivePath.toStdString(), &why), &why);
+    ASSERT_NE(a, nullptr) << why;
+    const std::optional<std::vector<SavedSurvey>> kept = a->surveys(&why);
+    ASSERT_TRUE(kept && kept->size() == 1u) << why;
+    const SavedSurvey& s = kept->front();
+    EXPECT_EQ(s.places, (std::vector<std::string>{"Room A", "Room B", "Room C"}));
+    EXPECT_EQ(s.from, "2024-03-11T00:00:00");
+    EXPECT_EQ(s.to, "2024-03-16T00:00:00");
+    EXPECT_EQ(s.schedule, "Mon-Fri 09:00-17:00");
+    EXPECT_EQ(s.skipped, (std::vector<std::string>{"2024-03-12"}));
+    EXPECT_EQ(s.outdoorPpm, 400);
+  }
+
+  // A fresh dialog offers every place again; the survey kept brings its own back and runs.
+  dialog().close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  openSurvey();
+  EXPECT_EQ(placesTicked().size(), 4);
+  dialog().nameBox()->setCurrentIndex(0);
+  QTest::mouseClick(dialog().findChild<QPushButton*>("openSurveyButton"), Qt::LeftButton);
+  ASSERT_TRUE(waitArchive());
+  EXPECT_EQ(placesTicked(), (QStringList{"Room A", "Room B", "Room C"}));
+  EXPECT_EQ(dialog().scheduleEdit()->text(), "Mon-Fri 09:00-17:00");
+  EXPECT_EQ(dialog().skippedEdit()->text(), "2024-03-12");
+  EXPECT_EQ(dialog().outdoorEdit()->text(), "400");
+  EXPECT_EQ(placesShown(table()), (QStringList{"Room A", "Room C", "Room B"}));
+  EXPECT_EQ(dialog().headline()->text().toStdString(),
+            "Survey from 2024-03-11T00:00:00 to 2024-03-16T00:00:00, occupied Mon-Fri 09:00-17:00: 32.0 occupied "
+            "hours; outdoor CO2 400 ppm\nLeft out: 2024-03-12\nHeating season: none (all cooling season)");
 }
 
 TEST_F(SurveyInWindowTest, AResultForADialogClosedMeanwhileIsDropped) {
