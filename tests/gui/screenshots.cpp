@@ -1,22 +1,34 @@
 // Screenshots for a person to look at: the program against the simulated logger
 // after a download, with a cursor readout, and a 32000-record recording with a
 // second run laid over it (aligned, the hover readout showing both), and the
-// popups: Help's two tables, a warning with its reason, the Limits dialog. Not a test: `make screenshots`
+// popups: Help's two tables, a warning with its reason, the Limits dialog; and
+// Archive > Survey with its result over an archive of six rooms (left in the
+// folder as survey-archive.sqlite). Not a test: `make screenshots`
 // writes them into the folder given (build/screenshots), at the window size given
 // (default 1300x850) and with the names prefixed by the prefix given; the screen
 // scale comes from QT_SCALE_FACTOR.
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <cstdio>
 
 #include <QMessageBox>
 #include <memory>
 
 #include "ui/analysis/limits_dialog.h"
+#include "app/gui/archive_controller.h"
 #include "app/gui/datalogger_app.h"
+#include "app/gui/survey_controller.h"
+#include "archive/archive.h"
+#include "archive/archive_location.h"
+#include "model/units.h"
+#include "ui/archive/survey_dialog.h"
 #include "app/gui/overlay_commands.h"
 #include "files/data_file.h"
 #include "model/logger_clock.h"
@@ -27,6 +39,83 @@
 #include "ui/window/dialogs.h"
 #include "ui/window/main_window.h"
 #include "ui/window/progress_popup.h"
+
+namespace {
+
+// Six rooms over two weeks at five minutes, from 2024-03-04: CO2 rising through
+// each working day to a peak of its own and decaying at night; Room 4's logger
+// changed on the second Monday.
+bool writeSurveyArchive(const QString& path) {
+  QFile::remove(path);
+  std::string why;
+  const std::optional<dl::ArchiveLocation> location = dl::ArchiveLocation::parse(path.toStdString(), &why);
+  std::unique_ptr<dl::Archive> archive = location ? dl::Archive::open(*location, &why) : nullptr;
+  if (!archive) return false;
+  dl::LoggerClock first = 0;
+  dl::parseClockText("2024-03-04", "00:00:00", dl::kYearMonthDay, first);
+  const int peaks[] = {1900, 350, 1200, 700, 2600, 900};
+  const auto room = [&](const std::string& id, int k, dl::LoggerClock from, int days) {
+    dl::LoggerDescription d;
+    d.model = 98;
+    d.unit = 'C';
+    d.id = id;
+    d.sampleInterval = 300;
+    d.announcedCount = days * 288;
+    dl::RecordingBuilder b(d);
+    for (int i = 0; i < days * 288; ++i) {
+      const int minute = (i % 288) * 5;
+      const bool occupied = minute >= 8 * 60 && minute < 18 * 60;
+      // After hours the CO2 decays at an air change rate of the room's own.
+      const double hoursOut = (minute < 480 ? minute + 360 : minute - 1080) / 60.0;
+      const double excess = occupied ? 150.0 + peaks[k] * (minute - 480) / 600.0
+                                     : 40.0 + (110.0 + peaks[k]) * std::exp(-(0.6 + 0.35 * k) * hoursOut);
+      const int32_t tair = 195 + k * 8 + (minute / 60) % 6 * 4;
+      const int32_t rh = 220 + k * 60 + (i * 7) % 90;
+      const dl::ComputedReadings c = dl::computeDewPointAndWetBulb(tair, rh);
+      dl::ChannelReadings r{};
+      r[dl::AirTemp] = tair;
+      r[dl::Humidity] = rh;
+      r[dl::DewPoint] = c.dp;
+      r[dl::WetBulb] = c.wbt;
+      r[dl::CarbonDioxide] = static_cast<int32_t>(420 + excess);
+      b.append(from + static_cast<dl::LoggerClock>(i * 300), r);
+    }
+    return b.finish();
+  };
+  for (int k = 0; k < 6; ++k) {
+    const std::string id = "RM-" + std::to_string(k + 1), name = "Room " + std::to_string(k + 1);
+    const int days = k == 3 ? 7 : 14;
+    if (!archive->store(room(id, k, first, days), dl::DownloadFacts{}, &why) ||
+        !archive->setPlace(id, 98, static_cast<int32_t>(first), name, &why))
+      return false;
+  }
+  const dl::LoggerClock monday = first + 7 * 86400;
+  return archive->store(room("RM-7", 3, monday, 7), dl::DownloadFacts{}, &why) &&
+         archive->setPlace("RM-7", 98, static_cast<int32_t>(monday), "Room 4", &why);
+}
+
+// Archive > Survey over that archive, run with the heating season over the period.
+bool shootSurvey(dl::DataloggerApp& app, const QString& out, const QString& prefix) {
+  const QString archive = QDir(out).filePath("survey-archive.sqlite");
+  if (!writeSurveyArchive(archive)) return false;
+  app.useArchive(dl::ArchiveChoice{false, archive});
+  const auto idle = [&] { return dl::test::waitFor([&] { return !app.archive().busy(); }, 20000); };
+  QAction* survey = app.window().findChild<QAction*>(QStringLiteral("actionArchiveSurvey"));
+  if (!survey) return false;
+  survey->trigger();
+  dl::SurveyDialog* dialog = app.survey().dialog();
+  if (!dialog || !idle()) return false;
+  dialog->heatingEdit()->setText(QStringLiteral("2023-10-01..2024-04-30"));
+  dialog->skippedEdit()->setText(QStringLiteral("2024-03-08"));
+  dialog->setSurveyName(QStringLiteral("School, March"));
+  dialog->runButton()->click();
+  if (!idle()) return false;
+  (void)QTest::qWaitForWindowExposed(dialog);
+  QTest::qWait(50);
+  return dialog->grab().save(QDir(out).filePath(prefix + "survey_dialog.png"));
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
@@ -176,6 +265,7 @@ int main(int argc, char** argv) {
   chart.replot();
   QTest::qWait(50);
   ok = app.window().grab().save(QDir(out).filePath(prefix + "eleven_days_errors.png")) && ok;
+  ok = shootSurvey(app, out, prefix) && ok;
   std::printf("screenshots in %s\n", qPrintable(out));
   return ok ? 0 : 1;
 }

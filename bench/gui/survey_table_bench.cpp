@@ -1,0 +1,187 @@
+// Archive > Survey in the window: 20 places x 30 days at one-minute intervals
+// (864,000 records; each place a logger stored as two downloads of 15 days) in a
+// scratch SQLite archive, surveyed from the dialog as a user does (Run), timed
+// from the click to the table and the chart filled and the dialog drawn. Target:
+// 2 s. Beside it in the same run, sqlite3 reading the same rows in the places'
+// order as a whole process (run_ms, sqlite3_ms, run_over_sqlite3).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableView>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/gui/archive_controller.h"
+#include "app/gui/datalogger_app.h"
+#include "app/gui/survey_controller.h"
+#include "archive/archive.h"
+#include "archive/archive_location.h"
+#include "bench/support/process_timing.h"
+#include "model/logger_clock.h"
+#include "model/recording.h"
+#include "model/units.h"
+#include "ui/archive/survey_dialog.h"
+#include "ui/window/dialogs.h"
+#include "ui/window/main_window.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPlaces = 20;
+constexpr int kDaysPerDownload = 15;
+constexpr int kRecordsPerDownload = kDaysPerDownload * 1440;
+
+dl::LoggerClock firstDay() {
+  dl::LoggerClock start = 0;
+  dl::parseClockText("2024-03-04", "00:00:00", dl::kYearMonthDay, start);
+  return start;
+}
+
+// A model-98 room: CO2 rising through each working day and falling at night,
+// temperature and humidity wandering, an error reading now and then.
+dl::Recording roomDownload(int place, int part) {
+  dl::LoggerDescription d;
+  d.model = 98;
+  d.unit = 'C';
+  d.id = "ROOM-" + std::to_string(place);
+  d.sampleInterval = 60;
+  d.announcedCount = kRecordsPerDownload;
+  const dl::LoggerClock start = firstDay() + static_cast<dl::LoggerClock>(part * kDaysPerDownload * 86400);
+  dl::RecordingBuilder builder(d);
+  for (int i = 0; i < kRecordsPerDownload; ++i) {
+    const int minute = i % 1440;
+    const bool occupied = minute >= 8 * 60 && minute < 18 * 60;
+    const double excess = occupied ? 200.0 + (place + 1) * 60.0 * (minute - 480) / 600.0
+                                   : 50.0 + 900.0 * std::exp(-(minute < 480 ? minute + 360 : minute - 1080) / 60.0);
+    const int32_t tair = 680 + (i * 7 + place * 13) % 120;
+    const int32_t rh = 250 + (i * 11 + place * 17) % 400;
+    const dl::ComputedReadings c = dl::computeDewPointAndWetBulb(tair, rh);
+    dl::ChannelReadings r{};
+    r[dl::AirTemp] = tair;
+    r[dl::Humidity] = rh;
+    r[dl::DewPoint] = c.dp;
+    r[dl::WetBulb] = c.wbt;
+    r[dl::CarbonDioxide] = i % 4999 == 17 ? 32731 : static_cast<int32_t>(420 + excess);
+    builder.append(start + static_cast<dl::LoggerClock>(i * 60), r);
+  }
+  return builder.finish();
+}
+
+// The scratch archive with the 20 rooms, and the program over it with the survey
+// dialog open on them.
+struct Program {
+  dl::bench::ScratchFolder scratch{"dl-bench-survey-window"};
+  std::string archivePath = scratch.path("archive.sqlite");
+  std::string settingsPath = scratch.path("local.ini");
+  dl::QtDialogs dialogs;
+  std::unique_ptr<dl::DataloggerApp> app;
+  std::string failure;
+
+  Program() {
+    const std::string settings = "[COMPort]\r\nCOMPortNo = 3\r\nCOM3 = " + scratch.path("no-such-device") +
+                                 "\r\n[DataLoggerSET]\r\nSampleRate = 2\r\n[General]\r\nDate Format = Y-M-D\r\n"
+                                 "File Retrieve Path = " +
+                                 scratch.path("") + "\r\nFile Save Path = " + scratch.path("") + "\r\n";
+    if (!scratch.ok() || !dl::bench::writeText(settingsPath, settings)) {
+      failure = "no scratch folder";
+      return;
+    }
+    std::string why;
+    const std::optional<dl::ArchiveLocation> location = dl::ArchiveLocation::parse(archivePath, &why);
+    std::unique_ptr<dl::Archive> archive = location ? dl::Archive::open(*location, &why) : nullptr;
+    if (!archive) {
+      failure = "cannot open the archive: " + why;
+      return;
+    }
+    dl::DownloadFacts facts{1710000000, 0, "COM1", true, false};
+    for (int place = 0; place < kPlaces; ++place) {
+      for (int part = 0; part < 2; ++part) {
+        if (!archive->store(roomDownload(place, part), facts, &why)) {
+          failure = "cannot store: " + why;
+          return;
+        }
+      }
+      if (!archive->setPlace("ROOM-" + std::to_string(place), 98, static_cast<int32_t>(firstDay()),
+                             "Room " + std::to_string(place + 1), &why)) {
+        failure = "cannot set the place: " + why;
+        return;
+      }
+    }
+    archive.reset();
+    for (QSettings::Format f : {QSettings::NativeFormat, QSettings::IniFormat})
+      QSettings::setPath(f, QSettings::UserScope, QString::fromStdString(scratch.path("preferences")));
+    app = std::make_unique<dl::DataloggerApp>(settingsPath, dialogs);
+    app->useArchive(dl::ArchiveChoice{false, QString::fromStdString(archivePath)});
+    app->startUp();
+    app->window().resize(1280, 800);
+    app->show();
+    app->survey().open();
+    waitForArchive();
+    if (app->survey().dialog()->placeList()->count() != kPlaces) failure = "the dialog does not list the places";
+  }
+
+  void waitForArchive() {
+    while (app->archive().busy()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    QCoreApplication::processEvents();
+  }
+
+  // Run, as the button does; seconds to the table filled and the dialog drawn, or
+  // a negative number when it was not filled with every place.
+  double run() {
+    dl::SurveyDialog& dialog = *app->survey().dialog();
+    const auto start = Clock::now();
+    dialog.runButton()->click();
+    waitForArchive();
+    dialog.repaint();
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    return dialog.table()->model()->rowCount() == kPlaces ? seconds : -1.0;
+  }
+};
+
+void BM_SurveyTableFromArchive(benchmark::State& state) {
+  static Program p;
+  if (!p.failure.empty()) {
+    state.SkipWithError(p.failure.c_str());
+    return;
+  }
+  std::vector<double> runs, sqlite;
+  const std::vector<std::string> reader = {"sqlite3", p.archivePath,
+                                           "SELECT logger, clock, readings FROM history ORDER BY logger, clock"};
+  for (auto _ : state) {
+    const double seconds = p.run();
+    if (seconds < 0) {
+      state.SkipWithError("the table was not filled");
+      return;
+    }
+    runs.push_back(seconds);
+    state.SetIterationTime(seconds);
+    const double read = dl::bench::runProcess(reader);
+    if (read < 0) {
+      state.SkipWithError("sqlite3 failed");
+      return;
+    }
+    sqlite.push_back(read);
+  }
+  state.counters["run_ms"] = dl::bench::median(runs) * 1e3;
+  state.counters["sqlite3_ms"] = dl::bench::median(sqlite) * 1e3;
+  state.counters["run_over_sqlite3"] = dl::bench::median(runs) / dl::bench::median(sqlite);
+}
+BENCHMARK(BM_SurveyTableFromArchive)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
