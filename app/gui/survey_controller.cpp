@@ -114,7 +114,8 @@ void SurveyController::fillPlaces() {
         }
         SurveyChoice period = asked->choice();
         period.from = first - first % 86400;
-        period.to = std::min<uint64_t>(last - last % 86400 + 86400, kClockDecodeLimit);
+        const uint32_t end = std::max(last, first);
+        period.to = static_cast<LoggerClock>(std::min<uint64_t>(end - end % 86400 + 86400, kClockDecodeLimit));
         asked->setChoice(period);
       });
 }

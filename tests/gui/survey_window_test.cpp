@@ -386,13 +386,21 @@ TEST_F(SurveyInWindowTest, ARowOpensThePlacesHistoryOverThePeriodInTheMainWindow
   EXPECT_EQ(app->window().fileNameText(), "Archive: place Room B, 2024-03-11 00:00:00 to 2024-03-15 23:59:59");
   EXPECT_EQ(app->window().statusText(), "Opened from the archive: 1440 records of place Room B.");
 
-  // Enter on another row opens that one.
+  // Enter on another row opens that one, and runs no survey again (which would
+  // undo the sort).
+  view.sortByColumn(columnOf(view, "Place"), Qt::AscendingOrder);
   view.setFocus();
   view.setCurrentIndex(view.model()->index(rowOf("Room C"), 3));
   QTest::keyClick(&view, Qt::Key_Return);
   ASSERT_TRUE(waitArchive());
   EXPECT_EQ(app->session().recording().size(), 5 * 1440);
   EXPECT_EQ(app->window().fileNameText(), "Archive: place Room C, 2024-03-11 00:00:00 to 2024-03-15 23:59:59");
+  EXPECT_EQ(view.horizontalHeader()->sortIndicatorSection(), columnOf(view, "Place"));
+  // Enter in the schedule runs it.
+  dialog().scheduleEdit()->setFocus();
+  QTest::keyClick(dialog().scheduleEdit(), Qt::Key_Return);
+  ASSERT_TRUE(waitArchive());
+  EXPECT_EQ(view.horizontalHeader()->sortIndicatorSection(), -1);
 }
 
 TEST_F(SurveyInWindowTest, ASurveyKeptByNameOpensAgainAndRuns) {

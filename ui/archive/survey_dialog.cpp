@@ -7,6 +7,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -42,6 +43,19 @@ QLineEdit* makeLine(const QString& text, const QString& hint, const char* name, 
   e->setPlaceholderText(hint);
   return e;
 }
+
+// Enter on a row opens it (the view says so as activated) and does nothing more:
+// the key does not go on to the dialog, whose default button would run the survey.
+class RowTable : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override {
+    QTableView::keyPressEvent(event);
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) event->accept();
+  }
+};
 
 }  // namespace
 
@@ -119,7 +133,7 @@ SurveyDialog::SurveyDialog(QWidget* parent) : QDialog(parent) {
   model_ = new SurveyTableModel(this);
   sorted_ = new SurveySortModel(this);
   sorted_->setSourceModel(model_);
-  table_ = new QTableView(this);
+  table_ = new RowTable(this);
   table_->setObjectName(QStringLiteral("surveyTable"));
   table_->setModel(sorted_);
   // Worst first, as the survey orders the places, until a heading is clicked.
