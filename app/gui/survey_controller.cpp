@@ -97,14 +97,17 @@ void SurveyController::fillPlaces() {
           return;
         }
         std::vector<std::string> names;
-        // The period offered: from the first place set to the last record of a
-        // logger that stood in one, in whole days.
+        // The period offered: the records of the loggers while in a place, in
+        // whole days (a place set from before its logger's first record starts
+        // with that record).
         uint32_t first = UINT32_MAX, last = 0;
         for (const PlaceEntry& e : *job->places) {
           if (std::find(names.begin(), names.end(), e.name) == names.end()) names.push_back(e.name);
-          first = std::min(first, static_cast<uint32_t>(e.fromClock));
-          for (const LoggerSummary& l : *job->loggers)
-            if (l.id == e.id && l.model == e.model) last = std::max(last, static_cast<uint32_t>(l.lastClock));
+          for (const LoggerSummary& l : *job->loggers) {
+            if (l.id != e.id || l.model != e.model) continue;
+            first = std::min(first, std::max(static_cast<uint32_t>(e.fromClock), static_cast<uint32_t>(l.firstClock)));
+            last = std::max(last, static_cast<uint32_t>(l.lastClock));
+          }
         }
         std::sort(names.begin(), names.end());
         asked->setPlaces(names);
@@ -112,6 +115,7 @@ void SurveyController::fillPlaces() {
           asked->showProblem(tr("The archive holds no places yet: set them in Archive > Browse."));
           return;
         }
+        if (first == UINT32_MAX) return;  // no logger's records in a place
         SurveyChoice period = asked->choice();
         period.from = first - first % 86400;
         const uint32_t end = std::max(last, first);

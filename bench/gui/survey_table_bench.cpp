@@ -2,8 +2,9 @@
 // (864,000 records; each place a logger stored as two downloads of 15 days) in a
 // scratch SQLite archive, surveyed from the dialog as a user does (Run), timed
 // from the click to the table and the chart filled and the dialog drawn. Target:
-// 2 s. Beside it in the same run, sqlite3 reading the same rows in the places'
-// order as a whole process (run_ms, sqlite3_ms, run_over_sqlite3).
+// 2 s. Beside it in the same run, sqlite3 reading the same rows as a whole
+// process, as the command line's survey benchmark has it (run_ms, sqlite3_ms,
+// run_over_sqlite3).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,7 +13,6 @@
 #include <QSettings>
 #include <QTableView>
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +23,9 @@
 #include "archive/archive.h"
 #include "archive/archive_location.h"
 #include "bench/support/process_timing.h"
+#include "bench/support/survey_rooms.h"
 #include "model/logger_clock.h"
 #include "model/recording.h"
-#include "model/units.h"
 #include "ui/archive/survey_dialog.h"
 #include "ui/window/dialogs.h"
 #include "ui/window/main_window.h"
@@ -36,42 +36,11 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPlaces = 20;
 constexpr int kDaysPerDownload = 15;
-constexpr int kRecordsPerDownload = kDaysPerDownload * 1440;
 
 dl::LoggerClock firstDay() {
   dl::LoggerClock start = 0;
   dl::parseClockText("2024-03-04", "00:00:00", dl::kYearMonthDay, start);
   return start;
-}
-
-// A model-98 room: CO2 rising through each working day and falling at night,
-// temperature and humidity wandering, an error reading now and then.
-dl::Recording roomDownload(int place, int part) {
-  dl::LoggerDescription d;
-  d.model = 98;
-  d.unit = 'C';
-  d.id = "ROOM-" + std::to_string(place);
-  d.sampleInterval = 60;
-  d.announcedCount = kRecordsPerDownload;
-  const dl::LoggerClock start = firstDay() + static_cast<dl::LoggerClock>(part * kDaysPerDownload * 86400);
-  dl::RecordingBuilder builder(d);
-  for (int i = 0; i < kRecordsPerDownload; ++i) {
-    const int minute = i % 1440;
-    const bool occupied = minute >= 8 * 60 && minute < 18 * 60;
-    const double excess = occupied ? 200.0 + (place + 1) * 60.0 * (minute - 480) / 600.0
-                                   : 50.0 + 900.0 * std::exp(-(minute < 480 ? minute + 360 : minute - 1080) / 60.0);
-    const int32_t tair = 680 + (i * 7 + place * 13) % 120;
-    const int32_t rh = 250 + (i * 11 + place * 17) % 400;
-    const dl::ComputedReadings c = dl::computeDewPointAndWetBulb(tair, rh);
-    dl::ChannelReadings r{};
-    r[dl::AirTemp] = tair;
-    r[dl::Humidity] = rh;
-    r[dl::DewPoint] = c.dp;
-    r[dl::WetBulb] = c.wbt;
-    r[dl::CarbonDioxide] = i % 4999 == 17 ? 32731 : static_cast<int32_t>(420 + excess);
-    builder.append(start + static_cast<dl::LoggerClock>(i * 60), r);
-  }
-  return builder.finish();
 }
 
 // The scratch archive with the 20 rooms, and the program over it with the survey
@@ -103,7 +72,7 @@ struct Program {
     dl::DownloadFacts facts{1710000000, 0, "COM1", true, false};
     for (int place = 0; place < kPlaces; ++place) {
       for (int part = 0; part < 2; ++part) {
-        if (!archive->store(roomDownload(place, part), facts, &why)) {
+        if (!archive->store(dl::bench::surveyRoomRecording(place, part, kDaysPerDownload), facts, &why)) {
           failure = "cannot store: " + why;
           return;
         }

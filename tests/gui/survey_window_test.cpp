@@ -217,7 +217,7 @@ class SurveyInWindowTest : public ::testing::Test {
                                 loggerRecords("C-1", monday, saturday, 60, 1500), test::recordingOf(d, b1, monday, 300),
                                 loggerRecords("B-2", wednesday, saturday, 300, 1000)};
     for (const Recording& r : stored) ASSERT_TRUE(a->store(r, DownloadFacts{}, &why)) << why;
-    ASSERT_TRUE(a->setPlace("A-1", 97, static_cast<int32_t>(monday), "Room A", &why)) << why;
+    ASSERT_TRUE(a->setPlace("A-1", 97, 0, "Room A", &why)) << why;  // from before its first record
     ASSERT_TRUE(a->setPlace("C-1", 97, static_cast<int32_t>(monday), "Room C", &why)) << why;
     ASSERT_TRUE(a->setPlace("B-1", 97, static_cast<int32_t>(monday), "Room B", &why)) << why;
     ASSERT_TRUE(a->setPlace("B-1", 97, static_cast<int32_t>(wednesday), "Store room", &why)) << why;
