@@ -5,6 +5,7 @@
 #include <QVariant>
 #include <algorithm>
 
+#include "archive/recording_sink.h"
 #include "archive/pg_history_bulk.h"
 #include "archive/record_blob.h"
 #include "archive/sql_archive.h"
@@ -43,21 +44,6 @@ class StartWatch final : public Archive::HistorySink {
  private:
   Archive::HistorySink& sink_;
   bool& begun_;
-};
-
-// A sink that builds a recording.
-class RecordingSink final : public Archive::HistorySink {
- public:
-  // The count that comes with the description is exact: room for all at once.
-  void begin(const LoggerDescription& description) override {
-    builder_ = RecordingBuilder(description);
-    builder_.reserve(description.announcedCount);
-  }
-  void record(LoggerClock clock, const ChannelReadings& readings) override { builder_.append(clock, readings); }
-  Recording finish() { return builder_.finish(); }
-
- private:
-  RecordingBuilder builder_;
 };
 
 }  // namespace

@@ -7,28 +7,10 @@
 #include "app/cli/cli_archive_open.h"
 #include "app/cli/cli_archive_subcommands.h"
 #include "model/readable_text.h"
+#include "archive/recording_sink.h"
 #include "model/recording.h"
 
 namespace dl::cli::archive_cli {
-
-namespace {
-
-// A logger's or a place's history as one recording, for stats and report; the
-// description's count is the range's exact size.
-class HistoryRecordingSink final : public Archive::HistorySink {
- public:
-  void begin(const LoggerDescription& description) override {
-    builder_ = RecordingBuilder(description);
-    builder_.reserve(description.announcedCount);
-  }
-  void record(LoggerClock clock, const ChannelReadings& readings) override { builder_.append(clock, readings); }
-  Recording finish() { return builder_.finish(); }
-
- private:
-  RecordingBuilder builder_;
-};
-
-}  // namespace
 
 // archive stats and archive report: the history asked for, then the command's
 // own options over it.
@@ -49,7 +31,7 @@ int archiveFigures(Context& ctx, const ArchiveArgs& a, bool report) {
     return kExitFailure;
   }
   if (const int status = resolveLogger(*archive, a, what); status != kExitOk) return status;
-  HistoryRecordingSink sink;
+  RecordingSink sink;  // the history as one recording, for stats and report
   const bool read = what.place.empty()
                         ? archive->streamHistory(what.id, what.model, what.fromClock, what.toClock, sink, &why)
                         : archive->streamPlace(what.place, what.fromClock, what.toClock, sink, &why);

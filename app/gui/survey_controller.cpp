@@ -14,6 +14,7 @@
 #include "app/gui/archive_worker.h"
 #include "app/shared/archive_survey.h"
 #include "app/shared/survey_option_text.h"
+#include "archive/recording_sink.h"
 #include "archive/survey_definition.h"
 #include "files/settings.h"
 #include "model/channels.h"
@@ -313,9 +314,12 @@ void SurveyController::openPlaceHistory(const QString& place) {
   const std::string name = place.toStdString();
   archive_.readRecording(
       [name, options](Archive& a, std::string* why) -> std::optional<Recording> {
-        std::optional<ArchivePlaceRecords> read = readArchivePlaces(a, {name}, options, why);
-        if (!read) return std::nullopt;
-        return std::move(read->recordings.front());
+        // The place's loggers one after another, as Browse opens a logger's range.
+        RecordingSink sink;
+        if (!a.streamPlace(name, static_cast<LoggerClock>(options.from), static_cast<LoggerClock>(options.to - 1), sink,
+                           why))
+          return std::nullopt;
+        return sink.finish();
       },
       tr("The place's history could not be read from the archive"),
       [self = QPointer<SurveyController>(this), name, options](Recording recording) {
