@@ -39,7 +39,7 @@ constexpr int kDaysPerDownload = 15;
 
 dl::LoggerClock firstDay() {
   dl::LoggerClock start = 0;
-  dl::parseClockText("2024-03-04", "00:00:00", dl::kYearMonthDay, start);
+  dl::parseClockText("2024-03-04", "00:00:00", dl::DateOrder::YearMonthDay, start);
   return start;
 }
 

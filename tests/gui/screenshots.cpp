@@ -52,7 +52,7 @@ bool writeSurveyArchive(const QString& path) {
   std::unique_ptr<dl::Archive> archive = location ? dl::Archive::open(*location, &why) : nullptr;
   if (!archive) return false;
   dl::LoggerClock first = 0;
-  dl::parseClockText("2024-03-04", "00:00:00", dl::kYearMonthDay, first);
+  dl::parseClockText("2024-03-04", "00:00:00", dl::DateOrder::YearMonthDay, first);
   const int peaks[] = {1900, 350, 1200, 700, 2600, 900};
   const auto room = [&](const std::string& id, int k, dl::LoggerClock from, int days) {
     dl::LoggerDescription d;
