@@ -21,6 +21,7 @@
 
 #include "archive/archive.h"
 #include "session/download_keeper.h"
+#include "ui/window/window_menus.h"
 
 class QAction;
 class QMenu;
@@ -51,10 +52,11 @@ class ArchiveController : public QObject, public DownloadKeeper {
   Q_OBJECT
 
  public:
-  // `portName` names port 1..16 with its device ("COM3 /dev/ttyUSB0"). Until
-  // choose() is called downloads are not stored.
-  ArchiveController(MainWindow& window, Session& session, Dialogs& dialogs, const Settings& settings,
-                    std::function<std::string(int)> portName);
+  // Carries out the Archive menu's items (the window's). `portName` names port
+  // 1..16 with its device ("COM3 /dev/ttyUSB0"). Until choose() is called
+  // downloads are not stored.
+  ArchiveController(MainWindow& window, const ArchiveMenuItems& menu, Session& session, Dialogs& dialogs,
+                    const Settings& settings, std::function<std::string(int)> portName);
   ~ArchiveController() override;
 
   void choose(const ArchiveChoice& choice);
@@ -95,8 +97,8 @@ class ArchiveController : public QObject, public DownloadKeeper {
   void setPlaceOfSelected();
 
   ArchiveWindow* archiveWindow() const { return archiveWindow_; }
-  QMenu* menu() const { return menu_; }
-  QAction* storeAction() const { return storeAction_; }
+  QMenu* menu() const { return menu_.menu; }
+  QAction* storeAction() const { return menu_.store; }
 
  private:
   // The last download, remembered so that Store in archive can store it with its
@@ -111,7 +113,7 @@ class ArchiveController : public QObject, public DownloadKeeper {
   };
   struct StoreJob;
 
-  void buildMenu();
+  void connectMenu();
   // The archive for the Archive window's lists, opened when needed; null with the reason.
   Archive* archive(std::string* why);
   // After a failure the archive is let go, and the next use opens it afresh.
@@ -145,6 +147,7 @@ class ArchiveController : public QObject, public DownloadKeeper {
   void exportRecording(const Recording& recording, const QString& title, const QString& proposedName);
 
   MainWindow& window_;
+  const ArchiveMenuItems menu_;
   Session& session_;
   Dialogs& dialogs_;
   const Settings& settings_;
@@ -158,8 +161,6 @@ class ArchiveController : public QObject, public DownloadKeeper {
   std::map<uint64_t, int> recordingsBeingStored_;  // the session's recordings with a store under way
   std::optional<LastDownload> last_;
   ArchiveWindow* archiveWindow_ = nullptr;  // owned by the main window
-  QMenu* menu_ = nullptr;
-  QAction* storeAction_ = nullptr;
 };
 
 }  // namespace dl
