@@ -77,39 +77,45 @@ QIcon availabilityMark(bool available) {
 }  // namespace
 
 void MainWindow::connectMenus() {
-  zoomActions_ = {ui_->actionZoom0, ui_->actionZoom1, ui_->actionZoom2, ui_->actionZoom3};
-  for (const ZoomStyle style : kZoomStyles) {
-    connect(zoomAction(style), &QAction::triggered, this, [this, style] { chooseZoomStyle(style); });
-  }
-
+  // File
   connect(ui_->actionOpen, &QAction::triggered, this, &MainWindow::openRequested);
+  setRecentFiles({});
   connect(ui_->actionSave, &QAction::triggered, this, &MainWindow::saveRequested);
   connect(ui_->actionExportCsv, &QAction::triggered, this, &MainWindow::exportCsvRequested);
   connect(ui_->actionExportXlsx, &QAction::triggered, this, &MainWindow::exportXlsxRequested);
   connect(ui_->actionExportImage, &QAction::triggered, this, &MainWindow::exportImageRequested);
   connect(ui_->actionPrint, &QAction::triggered, this, &MainWindow::printRequested);
   connect(ui_->actionExit, &QAction::triggered, this, &MainWindow::quitRequested);
+  // The progress popup is modal: Ctrl+Q reaches the exit command through it too.
+  progress_->addAction(ui_->actionExit);
+
+  // View
   connect(ui_->actionRedraw, &QAction::triggered, this, &MainWindow::redraw);
   connect(ui_->actionFullView, &QAction::triggered, this, [this] { ui_->chart->fullView(); });
   connect(ui_->actionZoomBack, &QAction::triggered, ui_->chart, &ChartView::back);
   connect(ui_->actionZoomForward, &QAction::triggered, ui_->chart, &ChartView::forward);
-  buildPortMenu();
-  setRecentFiles({});
   connect(ui_->chart, &ChartView::zoomHistoryChanged, this, [this](bool canGoBack, bool canGoForward) {
     ui_->actionZoomBack->setEnabled(canGoBack);
     ui_->actionZoomForward->setEnabled(canGoForward);
   });
+  zoomActions_ = {ui_->actionZoom0, ui_->actionZoom1, ui_->actionZoom2, ui_->actionZoom3};
+  for (const ZoomStyle style : kZoomStyles) {
+    connect(zoomAction(style), &QAction::triggered, this, [this, style] { chooseZoomStyle(style); });
+  }
+
+  // Port and Logger
+  buildPortMenu();
+  connect(ui_->actionConnect, &QAction::triggered, this, &MainWindow::connectRequested);
+  connect(ui_->actionDownload, &QAction::triggered, this, &MainWindow::downloadRequested);
+  connect(ui_->actionAutoConnect, &QAction::triggered, this, &MainWindow::autoConnectRequested);
+  connect(ui_->actionLoggerSettings, &QAction::triggered, this, &MainWindow::loggerSettingsRequested);
+
+  // Help
   connect(ui_->actionShortcuts, &QAction::triggered, this, [this] {
     dialogs_.information(this, tr("Keyboard shortcuts"), tr("On the chart and in the window:"), shortcutRows());
   });
   connect(ui_->actionAbout, &QAction::triggered, this,
           [this] { dialogs_.information(this, tr("About datalogger"), QString::fromLatin1(kAboutText), aboutRows()); });
-  connect(ui_->actionConnect, &QAction::triggered, this, &MainWindow::connectRequested);
-  connect(ui_->actionDownload, &QAction::triggered, this, &MainWindow::downloadRequested);
-  connect(ui_->actionAutoConnect, &QAction::triggered, this, &MainWindow::autoConnectRequested);
-  connect(ui_->actionLoggerSettings, &QAction::triggered, this, &MainWindow::loggerSettingsRequested);
-  // The progress popup is modal: Ctrl+Q reaches the exit command through it too.
-  progress_->addAction(ui_->actionExit);
 }
 
 void MainWindow::buildPortMenu() {
@@ -180,19 +186,25 @@ void MainWindow::setRecentFiles(const QStringList& paths) {
   menu->setEnabled(!paths.isEmpty());
 }
 
-FileMenuItems MainWindow::fileMenuItems() const { return {ui_->actionAddToChart, ui_->actionReport}; }
+FileMenuItems MainWindow::fileMenuItems() const {
+  return {.addToChart = ui_->actionAddToChart, .report = ui_->actionReport};
+}
 
 AnalysisMenuItems MainWindow::analysisMenuItems() const {
-  return {ui_->menuAnalysis,
-          ui_->actionLimits,
-          ui_->actionCo2Decay,
-          {ui_->actionDailySummary, ui_->actionDailyPattern},
-          ui_->actionStatisticsPanel};
+  return {.menu = ui_->menuAnalysis,
+          .limits = ui_->actionLimits,
+          .decay = ui_->actionCo2Decay,
+          .daily = {.summary = ui_->actionDailySummary, .pattern = ui_->actionDailyPattern},
+          .statisticsPanel = ui_->actionStatisticsPanel};
 }
 
 ArchiveMenuItems MainWindow::archiveMenuItems() const {
-  return {ui_->menuArchive,         ui_->actionArchiveBrowse, ui_->actionArchiveStore,
-          ui_->actionArchiveImport, ui_->actionArchiveCheck,  ui_->actionArchiveLocation};
+  return {.menu = ui_->menuArchive,
+          .browse = ui_->actionArchiveBrowse,
+          .store = ui_->actionArchiveStore,
+          .import = ui_->actionArchiveImport,
+          .check = ui_->actionArchiveCheck,
+          .location = ui_->actionArchiveLocation};
 }
 
 }  // namespace dl
