@@ -1,7 +1,10 @@
 // The window's archive: every download stored the moment it ends, the Archive
-// menu (Browse, Store in archive, Import data files, Location) and what the
-// archive window asks for. The archive is opened when first needed and opened
-// afresh after a failure, so that a server back again or a file put right is used.
+// menu's commands (Browse, Store in archive, Import data files, Check, Location;
+// the items are the window's) and what the archive window asks for. The archive is
+// opened when first needed and opened afresh after a failure, so that a server
+// back again or a file put right is used. Each job has a file of its own:
+// archive_storing.cpp, archive_importing.cpp, archive_browsing.cpp (the archive
+// window's lists, Open and Delete) and archive_exporting.cpp.
 //
 // Stores and imports run in the archive's own thread (see archive_worker.h): the
 // window stays usable while one waits, the status line says so, and a download
