@@ -4,8 +4,6 @@
 
 #include <QAction>
 #include <QDockWidget>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScrollArea>
 #include <QSettings>
 
@@ -60,7 +58,8 @@ QString ppmText(const Recording& recording, int record) {
 
 }  // namespace
 
-AnalysisController::AnalysisController(MainWindow& window, QObject* parent) : QObject(parent), window_(window) {
+AnalysisController::AnalysisController(MainWindow& window, const AnalysisMenuItems& menu, QObject* parent)
+    : QObject(parent), window_(window), menu_(menu) {
   const AnalysisPreferences prefs = loadAnalysisPreferences(QSettings());
   limits_ = prefs.limits;
   userPresets_ = prefs.presets;
@@ -81,6 +80,7 @@ AnalysisController::AnalysisController(MainWindow& window, QObject* parent) : QO
   scroll->setFrameShape(QFrame::NoFrame);
   dock_->setWidget(scroll);
   dock_->toggleViewAction()->setText(tr("Statistics panel"));
+  // As the window's item says it (the window's own menu of docks shows this one).
   dock_->toggleViewAction()->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
   // Below the chart and the table by default, where the chart keeps its width; the
   // panel lays itself out for where the user puts it.
@@ -92,7 +92,7 @@ AnalysisController::AnalysisController(MainWindow& window, QObject* parent) : QO
   connect(dock_, &QDockWidget::topLevelChanged, panel_, [this](bool floating) {
     if (floating) panel_->setWide(false);
   });
-  buildMenu();
+  connectMenu();
 
   panelTimer_.setSingleShot(true);
   panelTimer_.setInterval(0);
@@ -125,31 +125,16 @@ AnalysisController::~AnalysisController() {
 
 const Recording& AnalysisController::recording() const { return window_.tableModel()->recording(); }
 
-void AnalysisController::buildMenu() {
-  menu_ = new QMenu(tr("&Analysis"), &window_);
-  menu_->setObjectName(QStringLiteral("menuAnalysis"));
-  limitsAction_ = menu_->addAction(tr("&Limits\u2026"));
-  limitsAction_->setObjectName(QStringLiteral("actionLimits"));
-  limitsAction_->setStatusTip(tr("Limits and guidelines to check the recording against, and their presets"));
-  connect(limitsAction_, &QAction::triggered, this, &AnalysisController::openLimitsDialog);
-  decayAction_ = menu_->addAction(tr("&Ventilation from CO2 decay"));
-  decayAction_->setObjectName(QStringLiteral("actionCo2Decay"));
-  decayAction_->setCheckable(true);
-  decayAction_->setStatusTip(tr("Drag across a fall of CO2 on the chart to fit the air change rate"));
-  connect(decayAction_, &QAction::toggled, this, &AnalysisController::setDecayMode);
-  menu_->addSeparator();
-  menu_->addAction(dock_->toggleViewAction());
-
-  QMenuBar* bar = window_.menuBar();
-  QMenu* help = window_.findChild<QMenu*>(QStringLiteral("menuHelp"));
-  if (help)
-    bar->insertMenu(help->menuAction(), menu_);
-  else
-    bar->addMenu(menu_);
-  if (QMenu* view = window_.findChild<QMenu*>(QStringLiteral("menuView"))) {
-    view->addSeparator();
-    view->addAction(dock_->toggleViewAction());
-  }
+void AnalysisController::connectMenu() {
+  connect(menu_.limits, &QAction::triggered, this, &AnalysisController::openLimitsDialog);
+  connect(menu_.decay, &QAction::toggled, this, &AnalysisController::setDecayMode);
+  // The window's item stands for the dock's own: each follows the other (while
+  // this controller lives; the window outlives it).
+  QAction* item = menu_.statisticsPanel;
+  QAction* dockToggle = dock_->toggleViewAction();
+  item->setChecked(dockToggle->isChecked());
+  connect(item, &QAction::triggered, this, [dockToggle] { dockToggle->trigger(); });
+  connect(dockToggle, &QAction::toggled, this, [item](bool shown) { item->setChecked(shown); });
 }
 
 void AnalysisController::setLimits(const LimitSet& limits) {
@@ -180,9 +165,9 @@ void AnalysisController::recordingChanged() {
   const Recording& r = recording();
   applyLimits();
   const bool hasCo2 = !r.empty() && channelAnalysable(r.model(), CarbonDioxide);
-  decayAction_->setEnabled(hasCo2);
-  if (!hasCo2 && decayAction_->isChecked()) {
-    decayAction_->setChecked(false);  // leaves the mode
+  menu_.decay->setEnabled(hasCo2);
+  if (!hasCo2 && menu_.decay->isChecked()) {
+    menu_.decay->setChecked(false);  // leaves the mode
   } else if (decayMode_) {
     clearDecay();
     refindDecays();
@@ -252,8 +237,8 @@ void AnalysisController::fitDock() {
 void AnalysisController::setDecayMode(bool on) {
   const Recording& r = recording();
   if (on && (r.empty() || !channelAnalysable(r.model(), CarbonDioxide))) on = false;
-  if (decayAction_->isChecked() != on) {
-    decayAction_->setChecked(on);  // comes back here through toggled
+  if (menu_.decay->isChecked() != on) {
+    menu_.decay->setChecked(on);  // comes back here through toggled
     return;
   }
   if (on == decayMode_) return;

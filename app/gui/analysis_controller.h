@@ -14,6 +14,8 @@
 #include "analysis/record_range.h"
 #include "analysis/limit_set.h"
 
+#include "ui/window/window_menus.h"
+
 class QAction;
 class QDockWidget;
 class QMenu;
@@ -31,8 +33,9 @@ class AnalysisController : public QObject {
   Q_OBJECT
 
  public:
-  // Reads the preferences and adds the panel, the menu and the drawings to the window.
-  explicit AnalysisController(MainWindow& window, QObject* parent = nullptr);
+  // Reads the preferences, adds the panel and the drawings to the window, and
+  // carries out the Analysis menu's items (the window's).
+  AnalysisController(MainWindow& window, const AnalysisMenuItems& menu, QObject* parent = nullptr);
   ~AnalysisController() override;
 
   // The checks switched on (in the unit they were given in). Setting them keeps
@@ -64,16 +67,16 @@ class AnalysisController : public QObject {
   QDockWidget& dock() const { return *dock_; }
   LimitDrawing& limitDrawing() const { return *limitDrawing_; }
   DecayDrawing& decayDrawing() const { return *decayDrawing_; }
-  QAction* limitsAction() const { return limitsAction_; }
-  QAction* decayAction() const { return decayAction_; }
-  QMenu* menu() const { return menu_; }
+  QAction* limitsAction() const { return menu_.limits; }
+  QAction* decayAction() const { return menu_.decay; }
+  QMenu* menu() const { return menu_.menu; }
 
  private:
   // Gives the dock below the chart the height its tables need, up to half the
   // window; only when that need changes, so that the user's own height stays.
   void fitDock();
   const Recording& recording() const;
-  void buildMenu();
+  void connectMenu();
   void applyLimits();
   void schedulePanel();
   void refindDecays();
@@ -81,6 +84,7 @@ class AnalysisController : public QObject {
   void savePreferences() const;
 
   MainWindow& window_;
+  const AnalysisMenuItems menu_;
   LimitSet limits_;
   std::vector<UserPreset> userPresets_;
   LimitSet applied_;  // limits_ as they apply to the recording shown
@@ -88,9 +92,6 @@ class AnalysisController : public QObject {
   QDockWidget* dock_ = nullptr;
   int dockHeightFitted_ = 0;  // the panel height the dock was last fitted to
   StatisticsPanel* panel_ = nullptr;
-  QMenu* menu_ = nullptr;
-  QAction* limitsAction_ = nullptr;
-  QAction* decayAction_ = nullptr;
   LimitDrawing* limitDrawing_ = nullptr;  // the chart's
   DecayDrawing* decayDrawing_ = nullptr;  // the chart's
   DecayPicker* picker_ = nullptr;

@@ -1,7 +1,10 @@
 // The window's archive: every download stored the moment it ends, the Archive
-// menu (Browse, Store in archive, Import data files, Location) and what the
-// archive window asks for. The archive is opened when first needed and opened
-// afresh after a failure, so that a server back again or a file put right is used.
+// menu's commands (Browse, Store in archive, Import data files, Check, Location;
+// the items are the window's) and what the archive window asks for. The archive is
+// opened when first needed and opened afresh after a failure, so that a server
+// back again or a file put right is used. Each job has a file of its own:
+// archive_storing.cpp, archive_importing.cpp, archive_browsing.cpp (the archive
+// window's lists, Open and Delete) and archive_exporting.cpp.
 //
 // Stores and imports run in the archive's own thread (see archive_worker.h): the
 // window stays usable while one waits, the status line says so, and a download
@@ -21,6 +24,7 @@
 
 #include "archive/archive.h"
 #include "session/download_keeper.h"
+#include "ui/window/window_menus.h"
 
 class QAction;
 class QMenu;
@@ -51,10 +55,11 @@ class ArchiveController : public QObject, public DownloadKeeper {
   Q_OBJECT
 
  public:
-  // `portName` names port 1..16 with its device ("COM3 /dev/ttyUSB0"). Until
-  // choose() is called downloads are not stored.
-  ArchiveController(MainWindow& window, Session& session, Dialogs& dialogs, const Settings& settings,
-                    std::function<std::string(int)> portName);
+  // Carries out the Archive menu's items (the window's). `portName` names port
+  // 1..16 with its device ("COM3 /dev/ttyUSB0"). Until choose() is called
+  // downloads are not stored.
+  ArchiveController(MainWindow& window, const ArchiveMenuItems& menu, Session& session, Dialogs& dialogs,
+                    const Settings& settings, std::function<std::string(int)> portName);
   ~ArchiveController() override;
 
   void choose(const ArchiveChoice& choice);
@@ -103,8 +108,8 @@ class ArchiveController : public QObject, public DownloadKeeper {
                      std::function<void(Recording)> then);
 
   ArchiveWindow* archiveWindow() const { return archiveWindow_; }
-  QMenu* menu() const { return menu_; }
-  QAction* storeAction() const { return storeAction_; }
+  QMenu* menu() const { return menu_.menu; }
+  QAction* storeAction() const { return menu_.store; }
 
  private:
   // The last download, remembered so that Store in archive can store it with its
@@ -119,7 +124,7 @@ class ArchiveController : public QObject, public DownloadKeeper {
   };
   struct StoreJob;
 
-  void buildMenu();
+  void connectMenu();
   // The archive for the Archive window's lists, opened when needed; null with the reason.
   Archive* archive(std::string* why);
   // After a failure the archive is let go, and the next use opens it afresh.
@@ -147,6 +152,7 @@ class ArchiveController : public QObject, public DownloadKeeper {
   void exportRecording(const Recording& recording, const QString& title, const QString& proposedName);
 
   MainWindow& window_;
+  const ArchiveMenuItems menu_;
   Session& session_;
   Dialogs& dialogs_;
   const Settings& settings_;
@@ -160,8 +166,6 @@ class ArchiveController : public QObject, public DownloadKeeper {
   std::map<uint64_t, int> recordingsBeingStored_;  // the session's recordings with a store under way
   std::optional<LastDownload> last_;
   ArchiveWindow* archiveWindow_ = nullptr;  // owned by the main window
-  QMenu* menu_ = nullptr;
-  QAction* storeAction_ = nullptr;
 };
 
 }  // namespace dl

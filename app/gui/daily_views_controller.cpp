@@ -4,7 +4,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
-#include <QMenu>
 #include <QPainter>
 #include <QPdfWriter>
 
@@ -51,25 +50,11 @@ void paintHeatMap(QPainter& painter, const QRectF& area, const DayHourGrid& grid
 
 }  // namespace
 
-DailyViewsController::DailyViewsController(MainWindow& window, Dialogs& dialogs, AnalysisController& analysis,
-                                           QObject* parent)
-    : QObject(parent), window_(window), dialogs_(dialogs), analysis_(analysis) {
-  QMenu* menu = analysis_.menu();
-  // Beside the other figures over the recording, before the statistics panel's item.
-  QAction* before = analysis_.decayAction();
-  const QList<QAction*> actions = menu->actions();
-  const int at = static_cast<int>(actions.indexOf(before));
-  QAction* after = at >= 0 && at + 1 < actions.size() ? actions[at + 1] : nullptr;
-  summaryAction_ = new QAction(tr("Daily &summary\u2026"), menu);
-  summaryAction_->setObjectName(QStringLiteral("actionDailySummary"));
-  summaryAction_->setStatusTip(tr("Each day's least, mean and most, and the time beyond each limit"));
-  patternAction_ = new QAction(tr("Daily &pattern\u2026"), menu);
-  patternAction_->setObjectName(QStringLiteral("actionDailyPattern"));
-  patternAction_->setStatusTip(tr("A channel's values day by hour, coloured by value"));
-  menu->insertAction(after, summaryAction_);
-  menu->insertAction(after, patternAction_);
-  connect(summaryAction_, &QAction::triggered, this, &DailyViewsController::openDailySummary);
-  connect(patternAction_, &QAction::triggered, this, &DailyViewsController::openDailyPattern);
+DailyViewsController::DailyViewsController(MainWindow& window, const DailyViewItems& items, Dialogs& dialogs,
+                                           AnalysisController& analysis, QObject* parent)
+    : QObject(parent), window_(window), items_(items), dialogs_(dialogs), analysis_(analysis) {
+  connect(items_.summary, &QAction::triggered, this, &DailyViewsController::openDailySummary);
+  connect(items_.pattern, &QAction::triggered, this, &DailyViewsController::openDailyPattern);
   connect(window_.tableModel(), &QAbstractItemModel::modelReset, this, &DailyViewsController::refresh);
 }
 

@@ -9,6 +9,7 @@
 
 #include "ui/analysis/daily_pattern_dialog.h"
 #include "ui/analysis/daily_summary_dialog.h"
+#include "ui/window/window_menus.h"
 
 class QAction;
 
@@ -23,16 +24,17 @@ class DailyViewsController : public QObject {
   Q_OBJECT
 
  public:
-  // Adds the two items to the analysis controller's menu.
-  DailyViewsController(MainWindow& window, Dialogs& dialogs, AnalysisController& analysis, QObject* parent = nullptr);
+  // Carries out the window's two items.
+  DailyViewsController(MainWindow& window, const DailyViewItems& items, Dialogs& dialogs, AnalysisController& analysis,
+                       QObject* parent = nullptr);
   ~DailyViewsController() override;
 
   void openDailySummary();
   void openDailyPattern();
   DailySummaryDialog* summaryDialog() const { return summary_; }
   DailyPatternDialog* patternDialog() const { return pattern_; }
-  QAction* summaryAction() const { return summaryAction_; }
-  QAction* patternAction() const { return patternAction_; }
+  QAction* summaryAction() const { return items_.summary; }
+  QAction* patternAction() const { return items_.pattern; }
 
  private:
   const Recording& recording() const;
@@ -46,10 +48,9 @@ class DailyViewsController : public QObject {
   void fail(const QString& title, const QString& why);
 
   MainWindow& window_;
+  const DailyViewItems items_;
   Dialogs& dialogs_;
   AnalysisController& analysis_;
-  QAction* summaryAction_ = nullptr;
-  QAction* patternAction_ = nullptr;
   QPointer<DailySummaryDialog> summary_;
   QPointer<DailyPatternDialog> pattern_;
 };

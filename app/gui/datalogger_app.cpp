@@ -20,7 +20,6 @@
 #include "session/session.h"
 #include "ui/window/logger_settings_dialog.h"
 #include "ui/window/main_window.h"
-#include "ui/window/progress_popup.h"
 #include "ui/window/window_placement.h"
 
 namespace dl {
@@ -46,20 +45,24 @@ QString dataFileArgument(const QStringList& args) {
 DataloggerApp::DataloggerApp(const std::string& settingsPath, Dialogs& dialogs)
     : settingsPath_(settingsPath), dialogs_(dialogs) {
   window_ = std::make_unique<MainWindow>(dialogs_);
-  analysis_ = std::make_unique<AnalysisController>(*window_);
-  dailyViews_ = std::make_unique<DailyViewsController>(*window_, dialogs_, *analysis_);
+  analysis_ = std::make_unique<AnalysisController>(*window_, window_->analysisMenuItems());
+  dailyViews_ =
+      std::make_unique<DailyViewsController>(*window_, window_->analysisMenuItems().daily, dialogs_, *analysis_);
   view_ = std::make_unique<WindowSessionView>(*window_);
   session_ = std::make_unique<Session>(*view_, settings_.dateOrder);
-  archive_ = std::make_unique<ArchiveController>(*window_, *session_, dialogs_, settings_, [this](int port) {
-    return "COM" + std::to_string(port) + (port_ ? " " + port_->deviceName(port) : std::string());
-  });
+  archive_ = std::make_unique<ArchiveController>(
+      *window_, window_->archiveMenuItems(), *session_, dialogs_, settings_, [this](int port) {
+        return "COM" + std::to_string(port) + (port_ ? " " + port_->deviceName(port) : std::string());
+      });
   session_->setDownloadKeeper(archive_.get());
-  survey_ = std::make_unique<SurveyController>(*archive_, *window_, *session_, settings_);
+  survey_ =
+      std::make_unique<SurveyController>(*archive_, *window_, window_->archiveMenuItems().survey, *session_, settings_);
   timer_.setInterval(100);
   timer_.setTimerType(Qt::PreciseTimer);
   connect(&timer_, &QTimer::timeout, this, &DataloggerApp::tick);
   wireWindow();
-  overlays_ = new OverlayCommands(*window_, dialogs_, [this] { return settings_.dateOrder; });
+  overlays_ = new OverlayCommands(*window_, *window_->fileMenuItems().addToChart, dialogs_,
+                                  [this] { return settings_.dateOrder; });
 }
 
 DataloggerApp::~DataloggerApp() {
@@ -93,12 +96,10 @@ void DataloggerApp::wireWindow() {
     printCommand(c);
   });
   // File > Report: the limits switched on that apply to the recording shown.
-  if (QAction* report = addReportAction(w)) {
-    connect(report, &QAction::triggered, this, [this] {
-      FileCommandContext c = fileContext();
-      reportCommand(c, applicableTo(analysis_->limits(), session_->recording()).limits);
-    });
-  }
+  connect(w.fileMenuItems().report, &QAction::triggered, this, [this] {
+    FileCommandContext c = fileContext();
+    reportCommand(c, applicableTo(analysis_->limits(), session_->recording()).limits);
+  });
   connect(&w, &MainWindow::exportCsvRequested, this, [this] {
     FileCommandContext c = fileContext();
     exportCsvCommand(c);
@@ -112,8 +113,6 @@ void DataloggerApp::wireWindow() {
     exportChartImageCommand(c);
   });
   connect(&w, &MainWindow::quitRequested, this, &DataloggerApp::requestQuit);
-  // The progress popup is modal: Ctrl+Q reaches the exit command through it too.
-  if (QAction* exit = w.action("actionExit")) w.progressPopup()->addAction(exit);
   connect(&w, &MainWindow::clearRequested, this, [this] { session_->clearCommand(); });
   connect(&w, &MainWindow::autoConnectRequested, this, &DataloggerApp::searchPorts);
   connect(&w, &MainWindow::portChosen, this, [this](int port) {

@@ -12,11 +12,11 @@
 
 namespace dl {
 
-OverlayCommands::OverlayCommands(MainWindow& window, Dialogs& dialogs, std::function<DateOrder()> dateOrder)
+OverlayCommands::OverlayCommands(MainWindow& window, QAction& addToChart, Dialogs& dialogs,
+                                 std::function<DateOrder()> dateOrder)
     : QObject(&window), window_(window), dialogs_(dialogs), dateOrder_(std::move(dateOrder)) {
   window_.setOverlays(overlays_);
-  if (QAction* add = window_.action("actionAddToChart"))
-    connect(add, &QAction::triggered, this, &OverlayCommands::addFromDialog);
+  connect(&addToChart, &QAction::triggered, this, &OverlayCommands::addFromDialog);
   connect(&window_, &MainWindow::fileDroppedToAdd, this, &OverlayCommands::addFile);
   if (OverlayMenu* menu = window_.overlayMenu()) {
     connect(menu, &OverlayMenu::shownToggled, this, &OverlayCommands::setShown);

@@ -12,6 +12,8 @@
 #include "model/logger_clock.h"
 #include "views/chart_overlays.h"
 
+class QAction;
+
 namespace dl {
 
 class Dialogs;
@@ -21,9 +23,10 @@ class OverlayCommands : public QObject {
   Q_OBJECT
 
  public:
-  // Takes the window's commands on overlays from now on; `dateOrder` reads the
+  // Takes the window's commands on overlays from now on: its Add to chart item,
+  // the files dropped to add, the Compare recordings menu. `dateOrder` reads the
   // settings' date order, which the files are read in.
-  OverlayCommands(MainWindow& window, Dialogs& dialogs, std::function<DateOrder()> dateOrder);
+  OverlayCommands(MainWindow& window, QAction& addToChart, Dialogs& dialogs, std::function<DateOrder()> dateOrder);
 
   // The file dialog, then addFile.
   void addFromDialog();

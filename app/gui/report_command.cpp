@@ -1,9 +1,7 @@
 #include "app/gui/report_command.h"
 
-#include <QAction>
 #include <QDir>
 #include <QFileInfo>
-#include <QMenu>
 #include <string>
 
 #include "app/gui/file_commands.h"
@@ -28,21 +26,6 @@ QString proposedReportPath(const FileCommandContext& c) {
 }
 
 }  // namespace
-
-QAction* addReportAction(MainWindow& window) {
-  auto* file = window.findChild<QMenu*>(QStringLiteral("menuFile"));
-  if (!file) return nullptr;
-  auto* report = new QAction(QObject::tr("&Report (PDF)..."), &window);
-  report->setObjectName(QStringLiteral("actionReport"));
-  report->setStatusTip(QObject::tr("A PDF report of the records the chart shows: chart, statistics, limits"));
-  // After Print: the action that follows it in the menu, else the end.
-  QAction* before = nullptr;
-  const QList<QAction*> actions = file->actions();
-  for (qsizetype i = 0; i + 1 < actions.size(); ++i)
-    if (actions[i] == window.action("actionPrint")) before = actions[i + 1];
-  file->insertAction(before, report);
-  return report;
-}
 
 void reportCommand(FileCommandContext& c, const std::vector<Limit>& limits) {
   const Recording& recording = c.session.recording();

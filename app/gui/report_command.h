@@ -6,16 +6,10 @@
 
 #include "analysis/limits.h"
 
-class QAction;
-
 namespace dl {
 
 class MainWindow;
 struct FileCommandContext;
-
-// Puts "Report..." into the File menu after Print and returns it (null when the
-// window has no File menu).
-QAction* addReportAction(MainWindow& window);
 
 // Asks for the file (proposing the recording's name with .pdf in the save folder),
 // whether to replace one that is there, then writes the report and says how that

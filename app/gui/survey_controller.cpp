@@ -1,7 +1,6 @@
 #include "app/gui/survey_controller.h"
 
 #include <QAction>
-#include <QMenu>
 #include <algorithm>
 #include <memory>
 #include <utility>
@@ -39,19 +38,10 @@ std::vector<std::string> commaParts(const QString& text) {
 
 }  // namespace
 
-SurveyController::SurveyController(ArchiveController& archive, MainWindow& window, Session& session,
-                                   const Settings& settings)
+SurveyController::SurveyController(ArchiveController& archive, MainWindow& window, QAction* surveyItem,
+                                   Session& session, const Settings& settings)
     : archive_(archive), window_(window), session_(session), settings_(settings) {
-  QMenu* menu = archive_.menu();
-  action_ = new QAction(tr("Sur&vey\u2026"), menu);
-  action_->setObjectName(QStringLiteral("actionArchiveSurvey"));
-  connect(action_, &QAction::triggered, this, &SurveyController::open);
-  // After Browse: the next of the menu's items, or at its end.
-  const QList<QAction*> items = menu->actions();
-  QAction* before = nullptr;
-  for (qsizetype i = 0; i + 1 < items.size(); ++i)
-    if (items[i]->objectName() == QLatin1String("actionArchiveBrowse")) before = items[i + 1];
-  menu->insertAction(before, action_);
+  connect(surveyItem, &QAction::triggered, this, &SurveyController::open);
 }
 
 SurveyController::~SurveyController() { delete dialog_; }

@@ -29,8 +29,9 @@ class SurveyController : public QObject {
   Q_OBJECT
 
  public:
-  // Adds Survey… to the archive's menu, after Browse.
-  SurveyController(ArchiveController& archive, MainWindow& window, Session& session, const Settings& settings);
+  // Carries out Archive > Survey, the window's `surveyItem`.
+  SurveyController(ArchiveController& archive, MainWindow& window, QAction* surveyItem, Session& session,
+                   const Settings& settings);
   ~SurveyController() override;
 
   // Shows the dialog (made afresh after it was closed) and fills its places.
@@ -42,7 +43,6 @@ class SurveyController : public QObject {
   void openPlaceHistory(const QString& place);
 
   SurveyDialog* dialog() const { return dialog_; }
-  QAction* action() const { return action_; }
 
  private:
   // The dialog's choice as a survey kept by name, and its options; nothing, with
@@ -56,7 +56,6 @@ class SurveyController : public QObject {
   MainWindow& window_;
   Session& session_;
   const Settings& settings_;
-  QAction* action_ = nullptr;
   QPointer<SurveyDialog> dialog_;
   int run_ = 0;  // the latest run's number: only its result is shown
   // What the result shown is of: its rows open the place over this period.

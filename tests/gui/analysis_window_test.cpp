@@ -77,7 +77,7 @@ class AnalysisWindowTest : public ::testing::Test {
     window = std::make_unique<MainWindow>(dialogs);
     window->resize(1300, 850);
     window->setDateOrder(DateOrder::YearMonthDay);
-    analysis = std::make_unique<AnalysisController>(*window);
+    analysis = std::make_unique<AnalysisController>(*window, window->analysisMenuItems());
     show(roomRecording());
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -156,6 +156,25 @@ class AnalysisWindowTest : public ::testing::Test {
 };
 
 // ---- the statistics panel ----
+
+// The Statistics panel item (in View and in Analysis) shows and hides the panel,
+// by menu and by its shortcut, and is checked while the panel is shown, however
+// the panel was closed.
+TEST_F(AnalysisWindowTest, TheStatisticsPanelItemShowsAndHidesThePanel) {
+  QAction* item = window->analysisMenuItems().statisticsPanel;
+  ASSERT_TRUE(analysis->dock().isVisible());
+  EXPECT_TRUE(item->isChecked());
+  item->trigger();
+  EXPECT_FALSE(analysis->dock().isVisible());
+  EXPECT_FALSE(item->isChecked());
+  QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_TRUE(analysis->dock().isVisible());
+  EXPECT_TRUE(item->isChecked());
+  analysis->dock().close();  // its own close button
+  EXPECT_FALSE(item->isChecked());
+  item->trigger();
+  EXPECT_TRUE(analysis->dock().isVisible());
+}
 
 TEST_F(AnalysisWindowTest, PanelShowsTheFixturesFiguresOverTheWholeRecording) {
   analysis->refreshPanel();
@@ -248,8 +267,9 @@ TEST_F(AnalysisWindowTest, LimitsAndPresetsAreKeptAcrossARestart) {
   analysis->setUserPresets({{"Office", {{{Humidity, LimitDirection::Above, 55}}, {}, true}}});
   analysis->panel().setOutdoorPpm(410);
 
-  analysis.reset();                                          // the program ends ...
-  analysis = std::make_unique<AnalysisController>(*window);  // ... and starts again
+  // The program ends and starts again.
+  analysis.reset();
+  analysis = std::make_unique<AnalysisController>(*window, window->analysisMenuItems());
   EXPECT_EQ(analysis->limits(), set);
   ASSERT_EQ(analysis->userPresets().size(), 1u);
   EXPECT_EQ(analysis->userPresets()[0].name, "Office");

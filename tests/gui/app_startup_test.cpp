@@ -2,6 +2,9 @@
 // the ports are refused.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <array>
@@ -48,6 +51,106 @@ TEST(StartUp, ASettingsFileThatCannotBeUsedIsSaidOnTheStatusLine) {
   // The defaults apply (no search here: the default ports are the machine's own).
   EXPECT_EQ(app.settings().portNumber, 3);
   EXPECT_EQ(app.settings().dateOrder, DateOrder::MonthDayYear);
+}
+
+// The menu bar as a user reads it: each menu's title, then its items in order with
+// their shortcuts ("-" a separator, "> " a submenu); what the controllers add
+// stands among the window's own items.
+QStringList menuLines(const QMenu& menu, const QString& indent) {
+  QStringList lines;
+  for (const QAction* a : menu.actions()) {
+    if (a->isSeparator()) {
+      lines << indent + "-";
+      continue;
+    }
+    QString line = indent + (a->menu() ? "> " : "") + a->text();
+    if (!a->shortcut().isEmpty()) line += " [" + a->shortcut().toString() + "]";
+    lines << line;
+    if (a->menu() && a->menu()->objectName() != "menuPort") lines << menuLines(*a->menu(), indent + "  ");
+  }
+  return lines;
+}
+
+TEST(StartUp, TheMenusHoldEveryCommandInItsPlace) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString ini = test::writeSettings(dir.filePath("local.ini"), 3, {});
+  test::ScriptedDialogs dialogs;
+  DataloggerApp app(ini.toStdString(), dialogs);
+  app.startUp();
+  QStringList lines;
+  for (const QAction* m : app.window().menuBar()->actions()) {
+    lines << m->text();
+    // The Port menu's sixteen ports are the port tests' concern; its own items are here.
+    if (m->menu()->objectName() == "menuPort") {
+      for (const QAction* a : m->menu()->actions())
+        if (!a->text().startsWith("COM")) lines << "  " + (a->isSeparator() ? QString("-") : a->text());
+      continue;
+    }
+    lines << menuLines(*m->menu(), "  ");
+  }
+  const QStringList expected = {
+      "&File",
+      "  &Open... [Ctrl+O]",
+      "  > Open &Recent",
+      "  &Add to chart... [Ctrl+Shift+O]",
+      "  &Save... [Ctrl+S]",
+      "  -",
+      "  Export &CSV...",
+      "  Export &Excel workbook...",
+      "  Export chart &image...",
+      "  -",
+      "  &Print... [Ctrl+P]",
+      "  &Report (PDF)...",
+      "  -",
+      "  E&xit [Ctrl+Q]",
+      "&View",
+      "  &Redraw [F5]",
+      "  &Full view [Home]",
+      "  &Back [Alt+Left]",
+      "  &Forward [Alt+Right]",
+      "  -",
+      "  Zoom: drag a &rectangle",
+      "  Zoom: drag along &x only",
+      "  Zoom: drag along &y only",
+      "  &Pan by dragging, wheel zooms at the pointer",
+      "  -",
+      "  > &Compare recordings",
+      "    &Add to chart... [Ctrl+Shift+O]",
+      "    A&lign starts",
+      "    -",
+      "    No recordings added",
+      "  -",
+      "  Statistics panel [Ctrl+Shift+S]",
+      "&Port",
+      "  -",
+      "  &Map Serial Device",
+      "  &Search every port for the logger",
+      "&Logger",
+      "  &Connect [Ctrl+L]",
+      "  &Download [Ctrl+D]",
+      "  -",
+      "  &Settings...",
+      "&Analysis",
+      "  &Limits\u2026",
+      "  &Ventilation from CO2 decay",
+      "  Daily &summary\u2026",
+      "  Daily &pattern\u2026",
+      "  -",
+      "  Statistics panel [Ctrl+Shift+S]",
+      "&Archive",
+      "  &Browse\u2026",
+      "  Sur&vey\u2026",
+      "  &Store in archive",
+      "  &Import data files\u2026",
+      "  &Check",
+      "  -",
+      "  &Location\u2026",
+      "&Help",
+      "  &Keyboard shortcuts",
+      "  &About datalogger",
+  };
+  EXPECT_EQ(lines.join('\n').toStdString(), expected.join('\n').toStdString());
 }
 
 class FakePort : public SerialPort {

@@ -138,7 +138,7 @@ class ArchiveTest : public ::testing::Test {
                    10000);
   }
   void download() {
-    auto* b = qobject_cast<QAbstractButton*>(w().control("downloadButton"));
+    auto* b = qobject_cast<QAbstractButton*>(test::controlNamed(w(), "downloadButton"));
     ASSERT_NE(b, nullptr);
     QTest::mouseClick(b, Qt::LeftButton);
   }

@@ -41,8 +41,8 @@ class DailyViewsTest : public ::testing::Test {
       QSettings::setPath(f, QSettings::UserScope, dir.path());
     window = std::make_unique<MainWindow>(dialogs);
     window->setDateOrder(DateOrder::YearMonthDay);
-    analysis = std::make_unique<AnalysisController>(*window);
-    daily = std::make_unique<DailyViewsController>(*window, dialogs, *analysis);
+    analysis = std::make_unique<AnalysisController>(*window, window->analysisMenuItems());
+    daily = std::make_unique<DailyViewsController>(*window, window->analysisMenuItems().daily, dialogs, *analysis);
     recording = test::monthBoundaryRecording();
     window->setRecording(recording);
     window->showPanelFor(recording.model());

@@ -208,7 +208,7 @@ TEST_F(FilesInWindowTest, OpenAsksBeforeUnsavedRecordsAreReplaced) {
   // No: no file dialog, and the records stay unsaved as they were.
   dialogs.answers = {false};
   dialogs.openPaths = {path};
-  w().action("actionOpen")->trigger();
+  test::actionNamed(w(), "actionOpen")->trigger();
   ASSERT_EQ(dialogs.questions.size(), 1u);
   EXPECT_EQ(dialogs.questions.back().title, "Warning!");
   EXPECT_EQ(dialogs.questions.back().text, "The Data will be cleared! Are you Sure?");
@@ -219,14 +219,14 @@ TEST_F(FilesInWindowTest, OpenAsksBeforeUnsavedRecordsAreReplaced) {
 
   // Yes: the file replaces them.
   dialogs.answers = {true};
-  w().action("actionOpen")->trigger();
+  test::actionNamed(w(), "actionOpen")->trigger();
   EXPECT_EQ(rec().size(), 3);
   EXPECT_FALSE(app->session().unsaved());
   EXPECT_EQ(w().statusText(), "File Open OK.");
 
   // Records that came from a file need no question.
   dialogs.openPaths = {path};
-  w().action("actionOpen")->trigger();
+  test::actionNamed(w(), "actionOpen")->trigger();
   EXPECT_EQ(dialogs.questions.size(), 2u);
 }
 
@@ -241,7 +241,7 @@ TEST_F(FilesInWindowTest, OpenRecentListsTheFilesOpenedAndSavedAndForgetsTheGone
   // A file saved joins them; a file that could not be read does not.
   const QString saved = dir.filePath("saved.txt");
   dialogs.savePaths = {saved};
-  w().action("actionSave")->trigger();
+  test::actionNamed(w(), "actionSave")->trigger();
   ASSERT_EQ(w().statusText(), "Save file completed.");
   const QString notData = dir.filePath("notes.txt");
   {
@@ -284,12 +284,12 @@ TEST_F(FilesInWindowTest, SaveAndTheExportsProposeTheLoggerIdAndDateInTheSaveFol
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
     app->session().recordsReceived(recordingFrom("ROOM/12"));
-    w().action(c.action)->trigger();  // cancelled
+    test::actionNamed(w(), c.action)->trigger();  // cancelled
     ASSERT_FALSE(dialogs.fileDialogDirectories.empty());
     EXPECT_EQ(dialogs.fileDialogDirectories.back(), dir.filePath(QLatin1String(c.name)));
     // Nothing to save: only the folder.
     app->session().clear();
-    w().action(c.action)->trigger();
+    test::actionNamed(w(), c.action)->trigger();
     EXPECT_EQ(dialogs.fileDialogDirectories.back(), dir.path());
   }
 }
@@ -310,7 +310,7 @@ TEST_F(FilesInWindowTest, AFailedOpenOrSaveSaysWhatFailedAndTheStatusLineTellsOf
   const QString inTheWay = dir.filePath("in-the-way.txt");
   ASSERT_TRUE(QDir().mkdir(inTheWay));
   dialogs.savePaths = {inTheWay};
-  w().action("actionSave")->trigger();
+  test::actionNamed(w(), "actionSave")->trigger();
   ASSERT_EQ(dialogs.messages.size(), 2u);
   EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
   EXPECT_EQ(dialogs.messages.back().text, inTheWay);
@@ -347,7 +347,7 @@ TEST_F(FilesInWindowTest, ClearEmptiesTheNameAndDescriptionAndTheWarning) {
   app->openFile(path);
   ASSERT_EQ(w().fileNameText(), path);
   ASSERT_TRUE(w().descriptionText().startsWith("ID: ROOM-12"));
-  auto* clear = qobject_cast<QPushButton*>(w().control("clearButton"));
+  auto* clear = qobject_cast<QPushButton*>(test::controlNamed(w(), "clearButton"));
   ASSERT_NE(clear, nullptr);
   clear->click();
   EXPECT_EQ(w().fileNameText(), "");

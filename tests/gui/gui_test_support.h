@@ -2,6 +2,7 @@
 // logger as a child process, and a settings file that maps the ports.
 #pragma once
 
+#include <QAction>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -10,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QWidget>
 #include <deque>
 #include <optional>
 #include <functional>
@@ -21,6 +23,15 @@
 #include "ui/window/dialogs.h"
 
 namespace dl::test {
+
+// A window's action or control by its object name, for the tests that reach what
+// a user reaches; the program hands its parts round by type.
+inline QAction* actionNamed(const QWidget& window, const char* name) {
+  return window.findChild<QAction*>(QLatin1String(name));
+}
+inline QWidget* controlNamed(const QWidget& window, const char* name) {
+  return window.findChild<QWidget*>(QLatin1String(name));
+}
 
 class ScriptedDialogs : public Dialogs {
  public:

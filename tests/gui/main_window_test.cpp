@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -12,8 +13,11 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTableView>
 #include <algorithm>
+#include <cstdlib>
+#include <map>
 #include <vector>
 
 #include "gui_test_support.h"
@@ -134,6 +138,45 @@ TEST_F(WindowTest, ModelWithoutHumidityLeavesItsColumnsBlank) {
   EXPECT_DOUBLE_EQ(chart.yAxis2->range().upper, 100.0);
 }
 
+// What the side panel and the table offer for each model, as a user reads them:
+// the channel switches that can be used (the others dimmed and off), and the
+// headers of the table's columns shown.
+TEST_F(WindowTest, EachModelOffersTheSwitchesAndColumnsOfWhatItRecords) {
+  const struct {
+    int32_t model;
+    const char* switches;  // the usable ones, in the panel's order
+    const char* columns;
+    const char* rightAxis;
+  } cases[] = {
+      {96, "Tair  Air temperature|CO|CO2", "No.|Date|Time|Tair (F)|CO (ppm)|CO2 (ppm)", " "},
+      {97, "Tair  Air temperature|RH  Humidity|DP  Dew point|WBT  Wet bulb|CO|CO2",
+       "No.|Date|Time|Tair (F)|RH (%)|DP (F)|WBT (F)|CO (ppm)|CO2 (ppm)", "RH (%)"},
+      {98, "Tair  Air temperature|RH  Humidity|DP  Dew point|WBT  Wet bulb|CO2",
+       "No.|Date|Time|Tair (F)|RH (%)|DP (F)|WBT (F)|CO2 (ppm)", "RH (%)"},
+      // Its fifth record word is offered as velocity.
+      {99, "Tair  Air temperature|RH  Humidity|DP  Dew point|WBT  Wet bulb|CO|CO2|Vel  Velocity",
+       "No.|Date|Time|Tair (F)|RH (%)|DP (F)|WBT (F)|CO (ppm)|CO2 (ppm)|Vel (m/s)", "RH (%)"},
+  };
+  for (const auto& c : cases) {
+    fill(c.model, 'F', kTwoRecords);
+    QStringList usable;
+    for (int ch : kSwitchedChannels) {
+      const QCheckBox* box = w.channelSwitch(ch);
+      ASSERT_TRUE(box->isVisible());
+      // A switch the model does not offer is dimmed and off.
+      EXPECT_EQ(box->isChecked(), box->isEnabled()) << c.model << " " << box->text().toStdString();
+      if (box->isEnabled()) usable << box->text();
+    }
+    EXPECT_EQ(usable.join('|').toStdString(), c.switches) << c.model;
+    QStringList columns;
+    for (int column = 0; column < w.tableModel()->columnCount(); ++column)
+      if (!w.table()->isColumnHidden(column))
+        columns << w.tableModel()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+    EXPECT_EQ(columns.join('|').toStdString(), c.columns) << c.model;
+    EXPECT_EQ(chart.yAxis2->label().toStdString(), c.rightAxis) << c.model;
+  }
+}
+
 TEST_F(WindowTest, SwitchingFrom97To96DropsTheHumidityCurvesAtTheNextRedraw) {
   fill(97, 'F', kTwoRecords);
   for (int ch : {Humidity, DewPoint, WetBulb}) EXPECT_NE(chart.curve(ch), nullptr) << ch;
@@ -172,8 +215,8 @@ TEST_F(WindowTest, BackAndForwardInTheViewMenuStepThroughTheZooms) {
   Rows rows;
   for (int i = 0; i < 100; ++i) rows.push_back({700 + i, 400});
   fill(97, 'F', rows);
-  QAction* back = w.action("actionZoomBack");
-  QAction* forward = w.action("actionZoomForward");
+  QAction* back = test::actionNamed(w, "actionZoomBack");
+  QAction* forward = test::actionNamed(w, "actionZoomForward");
   ASSERT_NE(back, nullptr);
   ASSERT_NE(forward, nullptr);
   EXPECT_FALSE(back->isEnabled());
@@ -281,7 +324,7 @@ TEST_F(WindowTest, EveryControlSaysWhatItDoes) {
   for (const char* name : {"connectButton", "downloadButton", "switchTair", "switchRH", "switchDP", "switchWBT",
                            "switchCO", "switchCO2", "switchVel", "xAxisSwitch", "cursorSwitch", "redrawButton",
                            "clearButton", "fileNameEdit", "descriptionBox", "table", "chart"}) {
-    QWidget* c = w.control(name);
+    QWidget* c = test::controlNamed(w, name);
     ASSERT_NE(c, nullptr) << name;
     EXPECT_FALSE(c->toolTip().isEmpty()) << name;
   }
@@ -293,8 +336,8 @@ TEST_F(WindowTest, HelpMenuShowsTheShortcutsAndAboutAsInformationTables) {
       if (n == name) return what;
     return QStringLiteral("(none)");
   };
-  w.action("actionShortcuts")->trigger();
-  w.action("actionAbout")->trigger();
+  test::actionNamed(w, "actionShortcuts")->trigger();
+  test::actionNamed(w, "actionAbout")->trigger();
   EXPECT_TRUE(dialogs.messages.empty());  // no warning popups
   ASSERT_EQ(dialogs.informations.size(), 2u);
   const auto& shortcuts = dialogs.informations[0];
@@ -354,7 +397,7 @@ TEST_F(WindowTest, EmptyRecordingDrawsNoCurvesOverTheDefaultRanges) {
   EXPECT_NEAR(chart.gasAxis()->range().upper, 1000.0, 1e-9);
   EXPECT_NEAR(chart.velocityAxis()->range().upper, 10.0, 1e-9);
   EXPECT_EQ(chart.yAxis->label(), "Temp.(C)");
-  EXPECT_FALSE(w.control("descriptionBox")->isEnabled());
+  EXPECT_FALSE(test::controlNamed(w, "descriptionBox")->isEnabled());
   EXPECT_EQ(chart.axisDateLabel(), "[2000-01-01]");
 }
 
@@ -450,22 +493,22 @@ TEST_F(WindowTest, SourceNamesTheFileBoxAndTheTitle) {
   EXPECT_EQ(w.fileNameText(), "/nonexistent/room12.txt");
   EXPECT_TRUE(w.descriptionText().startsWith("ID: ROOM-12           Records: 2\n"))
       << w.descriptionText().toStdString();
-  EXPECT_TRUE(w.control("descriptionBox")->isEnabled());
-  EXPECT_TRUE(w.control("fileNameEdit")->isEnabled());
+  EXPECT_TRUE(test::controlNamed(w, "descriptionBox")->isEnabled());
+  EXPECT_TRUE(test::controlNamed(w, "fileNameEdit")->isEnabled());
   // A name that is no file on disk (a download): the title names the logger.
   EXPECT_EQ(w.windowTitle(), QString::fromUtf8("Logger ROOM-12 \u2013 datalogger"));
   // No source: the boxes are dimmed and the title is the program's.
   w.showSource(false, "");
   w.showDescription();
   w.redrawChart(true);
-  EXPECT_FALSE(w.control("descriptionBox")->isEnabled());
+  EXPECT_FALSE(test::controlNamed(w, "descriptionBox")->isEnabled());
   EXPECT_EQ(w.windowTitle(), "datalogger");
 }
 
 TEST_F(WindowTest, ClearButtonLeavesTheClearingToTheOwner) {
   fill(97, 'F', kTwoRecords);
   QSignalSpy cleared(&w, &MainWindow::clearRequested);
-  auto* clear = qobject_cast<QPushButton*>(w.control("clearButton"));
+  auto* clear = qobject_cast<QPushButton*>(test::controlNamed(w, "clearButton"));
   ASSERT_NE(clear, nullptr);
   QTest::mouseClick(clear, Qt::LeftButton);
   EXPECT_EQ(cleared.count(), 1);
@@ -474,11 +517,53 @@ TEST_F(WindowTest, ClearButtonLeavesTheClearingToTheOwner) {
   EXPECT_EQ(cell(0, 1).toString(), "1  ");
 }
 
+// The status bar's labels from left to right, as they stand in it.
+std::vector<QLabel*> statusBarLabels(const MainWindow& window) {
+  std::vector<QLabel*> labels;
+  for (QLabel* l : window.statusBar()->findChildren<QLabel*>())
+    if (l->isVisible()) labels.push_back(l);
+  std::sort(labels.begin(), labels.end(), [](QLabel* a, QLabel* b) { return a->x() < b->x(); });
+  return labels;
+}
+
+// The colour a label's text is painted in: of the pixels drawn, the one that
+// stands out most from the background (the most common colour).
+QColor inkOf(QLabel& label) {
+  const QImage image = label.grab().toImage();
+  std::map<QRgb, int> count;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ++count[image.pixel(x, y)];
+  const QColor background(
+      std::max_element(count.begin(), count.end(), [](auto& a, auto& b) { return a.second < b.second; })->first);
+  const auto distance = [&](QRgb p) {
+    const QColor c(p);
+    return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+           std::abs(c.blue() - background.blue());
+  };
+  QRgb ink = background.rgb();
+  for (const auto& [p, n] : count)
+    if (distance(p) > distance(ink)) ink = p;
+  return QColor(ink);
+}
+
 TEST_F(WindowTest, StatusPortLineAndPopupsShowWhatTheOwnerSays) {
+  // The status line at the left of the status bar, the port line at its right,
+  // each showing its text as drawn; the status line in the owner's colour.
   w.showStatus("Datalogger Connected.", kColourBlue);
+  w.showPortLine("COM3 opened.");
+  QTest::qWait(10);
+  std::vector<QLabel*> labels = statusBarLabels(w);
+  ASSERT_EQ(labels.size(), 2u);
+  EXPECT_EQ(labels[0]->text(), "Datalogger Connected.");
+  EXPECT_EQ(labels[1]->text(), "COM3 opened.");
+  EXPECT_EQ(inkOf(*labels[0]), QColor(0, 0, 0xFF));
   EXPECT_EQ(w.statusText(), "Datalogger Connected.");
   EXPECT_EQ(w.statusColour(), kColourBlue);
-  w.showPortLine("COM3 opened.");
+  w.showStatus("WARNING: Data is not store !", kColourRed);
+  QTest::qWait(10);
+  EXPECT_EQ(labels[0]->text(), "WARNING: Data is not store !");
+  EXPECT_EQ(inkOf(*labels[0]), QColor(0xFF, 0, 0));
+  EXPECT_EQ(w.statusColour(), kColourRed);
   EXPECT_EQ(w.portLineText(), "COM3 opened.");
   w.showMessage("Error", "No data");
   ASSERT_EQ(dialogs.messages.size(), 1u);
@@ -546,7 +631,7 @@ TEST_F(WindowTest, TheSideColumnScrollsInALowWindowAndEveryControlIsReached) {
   EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
   for (const char* name :
        {"connectButton", "switchTair", "switchVel", "xAxisSwitch", "clearButton", "descriptionBox"}) {
-    QWidget* control = w.control(name);
+    QWidget* control = test::controlNamed(w, name);
     ASSERT_NE(control, nullptr) << name;
     EXPECT_GE(scroll->viewport()->width(), control->mapTo(scroll->widget(), QPoint(control->width(), 0)).x()) << name;
     // Scrolled to, the whole control is in view.

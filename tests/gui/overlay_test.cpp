@@ -91,7 +91,7 @@ class OverlayTest : public ::testing::Test {
   bool addThroughMenu(const QString& path) {
     const int before = overlays().size();
     dialogs.openPaths = {path};
-    w().action("actionAddToChart")->trigger();
+    test::actionNamed(w(), "actionAddToChart")->trigger();
     return overlays().size() == before + 1;
   }
   bool drop(const QString& path, Qt::KeyboardModifiers modifiers) {
@@ -205,7 +205,7 @@ TEST_F(OverlayTest, AFileThatCannotBeReadSaysWhyAndAddsNothing) {
 
   // Cancelled: nothing asked, nothing added.
   dialogs.openPaths.clear();
-  w().action("actionAddToChart")->trigger();
+  test::actionNamed(w(), "actionAddToChart")->trigger();
   EXPECT_EQ(dialogs.messages.size(), 2u);
   EXPECT_TRUE(overlays().empty());
   EXPECT_EQ(rec().description().id, "ROOM-12");
@@ -264,7 +264,7 @@ TEST_F(OverlayTest, HiddenRemovedAndRemovedAllThroughTheMenu) {
 
 TEST_F(OverlayTest, AlignStartsShiftsTheOverlaysByTheDifferenceOfTheStarts) {
   ASSERT_TRUE(addThroughMenu(second));
-  QAction* align = w().action("actionAlignStarts");
+  QAction* align = test::actionNamed(w(), "actionAlignStarts");
   ASSERT_NE(align, nullptr);
   EXPECT_FALSE(align->isChecked());
   align->trigger();
@@ -294,11 +294,11 @@ TEST_F(OverlayTest, AlignStartsShowsTheFullViewOfWhereTheCurvesAreNow) {
   ASSERT_TRUE(addThroughMenu(second));
   // Unaligned, the view spans both days.
   EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, clockAt(15, 12, 33));
-  w().action("actionAlignStarts")->trigger();
+  test::actionNamed(w(), "actionAlignStarts")->trigger();
   // Aligned, both lie within the current recording's six minutes: so does the view.
   EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, clockAt(14, 10, 0));
   EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, clockAt(14, 10, 5));
-  w().action("actionAlignStarts")->trigger();
+  test::actionNamed(w(), "actionAlignStarts")->trigger();
   EXPECT_DOUBLE_EQ(chart().xAxis->range().upper, clockAt(15, 12, 33));
 }
 
@@ -336,7 +336,7 @@ TEST_F(OverlayTest, TheHoverReadoutShowsTheOverlaysValuesWhereTheyHaveARecord) {
   // Unaligned, the overlay lies on another day: nothing of it under the current records.
   EXPECT_EQ(hoverAt(2), "No. 3  2024-03-14 10:02:00\nTair: 70.2 \u00B0F\nRH: 45.2 %");
 
-  w().action("actionAlignStarts")->trigger();
+  test::actionNamed(w(), "actionAlignStarts")->trigger();
   EXPECT_EQ(hoverAt(2),
             "No. 3  2024-03-14 10:02:00\nTair: 70.2 \u00B0F\nRH: 45.2 %\n"
             "ROOM-7  2024-03-15 12:32:00\nTair: 65.2 \u00B0F\nRH: 45.2 %");

@@ -82,7 +82,7 @@ class ProgramTest : public ::testing::Test {
                    ms);
   }
   void click(const char* control) {
-    auto* b = qobject_cast<QAbstractButton*>(w().control(control));
+    auto* b = qobject_cast<QAbstractButton*>(test::controlNamed(w(), control));
     ASSERT_NE(b, nullptr) << control;
     QTest::mouseClick(b, Qt::LeftButton);
   }
@@ -280,7 +280,7 @@ TEST_F(ProgramTest, AxesStayInStepThroughZoomWheelAndEdits) {
   EXPECT_TRUE(inStep());
 
   // Full view puts back the ranges of the last drawing.
-  w().action("actionFullView")->trigger();
+  test::actionNamed(w(), "actionFullView")->trigger();
   EXPECT_DOUBLE_EQ(chart().xAxis->range().lower, rec().clock(0));
   EXPECT_EQ(range(chart().yAxis2), (AxisRange{s.rangeMin[1], s.rangeMax[1]}));
   EXPECT_TRUE(inStep());
@@ -399,7 +399,7 @@ TEST_F(ProgramTest, UnsavedDownloadIsGuardedOnClearConnectSearchAndExit) {
   EXPECT_EQ(rec().size(), 1440);
 
   dialogs.answers = {false};
-  w().action("actionAutoConnect")->trigger();
+  test::actionNamed(w(), "actionAutoConnect")->trigger();
   EXPECT_EQ(app->link().state().phase, LinkPhase::Idle);
   EXPECT_TRUE(app->session().unsaved());
 
@@ -423,11 +423,11 @@ TEST_F(ProgramTest, UnsavedDownloadIsGuardedOnClearConnectSearchAndExit) {
     EXPECT_EQ(chart().curve(ch), nullptr) << ch;
   }
   EXPECT_EQ(range(chart().xAxis), (AxisRange{1, 1000}));
-  EXPECT_FALSE(w().control("fileNameEdit")->isEnabled());
+  EXPECT_FALSE(test::controlNamed(w(), "fileNameEdit")->isEnabled());
 
   // Nothing unsaved: exit without a question.
   const int asked = static_cast<int>(dialogs.questions.size());
-  w().action("actionExit")->trigger();
+  test::actionNamed(w(), "actionExit")->trigger();
   EXPECT_TRUE(app->quitGranted());
   EXPECT_EQ(static_cast<int>(dialogs.questions.size()), asked);
 }
@@ -442,7 +442,7 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   }
   const QString path = dir.filePath("day.txt");
   dialogs.savePaths = {path};
-  w().action("actionSave")->trigger();
+  test::actionNamed(w(), "actionSave")->trigger();
   EXPECT_EQ(dialogs.fileDialogTitles.back(), "Save File");
   // The settings' save path, with a name made of the logger ID and the first date.
   EXPECT_EQ(dialogs.fileDialogDirectories.back(), dir.filePath("SIM-001_2024-03-14.txt"));
@@ -467,7 +467,7 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   dialogs.savePaths = {path};
   dialogs.answers = {false};
   w().showStatus("", 0);
-  w().action("actionSave")->trigger();
+  test::actionNamed(w(), "actionSave")->trigger();
   EXPECT_EQ(dialogs.questions.back().text, "File  " + path + "  existed. Replace it?");
   EXPECT_EQ(w().statusText(), "");
   EXPECT_EQ(inode(), savedInode);
@@ -480,7 +480,7 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   // A save that cannot be written is reported as a failure, and the name shown
   // stays that of the file last saved.
   dialogs.savePaths = {dir.path()};  // a folder
-  w().action("actionSave")->trigger();
+  test::actionNamed(w(), "actionSave")->trigger();
   ASSERT_FALSE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
   EXPECT_EQ(dialogs.messages.back().text, dir.path());
@@ -493,7 +493,7 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   EXPECT_EQ(static_cast<int>(dialogs.questions.size()), asked);
   EXPECT_EQ(rec().size(), 0);
   dialogs.openPaths = {path};
-  w().action("actionOpen")->trigger();
+  test::actionNamed(w(), "actionOpen")->trigger();
   EXPECT_EQ(dialogs.fileDialogTitles.back(), "Open File");
   EXPECT_EQ(w().statusText(), "File Open OK.");
   EXPECT_EQ(rec().size(), 1440);
@@ -513,7 +513,7 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
     f.write("not a data file\r\n");
   }
   dialogs.openPaths = {bad};
-  w().action("actionOpen")->trigger();
+  test::actionNamed(w(), "actionOpen")->trigger();
   EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
   EXPECT_EQ(dialogs.messages.back().text, bad);
   // The popup's detail says why.
@@ -523,7 +523,7 @@ TEST_F(ProgramTest, SaveAndOpenRoundTrip) {
   EXPECT_EQ(app->session().sourceName(), path.toStdString());
 
   // Cancelling the dialog changes nothing.
-  w().action("actionOpen")->trigger();
+  test::actionNamed(w(), "actionOpen")->trigger();
   EXPECT_EQ(rec().size(), 1440);
 }
 
@@ -533,7 +533,7 @@ TEST_F(ProgramTest, ExportsAndPrint) {
   download();
   const QString csv = dir.filePath("day.csv");
   dialogs.savePaths = {csv};
-  w().action("actionExportCsv")->trigger();
+  test::actionNamed(w(), "actionExportCsv")->trigger();
   std::string expected;
   writeCsv(expected, rec(), DateOrder::YearMonthDay);
   QFile f(csv);
@@ -545,7 +545,7 @@ TEST_F(ProgramTest, ExportsAndPrint) {
   QSettings().setValue(QLatin1String(kCsvDecimalCommaKey), true);
   const QString tabbed = dir.filePath("day-tabbed.csv");
   dialogs.savePaths = {tabbed};
-  w().action("actionExportCsv")->trigger();
+  test::actionNamed(w(), "actionExportCsv")->trigger();
   expected.clear();
   writeCsv(expected, rec(), DateOrder::YearMonthDay, CsvOptions{'\t', true});
   EXPECT_EQ(test::readText(tabbed.toStdString()), expected);
@@ -554,7 +554,7 @@ TEST_F(ProgramTest, ExportsAndPrint) {
   // The workbook: a zip archive, reported done; one that cannot be written says why.
   const QString book = dir.filePath("day.xlsx");
   dialogs.savePaths = {book};
-  w().action("actionExportXlsx")->trigger();
+  test::actionNamed(w(), "actionExportXlsx")->trigger();
   EXPECT_EQ(dialogs.fileDialogTitles.back(), "Export Excel workbook");
   EXPECT_EQ(w().statusText(), "Excel export completed.");
   {
@@ -563,7 +563,7 @@ TEST_F(ProgramTest, ExportsAndPrint) {
     EXPECT_TRUE(x.read(2) == "PK");
   }
   dialogs.savePaths = {dir.filePath("no-such-folder/day.xlsx")};
-  w().action("actionExportXlsx")->trigger();
+  test::actionNamed(w(), "actionExportXlsx")->trigger();
   EXPECT_EQ(dialogs.messages.back().title, "File Open Error! ");
   EXPECT_EQ(dialogs.messages.back().text, dir.filePath("no-such-folder/day.xlsx"));
   EXPECT_FALSE(dialogs.messages.back().detail.isEmpty());
@@ -571,7 +571,7 @@ TEST_F(ProgramTest, ExportsAndPrint) {
   for (const char* name : {"chart.png", "chart.pdf"}) {
     const QString image = dir.filePath(name);
     dialogs.savePaths = {image};
-    w().action("actionExportImage")->trigger();
+    test::actionNamed(w(), "actionExportImage")->trigger();
     EXPECT_GT(QFileInfo(image).size(), 1000) << name;
   }
   QFile png(dir.filePath("chart.png"));
@@ -579,12 +579,12 @@ TEST_F(ProgramTest, ExportsAndPrint) {
   EXPECT_TRUE(png.read(4).endsWith("PNG"));
 
   dialogs.printTo = dir.filePath("printed.pdf");
-  w().action("actionPrint")->trigger();
+  test::actionNamed(w(), "actionPrint")->trigger();
   EXPECT_GT(QFileInfo(dialogs.printTo).size(), 1000);
   for (const auto& m : dialogs.messages) EXPECT_NE(m.text, "Occur Error in Printing!");
   // A printer that cannot be written to is reported.
   dialogs.printTo = dir.filePath("no-such-folder/printed.pdf");
-  w().action("actionPrint")->trigger();
+  test::actionNamed(w(), "actionPrint")->trigger();
   ASSERT_FALSE(dialogs.messages.empty());
   EXPECT_EQ(dialogs.messages.back().title, "Warning!");
   EXPECT_EQ(dialogs.messages.back().text, "Occur Error in Printing!");
@@ -717,7 +717,7 @@ TEST_F(ProgramTest, SilentLoggerCannotBeConnected) {
       << dialogs.messages.back().detail.toStdString();
   EXPECT_TRUE(waitIdle());
   // The window stays usable.
-  EXPECT_TRUE(w().control("downloadButton")->isEnabled());
+  EXPECT_TRUE(test::controlNamed(w(), "downloadButton")->isEnabled());
 }
 
 TEST_F(ProgramTest, ASecondCopyIsToldTheLoggerIsInUseByAnotherProgram) {
@@ -766,7 +766,7 @@ TEST_F(ProgramTest, LoggerSettingsDialogSetsTheId) {
   connected();
   LoggerSettingsDialog* d = w().loggerSettingsDialog();
   EXPECT_EQ(d->idText(), "SIM-001");  // the info reply filled the ID box
-  w().action("actionLoggerSettings")->trigger();
+  test::actionNamed(w(), "actionLoggerSettings")->trigger();
   EXPECT_TRUE(d->isVisible());
   EXPECT_EQ(app->link().state().phase, LinkPhase::Setting);
   d->setIdText("ROOM-12");
@@ -796,7 +796,7 @@ TEST_F(ProgramTest, ExitWritesThePortFoundBack) {
   connected();
   download();
   dialogs.answers = {true};
-  w().action("actionExit")->trigger();
+  test::actionNamed(w(), "actionExit")->trigger();
   EXPECT_TRUE(app->quitGranted());
   EXPECT_EQ(dialogs.questions.back().text, "The Data will be cleared! Are you Sure?");
   app->shutDown();

@@ -1,9 +1,9 @@
 // Screenshots for a person to look at: the program against the simulated logger
 // after a download, with a cursor readout, and a 32000-record recording with a
 // second run laid over it (aligned, the hover readout showing both), and the
-// popups: Help's two tables, a warning with its reason, the Limits dialog; and
-// Archive > Survey with its result over an archive of six rooms (left in the
-// folder as survey-archive.sqlite). Not a test: `make screenshots`
+// popups: Help's two tables, a warning with its reason, the Limits dialog, each
+// menu; and Archive > Survey with its result over an archive of six rooms (left
+// in the folder as survey-archive.sqlite). Not a test: `make screenshots`
 // writes them into the folder given (build/screenshots), at the window size given
 // (default 1300x850) and with the names prefixed by the prefix given; the screen
 // scale comes from QT_SCALE_FACTOR.
@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
@@ -163,8 +165,8 @@ int main(int argc, char** argv) {
     QTest::qWait(20);
     return popup.grab().save(QDir(out).filePath(prefix + name));
   };
-  app.window().action("actionShortcuts")->trigger();
-  app.window().action("actionAbout")->trigger();
+  dl::test::actionNamed(app.window(), "actionShortcuts")->trigger();
+  dl::test::actionNamed(app.window(), "actionAbout")->trigger();
   const char* helpNames[] = {"help_shortcuts.png", "help_about.png"};
   for (std::size_t i = 0; i < dialogs.informations.size() && i < 2; ++i) {
     const auto& info = dialogs.informations[i];
@@ -217,7 +219,7 @@ int main(int argc, char** argv) {
   const QString runFile = QDir(out).filePath("run2.txt");
   ok = dl::saveDataFile(runFile.toStdString(), second.finish(), dl::DateOrder::YearMonthDay, &error) && ok;
   ok = app.overlays().addFile(runFile) && ok;
-  if (QAction* align = app.window().action("actionAlignStarts")) align->trigger();
+  if (QAction* align = dl::test::actionNamed(app.window(), "actionAlignStarts")) align->trigger();
   chart.fullView();
   chart.replot();
   const QPointF over(chart.axisRect()->rect().center().x() * 0.8, chart.axisRect()->rect().center().y());
@@ -265,6 +267,16 @@ int main(int argc, char** argv) {
   chart.replot();
   QTest::qWait(50);
   ok = app.window().grab().save(QDir(out).filePath(prefix + "eleven_days_errors.png")) && ok;
+  // Each menu of the menu bar as it drops down.
+  for (QAction* m : app.window().menuBar()->actions()) {
+    QMenu* menu = m->menu();
+    if (!menu) continue;
+    menu->popup(app.window().mapToGlobal(app.window().menuBar()->actionGeometry(m).bottomLeft()));
+    (void)QTest::qWaitForWindowExposed(menu);
+    QTest::qWait(20);
+    ok = menu->grab().save(QDir(out).filePath(prefix + menu->objectName() + ".png")) && ok;
+    menu->hide();
+  }
   ok = shootSurvey(app, out, prefix) && ok;
   std::printf("screenshots in %s\n", qPrintable(out));
   return ok ? 0 : 1;

@@ -53,7 +53,7 @@ class ReportWindowTest : public ::testing::Test {
     app->openFile(dir.filePath("room.txt"));
     ASSERT_EQ(app->session().recording().size(), 120);
   }
-  QAction* reportAction() { return app->window().findChild<QAction*>(QStringLiteral("actionReport")); }
+  QAction* reportAction() { return app->window().fileMenuItems().report; }
 
   QTemporaryDir dir;
   test::ScriptedDialogs dialogs;
@@ -64,7 +64,7 @@ TEST_F(ReportWindowTest, SitsInTheFileMenuAfterPrint) {
   auto* file = app->window().findChild<QMenu*>(QStringLiteral("menuFile"));
   ASSERT_NE(file, nullptr);
   const QList<QAction*> actions = file->actions();
-  const qsizetype print = actions.indexOf(app->window().action("actionPrint"));
+  const qsizetype print = actions.indexOf(test::actionNamed(app->window(), "actionPrint"));
   ASSERT_GE(print, 0);
   ASSERT_LT(print + 1, actions.size());
   EXPECT_EQ(actions[print + 1], reportAction());
@@ -133,9 +133,9 @@ TEST_F(ReportWindowTest, TheUserGivesTitleSiteAndNoteAndTheComparedRecordingsCom
   ASSERT_TRUE(saveDataFile(other.toStdString(), test::recordingOf(d, rows, kFirstClock + 86400, 60),
                            DateOrder::YearMonthDay, &error));
   dialogs.openPaths = {other};
-  app->window().action("actionAddToChart")->trigger();
+  test::actionNamed(app->window(), "actionAddToChart")->trigger();
   ASSERT_EQ(app->overlays().overlays().size(), 1);
-  app->window().action("actionAlignStarts")->trigger();
+  test::actionNamed(app->window(), "actionAlignStarts")->trigger();
 
   // Cancelled at the heading: no file is asked for.
   dialogs.headings.push_back(std::nullopt);

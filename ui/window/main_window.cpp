@@ -18,7 +18,6 @@
 #include <utility>
 #include <vector>
 
-#include "datalogger_version.h"
 #include "model/readable_text.h"
 #include "ui_main_window.h"
 #include "views/file_description.h"
@@ -28,7 +27,6 @@
 #include "views/chart_overlays.h"
 #include "ui/chart/chart_view.h"
 #include "ui/chart/curve_views.h"
-#include "ui/window/device_map_menu.h"
 #include "ui/window/dialogs.h"
 #include "ui/chart/hover_readout.h"
 #include "ui/window/logger_settings_dialog.h"
@@ -42,44 +40,6 @@ namespace dl {
 namespace {
 
 QString qs(const std::string& s) { return QString::fromStdString(s); }
-
-// Help > Keyboard shortcuts: a key and what it does.
-InfoRows shortcutRows() {
-  const char* const rows[][2] = {
-      {"Ctrl+O", "Open"},
-      {"Ctrl+S", "Save"},
-      {"Ctrl+P", "Print"},
-      {"Ctrl+L", "Connect"},
-      {"Ctrl+D", "Download"},
-      {"Ctrl+Q", "Exit"},
-      {"F5", "Redraw"},
-      {"Home", "Full view"},
-      {"Alt+Left, Backspace", "Back to the zoom before"},
-      {"Alt+Right", "Forward to the zoom undone"},
-      {"+ and -", "Zoom the chart"},
-      {"Arrow keys", "Pan the chart"},
-      {"Double click", "Show the whole chart"},
-      {"Click", "The readout of the nearest point"},
-  };
-  InfoRows out;
-  for (const auto& row : rows) out.emplace_back(QString::fromLatin1(row[0]), QObject::tr(row[1]));
-  return out;
-}
-
-const char* const kAboutText =
-    "datalogger: the companion program of the hand-held air loggers. It downloads "
-    "their records, shows them as a chart and a table, saves, opens and prints them, "
-    "and exports them for spreadsheets.\n\n"
-    "Free software under the GNU General Public License, version 3 or later.";
-
-// Help > About: the versions of the program and of what it runs on.
-InfoRows aboutRows() {
-  return {{QObject::tr("Version"), QStringLiteral(DATALOGGER_VERSION)},
-          {QStringLiteral("Qt"),
-           QObject::tr("%1 (built with %2)").arg(QString::fromLatin1(qVersion()), QStringLiteral(QT_VERSION_STR))},
-          {QStringLiteral("QCustomPlot"), QStringLiteral(QCUSTOMPLOT_VERSION_STR)},
-          {QObject::tr("Licence"), QStringLiteral("GPL-3.0-or-later")}};
-}
 
 QString colourName(uint32_t rgb) { return QStringLiteral("#%1").arg(rgb & 0xFFFFFF, 6, 16, QLatin1Char('0')); }
 
@@ -101,23 +61,6 @@ QString droppedFile(const QMimeData* mime) {
     if (url.isLocalFile()) return url.toLocalFile();
   }
   return {};
-}
-
-// The availability mark of a port menu item: a filled green dot or a grey ring.
-QIcon availabilityMark(bool available) {
-  QPixmap pm(14, 14);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  if (available) {
-    p.setPen(QPen(QColor(0x1B, 0x5E, 0x20), 1));
-    p.setBrush(QColor(0x43, 0xA0, 0x47));
-  } else {
-    p.setPen(QPen(QColor(0x9E, 0x9E, 0x9E), 1.5));
-    p.setBrush(Qt::NoBrush);
-  }
-  p.drawEllipse(QRectF(2.5, 2.5, 9, 9));
-  return QIcon(pm);
 }
 
 }  // namespace
@@ -178,26 +121,10 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
   ui_->splitter->setStretchFactor(0, 3);
   ui_->splitter->setStretchFactor(1, 2);
 
-  zoomActions_ = {ui_->actionZoom0, ui_->actionZoom1, ui_->actionZoom2, ui_->actionZoom3};
-  for (const ZoomStyle style : kZoomStyles) {
-    connect(zoomAction(style), &QAction::triggered, this, [this, style] { chooseZoomStyle(style); });
-  }
-  buildPortMenu();
-  setRecentFiles({});
+  connectMenus();
   setAcceptDrops(true);
 
-  connect(ui_->actionOpen, &QAction::triggered, this, &MainWindow::openRequested);
-  connect(ui_->actionSave, &QAction::triggered, this, &MainWindow::saveRequested);
-  connect(ui_->actionExportCsv, &QAction::triggered, this, &MainWindow::exportCsvRequested);
-  connect(ui_->actionExportXlsx, &QAction::triggered, this, &MainWindow::exportXlsxRequested);
-  connect(ui_->actionExportImage, &QAction::triggered, this, &MainWindow::exportImageRequested);
-  connect(ui_->actionPrint, &QAction::triggered, this, &MainWindow::printRequested);
-  connect(ui_->actionExit, &QAction::triggered, this, &MainWindow::quitRequested);
-  connect(ui_->actionRedraw, &QAction::triggered, this, &MainWindow::redraw);
   connect(ui_->redrawButton, &QPushButton::clicked, this, &MainWindow::redraw);
-  connect(ui_->actionFullView, &QAction::triggered, this, [this] { ui_->chart->fullView(); });
-  connect(ui_->actionZoomBack, &QAction::triggered, ui_->chart, &ChartView::back);
-  connect(ui_->actionZoomForward, &QAction::triggered, ui_->chart, &ChartView::forward);
   // The chart and the table show the same record: a row chosen marks it on the
   // chart, a point clicked selects its row.
   connect(ui_->table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
@@ -208,22 +135,9 @@ MainWindow::MainWindow(Dialogs& dialogs, QWidget* parent)
     ui_->table->setCurrentIndex(index);
     ui_->table->scrollTo(index, QAbstractItemView::PositionAtCenter);
   });
-  connect(ui_->chart, &ChartView::zoomHistoryChanged, this, [this](bool canGoBack, bool canGoForward) {
-    ui_->actionZoomBack->setEnabled(canGoBack);
-    ui_->actionZoomForward->setEnabled(canGoForward);
-  });
-  connect(ui_->actionShortcuts, &QAction::triggered, this, [this] {
-    dialogs_.information(this, tr("Keyboard shortcuts"), tr("On the chart and in the window:"), shortcutRows());
-  });
-  connect(ui_->actionAbout, &QAction::triggered, this,
-          [this] { dialogs_.information(this, tr("About datalogger"), QString::fromLatin1(kAboutText), aboutRows()); });
   connect(ui_->clearButton, &QPushButton::clicked, this, &MainWindow::clearRequested);
   connect(ui_->connectButton, &QPushButton::clicked, this, &MainWindow::connectRequested);
-  connect(ui_->actionConnect, &QAction::triggered, this, &MainWindow::connectRequested);
   connect(ui_->downloadButton, &QPushButton::clicked, this, &MainWindow::downloadRequested);
-  connect(ui_->actionDownload, &QAction::triggered, this, &MainWindow::downloadRequested);
-  connect(ui_->actionAutoConnect, &QAction::triggered, this, &MainWindow::autoConnectRequested);
-  connect(ui_->actionLoggerSettings, &QAction::triggered, this, &MainWindow::loggerSettingsRequested);
   connect(ui_->xAxisSwitch, &QCheckBox::clicked, this, &MainWindow::switchXAxis);
   connect(progress_, &ProgressPopup::quitRequested, this, &MainWindow::quitDownloadRequested);
   connect(loggerSettings_, &LoggerSettingsDialog::closed, this, &MainWindow::loggerSettingsClosed);
@@ -256,39 +170,6 @@ void MainWindow::setUpTable() {
     const int header = hm.horizontalAdvance(QStringLiteral("WBT (C)__"));
     t->setColumnWidth(c - 1, std::max(fm.horizontalAdvance(QLatin1String(samples[c])), header) + 18);
   }
-}
-
-void MainWindow::buildPortMenu() {
-  QMenu* menu = ui_->menuPort;
-  for (int port = 1; port <= kPortCount; ++port) {
-    QAction* a = menu->addAction(QStringLiteral("COM%1").arg(port));
-    a->setCheckable(true);
-    a->setIcon(availabilityMark(false));
-    a->setIconVisibleInMenu(true);
-    portActions_[port] = a;
-    connect(a, &QAction::triggered, this, [this, a, port](bool checked) {
-      // The marks are the link's to set; undo Qt's own toggling.
-      a->setChecked(!checked);
-      emit portChosen(port);
-    });
-  }
-  menu->addSeparator();
-  deviceMenu_ = new DeviceMapMenu(menu);
-  menu->addMenu(deviceMenu_);
-  connect(deviceMenu_, &DeviceMapMenu::mapRequested, this, &MainWindow::portDeviceMapRequested);
-  connect(menu, &QMenu::aboutToShow, this, &MainWindow::portMenuOpening);
-  menu->addAction(ui_->actionAutoConnect);
-}
-
-void MainWindow::setFoundDevices(const QStringList& paths, const QStringList& notes) {
-  deviceMenu_->setDevices(paths, notes);
-}
-
-void MainWindow::setPortDevice(int port, const QString& device) {
-  if (port < 1 || port > kPortCount) return;
-  deviceMenu_->setPortDevice(port, device);
-  portActions_[port]->setText(device.isEmpty() ? QStringLiteral("COM%1").arg(port)
-                                               : QStringLiteral("COM%1\t%2").arg(port).arg(device));
 }
 
 void MainWindow::startUpViews() {
@@ -346,10 +227,8 @@ void MainWindow::showOverlays(bool rescale) {
 // ---- what the owner reports ----
 
 void MainWindow::showStatus(const std::string& text, uint32_t colour) {
-  statusColour_ = colour & 0xFFFFFF;
-  statusLine_->setStyleSheet(QStringLiteral("color: %1;").arg(colourName(statusColour_)));
-  statusText_ = qs(text);
-  statusLine_->setText(statusText_);
+  statusLine_->setStyleSheet(QStringLiteral("color: %1;").arg(colourName(colour & 0xFFFFFF)));
+  statusLine_->setText(qs(text));
 }
 
 void MainWindow::showPortLine(const std::string& text) { portLine_->setText(qs(text)); }
@@ -366,20 +245,6 @@ void MainWindow::showProgress(const std::string& text) { progress_->showWithText
 void MainWindow::hideProgress() { progress_->dismiss(); }
 void MainWindow::setProgressText(const std::string& text) { progress_->setText(qs(text).trimmed()); }
 void MainWindow::setDownloadProgress(int received, int announced) { progress_->setProgress(received, announced); }
-
-void MainWindow::setPortAvailable(int port, bool available) {
-  if (port < 1 || port > kPortCount) return;
-  portAvailable_[port] = available;
-  QAction* a = portActions_[port];
-  a->setIcon(availabilityMark(available));
-  a->setStatusTip(available ? tr("COM%1 could be opened at the last probe").arg(port)
-                            : tr("COM%1 could not be opened at the last probe").arg(port));
-}
-
-void MainWindow::setPortChecked(int port, bool checked) {
-  if (port < 1 || port > kPortCount) return;
-  portActions_[port]->setChecked(checked);
-}
 
 void MainWindow::setLoggerIdBox(const std::string& id) { loggerSettings_->setIdText(qs(id)); }
 
@@ -456,14 +321,6 @@ void MainWindow::redraw() {
   refillTable(true);
 }
 
-void MainWindow::chooseZoomStyle(ZoomStyle style) {
-  for (QAction* a : zoomActions_) a->setChecked(false);
-  const int item = menuItemOf(style);
-  if (item < 0 || item >= kZoomStyleCount) return;
-  zoomActions_[item]->setChecked(true);
-  ui_->chart->setZoomStyle(style);
-}
-
 void MainWindow::switchXAxis() {
   ui_->chart->switchXAxisMode(ui_->xAxisSwitch->isChecked(), switchStates());
   followCurves();
@@ -496,19 +353,6 @@ void MainWindow::updateTitle() {
   setWindowTitle(shown.isEmpty() ? QStringLiteral("datalogger") : shown + QStringLiteral(" \u2013 datalogger"));
 }
 
-void MainWindow::setRecentFiles(const QStringList& paths) {
-  QMenu* menu = ui_->menuOpenRecent;
-  menu->clear();
-  for (int k = 0; k < paths.size(); ++k) {
-    const QString path = paths[k];
-    // "&1 day.txt" with the whole path beside it; 1..8 as the accelerators.
-    QAction* a = menu->addAction(QStringLiteral("&%1  %2\t%3").arg(k + 1).arg(QFileInfo(path).fileName(), path));
-    a->setData(path);
-    connect(a, &QAction::triggered, this, [this, path] { emit recentFileChosen(path); });
-  }
-  menu->setEnabled(!paths.isEmpty());
-}
-
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
   if (droppedFile(event->mimeData()).isEmpty()) return;
   event->acceptProposedAction();
@@ -539,13 +383,19 @@ ChartView* MainWindow::chart() const { return ui_->chart; }
 QTableView* MainWindow::table() const { return ui_->table; }
 QCheckBox* MainWindow::xAxisSwitch() const { return ui_->xAxisSwitch; }
 QCheckBox* MainWindow::cursorSwitch() const { return ui_->cursorSwitch; }
-QAction* MainWindow::action(const char* objectName) const { return findChild<QAction*>(QLatin1String(objectName)); }
-QWidget* MainWindow::control(const char* objectName) const { return findChild<QWidget*>(QLatin1String(objectName)); }
 
 ChannelSwitches MainWindow::switchStates() const {
   ChannelSwitches on{};
   for (int ch : kSwitchedChannels) on[ch] = switches_[ch]->isChecked();
   return on;
+}
+
+QString MainWindow::statusText() const { return statusLine_->text(); }
+
+uint32_t MainWindow::statusColour() const {
+  // The style sheet reaches the label's palette when the label is polished.
+  statusLine_->ensurePolished();
+  return statusLine_->palette().color(statusLine_->foregroundRole()).rgb() & 0xFFFFFF;
 }
 
 QString MainWindow::portLineText() const { return portLine_->text(); }

@@ -15,6 +15,7 @@
 #include "model/ports.h"
 #include "model/recording.h"
 #include "views/axis_scaling.h"
+#include "ui/window/window_menus.h"
 #include "views/zoom_style.h"
 
 class QAction;
@@ -132,12 +133,15 @@ class MainWindow : public QMainWindow {
   QCheckBox* cursorSwitch() const;
   QAction* portAction(int port) const { return portActions_[port]; }
   QAction* zoomAction(ZoomStyle style) const { return zoomActions_[menuItemOf(style)]; }
-  QAction* action(const char* objectName) const;
-  QWidget* control(const char* objectName) const;
+  // The menu items the window makes for its controllers, to be handed to each.
+  FileMenuItems fileMenuItems() const;
+  AnalysisMenuItems analysisMenuItems() const;
+  ArchiveMenuItems archiveMenuItems() const;
   const AxisScaling& scaling() const { return scaling_; }
   ChannelSwitches switchStates() const;
-  QString statusText() const { return statusText_; }
-  uint32_t statusColour() const { return statusColour_; }
+  // What the status line shows: its text, and the colour it is drawn in (0xRRGGBB).
+  QString statusText() const;
+  uint32_t statusColour() const;
   QString portLineText() const;
   QString fileNameText() const;
   QString descriptionText() const;
@@ -179,6 +183,8 @@ class MainWindow : public QMainWindow {
   void dropEvent(QDropEvent* event) override;
 
  private:
+  // The menus' items that the window carries out or signals (main_window_menus.cpp).
+  void connectMenus();
   void buildPortMenu();
   void setUpTable();
   void editAxisRange(QCPAxis* axis);
@@ -209,8 +215,6 @@ class MainWindow : public QMainWindow {
   std::array<QAction*, kPortCount + 1> portActions_{};
   std::array<bool, kPortCount + 1> portAvailable_{};
   std::array<QAction*, kZoomStyleCount> zoomActions_{};  // in the menu's order
-  QString statusText_;
-  uint32_t statusColour_ = 0;
   bool closeAllowed_ = false;
 };
 
