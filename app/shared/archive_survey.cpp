@@ -3,24 +3,11 @@
 #include <algorithm>
 
 #include "analysis/record_range.h"
+#include "archive/recording_sink.h"
 
 namespace dl {
 
 namespace {
-
-// A place's history over the period as one recording.
-class PlaceRecordingSink final : public Archive::HistorySink {
- public:
-  void begin(const LoggerDescription& description) override {
-    builder_ = RecordingBuilder(description);
-    builder_.reserve(description.announcedCount);
-  }
-  void record(LoggerClock clock, const ChannelReadings& readings) override { builder_.append(clock, readings); }
-  Recording finish() { return builder_.finish(); }
-
- private:
-  RecordingBuilder builder_;
-};
 
 // The period's clock values as the archive takes them: both ends included, within
 // what the logger's clock counts.
@@ -68,7 +55,7 @@ std::optional<ArchivePlaceRecords> readArchivePlaces(Archive& archive, const std
     for (const PlaceStay& stay : *stays) {
       const LoggerClock a = std::max(stay.from, from), b = std::min(stay.to, to);
       if (a > b) continue;
-      PlaceRecordingSink sink;
+      RecordingSink sink;
       if (!archive.streamHistory(stay.id, stay.model, a, b, sink, why)) return std::nullopt;
       Recording recording = sink.finish();
       if (recording.empty()) continue;
