@@ -185,14 +185,52 @@ TEST(LinkE2e, AnUnpluggedStreamEndsByTimeOutKeepingTheRecords) {
   expectRecordsAsSent(e.seen.received, cfg, 50);
 }
 
+// Passes everything on to the real port, but opens nothing once `vanished` is set:
+// the number of a freed pty is soon given to another test's logger, and a status
+// check reopening it would take that logger's bytes.
+class OpensUntilVanished final : public SerialPort {
+ public:
+  explicit OpensUntilVanished(SerialPort& real) : real_(real) {
+    real_.onBytesWaiting = [this] {
+      if (onBytesWaiting) onBytesWaiting();
+    };
+    real_.onReceiveGap = [this] {
+      if (onReceiveGap) onReceiveGap();
+    };
+  }
+  bool vanished = false;
+
+  bool open(int port) override { return !vanished && real_.open(port); }
+  void close(int port) override { real_.close(port); }
+  void flushInput(int port) override { real_.flushInput(port); }
+  void flushOutput(int port) override { real_.flushOutput(port); }
+  bool usable(int port) override { return real_.usable(port); }
+  int write(int port, const uint8_t* data, int count) override { return real_.write(port, data, count); }
+  int bytesWaiting(int port) override { return real_.bytesWaiting(port); }
+  int read(int port, uint8_t* buffer, int count) override { return real_.read(port, buffer, count); }
+  std::string deviceName(int port) const override { return real_.deviceName(port); }
+  OpenFailure lastOpenFailure(int port) const override {
+    return vanished ? OpenFailure::NoSuchDevice : real_.lastOpenFailure(port);
+  }
+  std::string lastOpenError(int port) const override { return vanished ? "no such device" : real_.lastOpenError(port); }
+
+ private:
+  SerialPort& real_;
+};
+
 TEST(LinkE2e, ALoggerVanishingMidStreamClosesThePortAndFailsTheDownload) {
   auto sim = std::make_unique<SimProcess>(std::vector<std::string>{"--records", "2000", "--pace"});
+  std::unique_ptr<OpensUntilVanished> guard;  // outlives the link and the port it wraps
   E2eLink e;
+  e.link.reset();
+  guard = std::make_unique<OpensUntilVanished>(*e.port);
+  e.link = std::make_unique<Link>(*guard, e.seen, 3);
   e.mapPort(3, sim->device());
   e.link->usePort(3);
   e.link->download();
   ASSERT_TRUE(e.runUntil([&] { return e.records().size() >= 50; }));
   sim->stop();
+  guard->vanished = true;
   // The read error closes the port instead of repeating; the download times out.
   ASSERT_TRUE(e.runUntil([&] { return e.idleWithOutcome(); }, 10));
   EXPECT_EQ(e.link->lastOutcome(), LinkOutcome::DownloadFailed);
