@@ -23,6 +23,7 @@
 #include "archive/archive.h"
 #include "archive/archive_location.h"
 #include "bench/support/process_timing.h"
+#include "bench/support/scratch_program.h"
 #include "bench/support/survey_rooms.h"
 #include "model/logger_clock.h"
 #include "model/recording.h"
@@ -54,17 +55,12 @@ struct Program {
   std::string failure;
 
   Program() {
-    const std::string settings = "[COMPort]\r\nCOMPortNo = 3\r\nCOM3 = " + scratch.path("no-such-device") +
-                                 "\r\n[DataLoggerSET]\r\nSampleRate = 2\r\n[General]\r\nDate Format = Y-M-D\r\n"
-                                 "File Retrieve Path = " +
-                                 scratch.path("") + "\r\nFile Save Path = " + scratch.path("") + "\r\n";
-    if (!scratch.ok() || !dl::bench::writeText(settingsPath, settings)) {
+    if (!dl::bench::writeScratchSettings(scratch, settingsPath)) {
       failure = "no scratch folder";
       return;
     }
     std::string why;
-    const std::optional<dl::ArchiveLocation> location = dl::ArchiveLocation::parse(archivePath, &why);
-    std::unique_ptr<dl::Archive> archive = location ? dl::Archive::open(*location, &why) : nullptr;
+    std::unique_ptr<dl::Archive> archive = dl::bench::openScratchArchive(archivePath, &why);
     if (!archive) {
       failure = "cannot open the archive: " + why;
       return;
